@@ -1,0 +1,55 @@
+# Helpers every area uses to declare its library, tests, benchmarks and fuzzers.
+
+set(ZB_WARNINGS -Wall -Wextra -Wno-unused-parameter -Wno-sign-compare -Wno-missing-field-initializers)
+
+# zb_library(<name> SOURCES ... [DEPS ...] [PUBLIC_DEPS ...])
+# A static library whose headers are found from the repository root
+# ("runtime/core/var_type.h").
+function(zb_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PUBLIC_DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_compile_options(${name} PRIVATE ${ZB_WARNINGS})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
+endfunction()
+
+# The environment every test runs in: pinned zone, locale and hash seed,
+# software OpenGL with few rasteriser threads, OpenAL's null output.
+set(ZB_TEST_ENV
+  "TZ=UTC" "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "QT_HASH_SEED=0"
+  "LIBGL_ALWAYS_SOFTWARE=1" "LP_NUM_THREADS=2" "ALSOFT_DRIVERS=null"
+  "QT_QPA_PLATFORM=offscreen")
+
+# zb_test(<name> SOURCES ... [DEPS ...])
+# One GoogleTest executable; its cases are registered with CTest one by one.
+function(zb_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_compile_options(${name} PRIVATE ${ZB_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "${ZB_TEST_ENV}" TIMEOUT 300)
+endfunction()
+
+# zb_bench(<name> SOURCES ... [DEPS ...]): built by the test command, never run by it.
+function(zb_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark benchmark::benchmark_main Threads::Threads)
+endfunction()
+
+# zb_fuzz(<name> SOURCES ... [DEPS ...]): a libFuzzer target, built only in the
+# clang fuzz build (ZB_FUZZ), run for a fixed short time by the test command.
+function(zb_fuzz name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer,address,undefined)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  set_property(GLOBAL APPEND PROPERTY ZB_FUZZ_TARGETS ${name})
+endfunction()

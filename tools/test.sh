@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything (tests, benchmarks, fuzzers) and
+# runs every test. Benchmarks are built, not run: see bench/README.md.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+cd "$root"
+bash tools/setup.sh
+
+jobs="$(nproc)"
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+export TZ=UTC LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_HASH_SEED=0
+export LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 ALSOFT_DRIVERS=null
+export MESA_SHADER_CACHE_DIR="$(mktemp -d)"
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build -j "$jobs"
+
+# Fuzz targets: a separate clang build with sanitisers, each target run for a
+# short fixed time. A crash or sanitizer report fails the run.
+if grep -rqs "zb_fuzz(" --include=CMakeLists.txt fuzz tests runtime 2>/dev/null; then
+  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZB_FUZZ=ON -DZB_TESTS=OFF -DZB_BENCH=OFF >/dev/null
+  cmake --build build-fuzz -j "$jobs"
+  bash tools/run_fuzzers.sh build-fuzz "${ZB_FUZZ_SECONDS:-20}"
+fi
+
+xvfb-run -a -s "-screen 0 1920x1080x24" \
+  ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
