@@ -1,0 +1,49 @@
+// Per-thread random generators: 32 slots selected by the OpenMP thread number;
+// threads numbered beyond them get a generator of their own.
+#include "runtime/core/random.h"
+
+#include <omp.h>
+#include <random>
+
+namespace CppProject {
+
+namespace {
+
+struct RandomSlot {
+    std::mt19937 generator;  // default state: seed 5489
+    int64_t seed = 1;
+};
+
+constexpr int SlotCount = 32;
+RandomSlot slots[SlotCount];
+
+RandomSlot& CurrentSlot() {
+    const int thread = omp_get_thread_num();
+    if (thread >= 0 && thread < SlotCount) return slots[thread];
+    // Only when a script raised the thread count above 32: never share a
+    // generator between threads.
+    thread_local RandomSlot own;
+    return own;
+}
+
+}  // namespace
+
+double RandomReal(double x) {
+    std::mt19937& generator = CurrentSlot().generator;
+    const double low = double(generator());
+    const double high = double(generator());
+    double u = (low + high * 4294967296.0) / 18446744073709551616.0;
+    // The sum can round up to 2^64; the result stays below 1.
+    if (u >= 1.0) u = 0.99999999999999989;
+    return x * u;
+}
+
+void RandomSetSeed(int64_t seed) {
+    RandomSlot& slot = CurrentSlot();
+    slot.seed = seed;
+    slot.generator.seed(uint32_t(uint64_t(seed)));
+}
+
+int64_t RandomGetSeed() { return CurrentSlot().seed & 0xFFFF; }
+
+}  // namespace CppProject

@@ -1,0 +1,20 @@
+// The random generators of scripts: one MT19937 generator per OpenMP thread
+// number (0 to 31), each with the seed value that scripts read back.
+#pragma once
+
+#include <cstdint>
+
+namespace CppProject {
+
+// x times a uniform number in [0, 1) made from two 32-bit outputs (53 bits)
+// of the calling OpenMP thread's generator.
+double RandomReal(double x);
+
+// Stores the 64-bit seed as the calling thread's seed value and re-seeds its
+// generator with the low 32 bits.
+void RandomSetSeed(int64_t seed);
+
+// The low 16 bits of the calling thread's stored seed value (1 until seeded).
+int64_t RandomGetSeed();
+
+}  // namespace CppProject
