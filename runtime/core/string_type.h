@@ -10,7 +10,7 @@ class QThread;
 
 namespace CppProject {
 
-class VarType;
+struct VarType;
 
 class StringType {
  public:

@@ -1,0 +1,204 @@
+// Interned strings on one thread: ids, reference counts, collection, number
+// text, concatenation, hashing and literal handles.
+#include "runtime/app/log.h"
+#include "runtime/core/string_literal.h"
+#include "runtime/core/string_table.h"
+
+#include <QHash>
+#include <gtest/gtest.h>
+#include <cmath>
+
+using CppProject::LogCapture;
+using CppProject::StringType;
+
+namespace {
+
+StringType::Table* Main() { return StringType::Table::Main(); }
+
+int32_t RefsOf(const StringType& s) {
+    StringType::Entry* e = Main()->FindEntry(s.ResolvedId());
+    return e ? e->refs : -1;
+}
+
+// A text no other test has interned.
+QString Fresh(const char* tag) {
+    static int serial = 0;
+    return QStringLiteral("fresh %1 %2").arg(QString::fromUtf8(tag)).arg(++serial);
+}
+
+}  // namespace
+
+TEST(StringIds, InterningFindsOneIdPerText) {
+    const QString text = Fresh("abc");
+    const int64_t next = Main()->NextId();
+    StringType a = StringType::FromQString(text);
+    StringType b = StringType::FromQString(text);
+    EXPECT_EQ(a.Id(), next);
+    EXPECT_EQ(b.Id(), a.Id());
+    EXPECT_EQ(Main()->NextId(), next + 1);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(*b.QStrPtr(), text);
+    EXPECT_EQ(a.Length(), text.size());
+
+    StringType other = StringType::FromQString(Fresh("abd"));
+    EXPECT_GT(other.Id(), a.Id());  // creation order, never alphabetical
+    EXPECT_NE(a, other);
+}
+
+TEST(StringIds, EmptyTextsAreTheEmptyHandle) {
+    const StringType fromQ = StringType::FromQString(QString());
+    const StringType fromC = StringType::FromCStr("");
+    StringType interned;
+    interned.Intern(QString(""));
+    for (const StringType* s : std::initializer_list<const StringType*>{&fromQ, &fromC, &interned}) {
+        EXPECT_EQ(s->Id(), 0);
+        EXPECT_EQ(*s, StringType::FromId(0));
+        EXPECT_TRUE(s->QStrPtr()->isEmpty());
+        EXPECT_EQ(s->Length(), 0);
+    }
+}
+
+TEST(StringIds, LiteralTextsKeepTheirLiteralIds) {
+    ASSERT_GE(StringType::LiteralCount(), 4);
+    StringType cube = StringType::FromCStr("cube");
+    EXPECT_EQ(cube.Id(), 1);
+    EXPECT_FALSE(cube.HoldsEntry());
+    EXPECT_EQ(cube, StringType::FromId(1));
+    EXPECT_EQ(ZB_LIT("cube"), cube);
+    EXPECT_EQ(ZB_LIT("sphere").Id(), 2);
+    EXPECT_TRUE(ZB_LIT("name").EqualCStr("name"));
+    EXPECT_THROW(ZB_LIT("never a literal"), QString);
+}
+
+TEST(StringIds, LiteralHandlesNeverCount) {
+    StringType::Entry* entry = Main()->FindEntry(3);
+    ASSERT_NE(entry, nullptr);
+    const int32_t before = entry->refs;
+    for (int i = 0; i < 100; ++i) {
+        StringType a = StringType::FromId(3);
+        StringType b = a;
+        b = StringType::FromId(3);
+    }
+    StringType::Table::Collect(Main());
+    EXPECT_EQ(entry->refs, before);
+    EXPECT_EQ(StringType::FromId(3).ToQString(), QStringLiteral("name"));
+}
+
+TEST(StringCounts, CopiesAndAssignmentsCountExactly) {
+    StringType a = StringType::FromQString(Fresh("count"));
+    EXPECT_EQ(RefsOf(a), 1);
+    {
+        StringType b = a;
+        StringType c;
+        c = b;
+        EXPECT_EQ(RefsOf(a), 3);
+        StringType moved = std::move(c);
+        EXPECT_EQ(RefsOf(a), 3);
+        EXPECT_EQ(c.Id(), 0);
+        c = a;
+        c = a;  // same id: no change
+        EXPECT_EQ(RefsOf(a), 4);
+        b = b;  // self-assignment
+        EXPECT_EQ(RefsOf(a), 4);
+        b = StringType::FromId(1);  // dropping one reference for a literal
+        EXPECT_EQ(RefsOf(a), 3);
+    }
+    EXPECT_EQ(RefsOf(a), 1);
+}
+
+TEST(StringCounts, ReleasedTextIsRevivedBeforeCollectionAndRenewedAfter) {
+    const QString text = Fresh("cycle");
+    StringType s = StringType::FromQString(text);
+    const int64_t first = s.Id();
+
+    s.Clear();
+    StringType revived = StringType::FromQString(text);
+    EXPECT_EQ(revived.Id(), first);  // dead but not collected: old id
+    revived.Clear();
+
+    StringType::Table::Collect(Main());
+    EXPECT_EQ(Main()->FindEntry(first), nullptr);
+    StringType again = StringType::FromQString(text);
+    EXPECT_GT(again.Id(), first);
+    EXPECT_EQ(again.ToQString(), text);
+}
+
+TEST(StringCounts, CollectionKeepsLiveAndListedTwiceTexts) {
+    StringType live = StringType::FromQString(Fresh("live"));
+    StringType dead = StringType::FromQString(Fresh("dead"));
+    const int64_t deadId = dead.Id();
+    // Listed twice in the free list: released, revived, released again.
+    StringType copy = dead;
+    copy.Clear();
+    StringType back = dead;
+    back.Clear();
+    dead.Clear();
+    StringType::Table::Collect(Main());
+    EXPECT_EQ(Main()->FindEntry(deadId), nullptr);
+    EXPECT_NE(Main()->FindEntry(live.Id()), nullptr);
+    EXPECT_EQ(live.QStrPtr()->startsWith(QStringLiteral("fresh live")), true);
+}
+
+TEST(StringCounts, CollectedIdReadsEmptyWithWarning) {
+    StringType s = StringType::FromQString(Fresh("gone"));
+    const int64_t id = s.Id();
+    s.Clear();
+    StringType::Table::Collect(Main());
+    LogCapture log;
+    StringType stale = StringType::FromId(id);
+    EXPECT_TRUE(stale.QStrPtr()->isEmpty());
+    ASSERT_EQ(log.Lines().size(), 1);
+    EXPECT_EQ(log.Lines()[0], QStringLiteral("[WARNING] String not found with id ") + QString::number(id) +
+                                  QStringLiteral(" in CppProject::StringType::QStrPtrSlow:243"));
+}
+
+TEST(StringText, ConcatenationInternsTheJoinedText) {
+    const QString left = Fresh("left");
+    StringType a = StringType::FromQString(left);
+    StringType b = StringType::FromCStr(" and ö");
+    StringType joined = a + b;
+    EXPECT_EQ(joined.ToQString(), left + QString::fromUtf8(" and ö"));
+    EXPECT_EQ(joined, StringType::FromQString(left + QString::fromUtf8(" and ö")));
+    a += b;
+    EXPECT_EQ(a, joined);
+    EXPECT_EQ((StringType() + StringType()).Id(), 0);
+    EXPECT_TRUE(b.EqualCStr(" and ö"));
+    EXPECT_FALSE(b.EqualCStr(" and o"));
+}
+
+TEST(StringText, NumberTexts) {
+    struct Case {
+        double x;
+        const char* text;
+    };
+    const Case cases[] = {{3, "3"},           {-3, "-3"},          {0.5, "0.5"},  {1.0 / 3, "0.33"},
+                          {12345, "12345"},   {2147483648.0, "2147483648"},   {-2147483648.0, "-2147483648"},
+                          {1e21, "1000000000000000000000"},       {2.999, "3"}, {-0.004, "-0"}};
+    for (const Case& c : cases) EXPECT_EQ(StringType::FromReal(c.x).ToQString(), QString::fromUtf8(c.text)) << c.x;
+    EXPECT_EQ(StringType::FromReal(12345).Id(), StringType::FromReal(12345).Id());
+    // -1 and 1023 share a cache slot: alternating replaces it each time.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(StringType::FromReal(-1).ToQString(), QStringLiteral("-1"));
+        EXPECT_EQ(StringType::FromReal(1023).ToQString(), QStringLiteral("1023"));
+    }
+}
+
+TEST(StringText, CachedNumberTextStaysAlive) {
+    StringType::FromReal(777777);
+    StringType::Table::Collect(Main());
+    StringType again = StringType::FromReal(777777);
+    EXPECT_EQ(again.ToQString(), QStringLiteral("777777"));
+    EXPECT_EQ(again, StringType::FromQString(QStringLiteral("777777")));
+}
+
+TEST(StringHash, HashKeyedByStringsFindsEqualHandles) {
+    QHash<StringType, int> map;
+    const QString text = Fresh("key");
+    map.insert(StringType::FromQString(text), 7);
+    map.insert(StringType::FromId(2), 9);
+    EXPECT_EQ(map.value(StringType::FromQString(text), -1), 7);
+    EXPECT_EQ(map.value(StringType::FromCStr("sphere"), -1), 9);
+    EXPECT_EQ(map.value(StringType::FromQString(Fresh("absent")), -1), -1);
+    const StringType s = StringType::FromQString(text);
+    EXPECT_EQ(qHash(s, 0), static_cast<unsigned int>(s.Id()));
+}
