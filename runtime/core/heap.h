@@ -134,7 +134,9 @@ void Heap<T>::Alloc(int64_t n, bool zeroFill) {
         data = nullptr;
     } else {
         void* block = nullptr;
-        if (!HeapAllocationRefused(bytes)) block = data ? std::realloc(data, bytes) : std::malloc(bytes);
+        // Elements move by their bytes (the contract above), so realloc is right.
+        if (!HeapAllocationRefused(bytes))
+            block = data ? std::realloc(static_cast<void*>(data), bytes) : std::malloc(bytes);
         if (!block) HeapOutOfMemory(double(bytes), HeapElementName<T>::Get());
         data = static_cast<T*>(block);
     }
