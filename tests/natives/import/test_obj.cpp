@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 using namespace CppProject;
 using namespace CppProject::Import;
@@ -70,6 +71,55 @@ std::vector<double> RegularPolygon(int n)
 double SignedArea2(const std::vector<double>& p, uint32_t a, uint32_t b, uint32_t c)
 {
     return (p[b * 3] - p[a * 3]) * (p[c * 3 + 1] - p[a * 3 + 1]) - (p[b * 3 + 1] - p[a * 3 + 1]) * (p[c * 3] - p[a * 3]);
+}
+
+// The ear search as a plain rescan from the first corner after every cut,
+// to hold the remembered ear states of the importer against.
+std::vector<uint32_t> PlainEarClipping(const std::vector<double>& p)
+{
+    const size_t n = p.size() / 3;
+    std::vector<double> R(n), S(n);
+    double minR = 1e300, maxR = -1e300, minS = 1e300, maxS = -1e300;
+    for (size_t k = 0; k < n; ++k) {
+        R[k] = p[k * 3];
+        S[k] = p[k * 3 + 1];
+        minR = std::min(minR, R[k]), maxR = std::max(maxR, R[k]), minS = std::min(minS, S[k]), maxS = std::max(maxS, S[k]);
+    }
+    const double E = std::max(maxR - minR, maxS - minS), eps = 1e-12 * E * E;
+    auto cross = [&](size_t a, size_t b, size_t q) { return (R[b] - R[a]) * (S[q] - S[a]) - (S[b] - S[a]) * (R[q] - R[a]); };
+    std::vector<uint32_t> rem(n), out;
+    for (size_t k = 0; k < n; ++k)
+        rem[k] = uint32_t(k);
+    while (rem.size() > 3) {
+        const size_t m = rem.size();
+        size_t ear = m;
+        for (size_t j = 0; j < m && ear == m; ++j) {
+            const uint32_t a = rem[(j + m - 1) % m], c = rem[j], b = rem[(j + 1) % m];
+            if (!(cross(a, c, b) > eps))
+                continue;
+            bool blocked = false;
+            for (uint32_t q : rem) {
+                if (q == a || q == c || q == b)
+                    continue;
+                auto same = [&](uint32_t x) { return R[q] == R[x] && S[q] == S[x]; };
+                if (same(a) || same(c) || same(b))
+                    continue;
+                if (cross(a, c, q) >= -eps && cross(c, b, q) >= -eps && cross(b, a, q) >= -eps)
+                    blocked = true;
+            }
+            if (!blocked)
+                ear = j;
+        }
+        if (ear == m) {
+            for (size_t k = 1; k + 1 < m; ++k)
+                out.insert(out.end(), {rem[0], rem[k], rem[k + 1]});
+            return out;
+        }
+        out.insert(out.end(), {rem[(ear + m - 1) % m], rem[ear], rem[(ear + 1) % m]});
+        rem.erase(rem.begin() + ptrdiff_t(ear));
+    }
+    out.insert(out.end(), {rem[0], rem[1], rem[2]});
+    return out;
 }
 
 }  // namespace
@@ -311,6 +361,20 @@ TEST(ObjScene, Triangulation)
     }
     TriangulatePolygon(tangle, up, triangles);
     EXPECT_EQ(triangles.size(), 254u * 3);
+
+    // Remembered ear states choose the same ears as a plain rescan.
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> radius(0.2, 1.0);
+    for (int trial = 0; trial < 300; ++trial) {
+        const int n = 4 + trial % 60;
+        std::vector<double> polygon;
+        for (int k = 0; k < n; ++k) {
+            const double r = radius(random), angle = 2 * M_PI * k / n;
+            polygon.insert(polygon.end(), {r * std::cos(angle), r * std::sin(angle), 0.0});
+        }
+        TriangulatePolygon(polygon, up, triangles);
+        EXPECT_EQ(triangles, PlainEarClipping(polygon)) << "trial " << trial;
+    }
 
     ObjResult point = LoadText("v 1 1 1\nf 1 1 1\n");
     EXPECT_EQ(std::vector<float>(point.scene.meshes[0].normals.begin(), point.scene.meshes[0].normals.begin() + 3),
