@@ -2,6 +2,7 @@
 // threads numbered beyond them get a generator of their own.
 #include "runtime/core/random.h"
 
+#include <atomic>
 #include <omp.h>
 #include <random>
 
@@ -16,6 +17,8 @@ struct RandomSlot {
 
 constexpr int SlotCount = 32;
 RandomSlot slots[SlotCount];
+
+std::atomic<int64_t> appStartTicks{std::chrono::steady_clock::now().time_since_epoch().count()};
 
 RandomSlot& CurrentSlot() {
     const int thread = omp_get_thread_num();
@@ -45,5 +48,14 @@ void RandomSetSeed(int64_t seed) {
 }
 
 int64_t RandomGetSeed() { return CurrentSlot().seed & 0xFFFF; }
+
+void SetAppStartTime(std::chrono::steady_clock::time_point start) {
+    appStartTicks.store(start.time_since_epoch().count(), std::memory_order_relaxed);
+}
+
+std::chrono::steady_clock::time_point AppStartTime() {
+    return std::chrono::steady_clock::time_point(
+        std::chrono::steady_clock::duration(appStartTicks.load(std::memory_order_relaxed)));
+}
 
 }  // namespace CppProject

@@ -2,6 +2,7 @@
 // number (0 to 31), each with the seed value that scripts read back.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace CppProject {
@@ -16,5 +17,10 @@ void RandomSetSeed(int64_t seed);
 
 // The low 16 bits of the calling thread's stored seed value (1 until seeded).
 int64_t RandomGetSeed();
+
+// The time base of `randomize`: the application's start on the steady clock.
+// Until the application handler sets it, the process's static initialisation.
+void SetAppStartTime(std::chrono::steady_clock::time_point start);
+std::chrono::steady_clock::time_point AppStartTime();
 
 }  // namespace CppProject
