@@ -3,6 +3,7 @@
 #include "runtime/core/heap.h"
 
 #include "runtime/app/log.h"
+#include "runtime/core/var_type.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,16 @@ TEST_F(HeapRefused, RefusedRequestNamesTheWholeSizeInMegabytes) {
     EXPECT_EQ(FatalText([&] { reals.Alloc(12000000, false); }),
               QStringLiteral("Out of memory: could not allocate 91 MB\nin CppProject::Heap<double>::Alloc:97"));
     EXPECT_EQ(reals.data, nullptr);
+
+    // The value heap behind script arrays and the registry of vector references.
+    Heap<VarType> values;
+    EXPECT_EQ(FatalText([&] { values.Alloc(3000000, true); }),
+              QStringLiteral("Out of memory: could not allocate 91 MB\n"
+                             "in CppProject::Heap<struct CppProject::VarType>::Alloc:97"));
+    Heap<VecType*> registry;
+    EXPECT_EQ(FatalText([&] { registry.Alloc(12000000, true); }),
+              QStringLiteral("Out of memory: could not allocate 91 MB\n"
+                             "in CppProject::Heap<struct CppProject::VecType *>::Alloc:97"));
 
     HeapSetAllocationLimit(1000);
     Heap<Pair*> pointers;
