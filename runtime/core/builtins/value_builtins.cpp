@@ -5,16 +5,6 @@
 
 namespace CppProject {
 
-bool is_undefined(VarType value) { return value.type == VarType::TUndefined; }
-bool is_real(VarType value) { return value.type == VarType::TReal || value.type == VarType::TInteger; }
-bool is_int32(VarType value) { return value.type == VarType::TInteger; }
-bool is_int64(VarType value) { return value.type == VarType::TInteger; }
-bool is_bool(VarType value) { return value.type == VarType::TBoolean; }
-bool is_string(VarType value) { return value.type == VarType::TString; }
-bool is_array(VarType value) {
-    return value.type == VarType::TVector || value.type == VarType::TMatrix || value.type == VarType::TArray;
-}
-
 double real(VarType value) {
     if (value.type == VarType::TString) {
         bool ok = false;

@@ -11,16 +11,19 @@
 
 namespace CppProject {
 
-// Type tests look at the logical tag only, so a reference answers for its target.
-bool is_undefined(VarType value);
+// Type tests look at the logical tag only, so a reference answers for its
+// target. Inline: they are among the most called functions.
+inline bool is_undefined(VarType value) { return value.type == VarType::TUndefined; }
 // Real or Integer.
-bool is_real(VarType value);
-bool is_int32(VarType value);
-bool is_int64(VarType value);
-bool is_bool(VarType value);
-bool is_string(VarType value);
+inline bool is_real(VarType value) { return value.type == VarType::TReal || value.type == VarType::TInteger; }
+inline bool is_int32(VarType value) { return value.type == VarType::TInteger; }
+inline bool is_int64(VarType value) { return value.type == VarType::TInteger; }
+inline bool is_bool(VarType value) { return value.type == VarType::TBoolean; }
+inline bool is_string(VarType value) { return value.type == VarType::TString; }
 // Vector, Matrix or Array.
-bool is_array(VarType value);
+inline bool is_array(VarType value) {
+    return value.type == VarType::TVector || value.type == VarType::TMatrix || value.type == VarType::TArray;
+}
 
 // A String is parsed as a C-locale number (white space around it ignored),
 // 0 without a warning when it is not one; other values convert as numbers.
