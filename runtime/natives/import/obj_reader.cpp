@@ -120,6 +120,7 @@ bool ParseObj(ObjImportContext& context, const char* data, size_t size, ObjData&
     std::unordered_map<std::string, int32_t> materialIndex;
     std::unordered_set<int32_t> smoothingSet;
     std::vector<ObjCorner> faceCorners;
+    bool colorsStarted = false;  // every vertex carries 4 colour values from the first coloured one on
 
     const std::string_view text(data, size);
     size_t pos = 0;
@@ -151,9 +152,11 @@ bool ParseObj(ObjImportContext& context, const char* data, size_t size, ObjData&
             const bool coloured = given >= 6;
             const size_t vertexIndex = obj.hasColor.size();
             obj.hasColor.push_back(coloured ? 1 : 0);
-            if (coloured && obj.colors.empty())
+            if (coloured && !colorsStarted) {
                 obj.colors.assign(vertexIndex * 4, 1.0f);
-            if (!obj.colors.empty()) {
+                colorsStarted = true;
+            }
+            if (colorsStarted) {
                 if (!coloured) {
                     obj.colors.insert(obj.colors.end(), {1.0f, 1.0f, 1.0f, 1.0f});
                 } else {

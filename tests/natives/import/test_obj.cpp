@@ -185,6 +185,13 @@ TEST(ObjReading, VertexColoursAndNumbers)
     EXPECT_EQ(p.data.positions[13], 0.0f);
     EXPECT_EQ(p.data.uvs, (std::vector<float>{0.5f, 0.0f}));
     EXPECT_TRUE(HasNote(p.scene, "3 numbers of the file can't be read and are taken as 0."));
+
+    // A colour on the very first vertex starts the list there.
+    ObjResult first = LoadText("v 0 0 0 1 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
+    ASSERT_TRUE(first.ok);
+    const auto& colors = first.scene.meshes[0].colors;
+    EXPECT_EQ(std::vector<float>(colors.begin(), colors.begin() + 8), (std::vector<float>{1, 0, 0, 1, 1, 1, 1, 1}));
+    EXPECT_TRUE(first.report.vertexColors);
 }
 
 TEST(ObjReading, FaceCornersAndValidation)
