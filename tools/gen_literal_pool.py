@@ -137,8 +137,11 @@ def tokens(text):
 
 def literals_of(path, shown):
     """The texts of every ZB_LIT use in one file, in order."""
-    with open(path, encoding="utf-8") as f:
-        text = f.read()
+    try:
+        with open(path, encoding="utf-8") as f:
+            text = f.read()
+    except UnicodeDecodeError:
+        raise PoolError(f"{shown}: the source is not UTF-8")
     toks = list(tokens(text))
     found = []
     for k, (kind, value, line) in enumerate(toks):
@@ -252,7 +255,7 @@ def main(argv):
     args = parser.parse_args(argv)
     try:
         pool = collect(os.path.abspath(args.base), args.roots)
-    except (PoolError, UnicodeDecodeError) as error:
+    except PoolError as error:
         print(f"gen_literal_pool: {error}", file=sys.stderr)
         return 1
     content = render(pool)

@@ -26,13 +26,18 @@ thread_local bool isMainThread = false;
 
 namespace {
 
-std::vector<StringType::Entry*> literalVector;
-QHash<QString, int64_t> literalIndex;
+std::vector<StringType::Entry*>& literalVector = *new std::vector<StringType::Entry*>();
+QHash<QString, int64_t>& literalIndex = *new QHash<QString, int64_t>();
 
-// Registered tables of Qt threads; tables are never removed.
+// Registered tables of Qt threads. Tables are never freed (handles keep
+// pointing at them); a thread's mapping goes with its QThread object so that
+// a later thread at the same address does not inherit its table. Never
+// destroyed, so the tables stay reachable until the process ends.
 std::mutex registryMutex;
-QHash<QThread*, StringType::Table*> threadTables;
+QHash<QThread*, StringType::Table*>& threadTables = *new QHash<QThread*, StringType::Table*>();
 thread_local StringType::Table* cachedThreadTable = nullptr;
+// Every table ever made, mapped or not.
+std::vector<StringType::Table*>& allTables = *new std::vector<StringType::Table*>();
 
 }  // namespace
 
@@ -93,8 +98,16 @@ StringType::Table* RegisteredTable() {
 }
 
 void Register(QThread* q, StringType::Table* t) {
-    std::lock_guard<std::mutex> lock(registryMutex);
-    threadTables.insert(q, t);
+    {
+        std::lock_guard<std::mutex> lock(registryMutex);
+        threadTables.insert(q, t);
+        allTables.push_back(t);
+    }
+    if (q)
+        QObject::connect(q, &QObject::destroyed, [q, t] {
+            std::lock_guard<std::mutex> lock(registryMutex);
+            if (threadTables.value(q, nullptr) == t) threadTables.remove(q);
+        });
 }
 
 }  // namespace StringDetail

@@ -176,6 +176,9 @@ TEST(StringText, NumberTexts) {
                           {1e21, "1000000000000000000000"},       {2.999, "3"}, {-0.004, "-0"}};
     for (const Case& c : cases) EXPECT_EQ(StringType::FromReal(c.x).ToQString(), QString::fromUtf8(c.text)) << c.x;
     EXPECT_EQ(StringType::FromReal(12345).Id(), StringType::FromReal(12345).Id());
+    // Negative zero keeps its own text although 0 sits in the cache.
+    EXPECT_EQ(StringType::FromReal(0.0).ToQString(), QStringLiteral("0"));
+    EXPECT_EQ(StringType::FromReal(-0.0).ToQString(), CppProject::RealToQString(-0.0, 2));
     // -1 and 1023 share a cache slot: alternating replaces it each time.
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(StringType::FromReal(-1).ToQString(), QStringLiteral("-1"));
