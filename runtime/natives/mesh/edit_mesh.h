@@ -81,8 +81,8 @@ inline uint64_t EdgeKeyHash(EdgeKey k) {
     return h;
 }
 
-// Open-addressing hash map EdgeKey -> i32 (values >= 0). Insert keeps the
-// first value entered for a key.
+// Open-addressing hash map EdgeKey -> i32 (values >= 0) over EdgeKeyHash.
+// Insert keeps the first value entered for a key.
 class EdgeMap {
 public:
     void Clear();
@@ -92,13 +92,30 @@ public:
     int32_t Find(EdgeKey key) const;
     // Enters key -> value unless the key is present; true when entered.
     bool Insert(EdgeKey key, int32_t value);
+    // The value stored under the key, entering key -> value first when
+    // absent; valid until the next insertion.
+    int32_t& FindOrInsert(EdgeKey key, int32_t value);
+    // The value stored under the key for changing in place, or null.
+    int32_t* FindSlot(EdgeKey key);
+    // Hints that the key's slot is needed soon (batched lookups).
+    void Prefetch(EdgeKey key) const {
+        if (!slots_.empty()) __builtin_prefetch(&slots_[Home(key)]);
+    }
     size_t Size() const { return count_; }
 
 private:
+    struct Slot {
+        EdgeKey key;
+        int32_t value;  // -1 marks an empty slot
+    };
     void Grow();
-    std::vector<EdgeKey> keys_;
-    std::vector<int32_t> values_;  // -1 marks an empty slot
+    void Allocate(size_t capacity);
+    // The key's first slot: the top bits of the hash, which depend on every
+    // byte of the key (FNV-1a's low bits mix poorly).
+    size_t Home(EdgeKey key) const { return size_t(EdgeKeyHash(key) >> shift_); }
+    std::vector<Slot> slots_;
     size_t mask_ = 0;
+    int shift_ = 63;
     size_t count_ = 0;
 };
 

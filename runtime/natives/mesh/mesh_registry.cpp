@@ -9,59 +9,75 @@ namespace CppProject {
 // --- EdgeMap ---------------------------------------------------------------
 
 void EdgeMap::Clear() {
-    keys_.clear();
-    values_.clear();
+    slots_.clear();
     mask_ = 0;
     count_ = 0;
 }
 
 void EdgeMap::Reserve(size_t n) {
+    // At most three quarters full.
     size_t cap = 16;
-    while (cap < 2 * n + 2) cap <<= 1;
-    keys_.assign(cap, 0);
-    values_.assign(cap, -1);
-    mask_ = cap - 1;
+    while (cap * 3 < n * 4 + 4) cap <<= 1;
+    Allocate(cap);
     count_ = 0;
 }
 
+void EdgeMap::Allocate(size_t capacity) {
+    slots_.assign(capacity, Slot{0, -1});
+    mask_ = capacity - 1;
+    shift_ = 64;
+    for (size_t c = capacity; c > 1; c >>= 1) --shift_;
+}
+
 int32_t EdgeMap::Find(EdgeKey key) const {
-    if (values_.empty()) return -1;
-    size_t i = size_t(EdgeKeyHash(key)) & mask_;
+    if (slots_.empty()) return -1;
+    size_t i = Home(key);
     while (true) {
-        int32_t v = values_[i];
-        if (v < 0) return -1;
-        if (keys_[i] == key) return v;
+        const Slot& s = slots_[i];
+        if (s.value < 0) return -1;
+        if (s.key == key) return s.value;
         i = (i + 1) & mask_;
     }
 }
 
 void EdgeMap::Grow() {
-    std::vector<EdgeKey> old_keys = std::move(keys_);
-    std::vector<int32_t> old_values = std::move(values_);
-    size_t cap = old_keys.empty() ? 16 : old_keys.size() * 2;
-    keys_.assign(cap, 0);
-    values_.assign(cap, -1);
-    mask_ = cap - 1;
-    for (size_t j = 0; j < old_keys.size(); ++j) {
-        if (old_values[j] < 0) continue;
-        size_t i = size_t(EdgeKeyHash(old_keys[j])) & mask_;
-        while (values_[i] >= 0) i = (i + 1) & mask_;
-        keys_[i] = old_keys[j];
-        values_[i] = old_values[j];
+    std::vector<Slot> old = std::move(slots_);
+    Allocate(old.empty() ? 16 : old.size() * 2);
+    for (const Slot& s : old) {
+        if (s.value < 0) continue;
+        size_t i = Home(s.key);
+        while (slots_[i].value >= 0) i = (i + 1) & mask_;
+        slots_[i] = s;
+    }
+}
+
+int32_t& EdgeMap::FindOrInsert(EdgeKey key, int32_t value) {
+    if (slots_.empty() || (count_ + 1) * 4 > slots_.size() * 3) Grow();
+    size_t i = Home(key);
+    while (slots_[i].value >= 0) {
+        if (slots_[i].key == key) return slots_[i].value;
+        i = (i + 1) & mask_;
+    }
+    slots_[i] = {key, value};
+    ++count_;
+    return slots_[i].value;
+}
+
+int32_t* EdgeMap::FindSlot(EdgeKey key) {
+    if (slots_.empty()) return nullptr;
+    size_t i = Home(key);
+    while (true) {
+        Slot& s = slots_[i];
+        if (s.value < 0) return nullptr;
+        if (s.key == key) return &s.value;
+        i = (i + 1) & mask_;
     }
 }
 
 bool EdgeMap::Insert(EdgeKey key, int32_t value) {
-    if (values_.empty() || (count_ + 1) * 2 > values_.size()) Grow();
-    size_t i = size_t(EdgeKeyHash(key)) & mask_;
-    while (values_[i] >= 0) {
-        if (keys_[i] == key) return false;
-        i = (i + 1) & mask_;
-    }
-    keys_[i] = key;
-    values_[i] = value;
-    ++count_;
-    return true;
+    const size_t before = count_;
+    FindOrInsert(key, value);
+    return count_ != before;
 }
 
 // --- Adjacency -------------------------------------------------------------
@@ -70,9 +86,12 @@ void EditMesh::RebuildTopology() {
     if (topology_valid) return;
     const size_t nv = verts.size(), ne = edges.size(), nf = faces.size();
 
-    edge_lookup.Reserve(2 * ne + 1);
-    for (size_t i = 0; i < ne; ++i)
+    edge_lookup.Reserve(ne + 1);
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i < ne; ++i) {
+        if (i + kAhead < ne) edge_lookup.Prefetch(EdgeKeyOf(edges[i + kAhead].vert_a, edges[i + kAhead].vert_b));
         edge_lookup.Insert(EdgeKeyOf(edges[i].vert_a, edges[i].vert_b), int32_t(i));
+    }
 
     // vert_edges: counted, then filled, in edge order.
     vert_edges.offsets.assign(nv + 1, 0);
@@ -92,7 +111,9 @@ void EditMesh::RebuildTopology() {
         }
     }
 
-    // Side edges per corner, looked up once for both passes.
+    // Side edges per corner, looked up once for both passes. A short list of
+    // edges at the corner's vertex is scanned in edge order (the lowest index
+    // wins, as in the lookup); long lists go through the hash map.
     size_t corners = 0;
     for (const MeshFace& f : faces) corners += f.verts.size();
     std::vector<int32_t> side_edge(corners, -1);
@@ -100,7 +121,22 @@ void EditMesh::RebuildTopology() {
         size_t c = 0;
         for (const MeshFace& f : faces) {
             const size_t n = f.verts.size();
-            for (size_t j = 0; j < n; ++j, ++c) side_edge[c] = edge_lookup.Find(EdgeKeyOf(f.verts[j], f.verts[(j + 1) % n]));
+            for (size_t j = 0; j < n; ++j, ++c) {
+                const int32_t a = f.verts[j], b = f.verts[(j + 1) % n];
+                if (size_t(uint32_t(a)) >= nv) continue;
+                const auto around = vert_edges[size_t(a)];
+                if (around.size() > 16) {
+                    side_edge[c] = edge_lookup.Find(EdgeKeyOf(a, b));
+                    continue;
+                }
+                for (int32_t e : around) {
+                    const MeshEdge& ed = edges[size_t(e)];
+                    if ((ed.vert_a == a && ed.vert_b == b) || (ed.vert_a == b && ed.vert_b == a)) {
+                        side_edge[c] = e;
+                        break;
+                    }
+                }
+            }
         }
     }
 

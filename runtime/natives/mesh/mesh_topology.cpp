@@ -3,6 +3,7 @@
 #include "runtime/natives/mesh/edit_mesh.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace CppProject {
 
@@ -56,41 +57,65 @@ VertexRemap EditMesh::Compact() {
     }
     faces.resize(nf);
 
-    // 3. Keys of every face side.
+    // 3. Keys of every face side, in one map with the edges kept: a side
+    // without an edge yet holds kSideOnly, otherwise the new edge index.
+    constexpr int32_t kSideOnly = INT32_MAX;
+    constexpr size_t kAhead = 16;
     size_t corner_total = 0;
     for (const MeshFace& f : faces) corner_total += f.verts.size();
-    EdgeMap sides;
-    sides.Reserve(corner_total + 1);
+    std::vector<EdgeKey> side_keys;
+    side_keys.reserve(corner_total);
     for (const MeshFace& f : faces) {
         const size_t n = f.verts.size();
-        for (size_t k = 0; k < n; ++k) sides.Insert(EdgeKeyOf(f.verts[k], f.verts[(k + 1) % n]), 0);
+        for (size_t k = 0; k < n; ++k) side_keys.push_back(EdgeKeyOf(f.verts[k], f.verts[(k + 1) % n]));
+    }
+    EdgeMap keys;
+    keys.Reserve(edges.size() + corner_total / 2 + 1);
+    for (size_t i = 0; i < side_keys.size(); ++i) {
+        if (i + kAhead < side_keys.size()) keys.Prefetch(side_keys[i + kAhead]);
+        keys.FindOrInsert(side_keys[i], kSideOnly);
     }
 
-    // 4. Old edges that still have a reason to exist.
+    // 4. Old edges that still have a reason to exist; the first of a key wins.
     std::vector<MeshEdge> new_edges;
     new_edges.reserve(edges.size() + corner_total / 2 + 1);
-    EdgeMap kept;
-    kept.Reserve(edges.size() + sides.Size() + 1);
     for (size_t i = 0; i < edges.size(); ++i) {
+        if (i + kAhead < edges.size()) {
+            const MeshEdge& ahead = edges[i + kAhead];
+            if (size_t(uint32_t(ahead.vert_a)) < old_nv && size_t(uint32_t(ahead.vert_b)) < old_nv)
+                keys.Prefetch(EdgeKeyOf(remap[size_t(ahead.vert_a)], remap[size_t(ahead.vert_b)]));
+        }
         const MeshEdge& e = edges[i];
         if (e.flags & FLAG_DELETED) continue;
         if (e.vert_a < 0 || size_t(e.vert_a) >= old_nv || e.vert_b < 0 || size_t(e.vert_b) >= old_nv) continue;
-        int32_t a = remap[size_t(e.vert_a)], b = remap[size_t(e.vert_b)];
+        const int32_t a = remap[size_t(e.vert_a)], b = remap[size_t(e.vert_b)];
         if (a < 0 || b < 0 || a == b) continue;
-        EdgeKey key = EdgeKeyOf(a, b);
-        if (kept.Find(key) >= 0) continue;
-        bool was_loose = i < edge_was_loose.size() && edge_was_loose[i] != 0;
-        if (sides.Find(key) < 0 && !(e.flags & EDGE_KEEP_LOOSE) && !was_loose) continue;
-        kept.Insert(key, int32_t(new_edges.size()));
+        const EdgeKey key = EdgeKeyOf(a, b);
+        const int32_t index = int32_t(new_edges.size());
+        int32_t* slot = keys.FindSlot(key);
+        if (slot) {
+            if (*slot != kSideOnly) continue;  // an earlier edge has the key
+            *slot = index;
+        } else {
+            const bool was_loose = i < edge_was_loose.size() && edge_was_loose[i] != 0;
+            if (!(e.flags & EDGE_KEEP_LOOSE) && !was_loose) continue;
+            keys.Insert(key, index);
+        }
         new_edges.push_back({a, b, e.flags & ~(EDGE_KEEP_LOOSE | FLAG_TAG)});
     }
 
     // 5. Edges of face sides that have none yet, in the face's winding.
-    for (const MeshFace& f : faces) {
-        const size_t n = f.verts.size();
-        for (size_t k = 0; k < n; ++k) {
-            int32_t a = f.verts[k], b = f.verts[(k + 1) % n];
-            if (kept.Insert(EdgeKeyOf(a, b), int32_t(new_edges.size()))) new_edges.push_back({a, b, 0});
+    {
+        size_t c = 0;
+        for (const MeshFace& f : faces) {
+            const size_t n = f.verts.size();
+            for (size_t k = 0; k < n; ++k, ++c) {
+                if (c + kAhead < side_keys.size()) keys.Prefetch(side_keys[c + kAhead]);
+                int32_t* slot = keys.FindSlot(side_keys[c]);
+                if (*slot != kSideOnly) continue;
+                *slot = int32_t(new_edges.size());
+                new_edges.push_back({f.verts[k], f.verts[(k + 1) % n], 0});
+            }
         }
     }
     edges = std::move(new_edges);
