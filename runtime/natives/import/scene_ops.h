@@ -48,15 +48,6 @@ Bounds3 SceneMeshBounds(const Scene& scene, const std::vector<M4>& world);
 // the parents-first rule.
 std::vector<int32_t> HierarchyOrder(const Scene& scene);
 
-// Reorders the nodes so that every parent comes before its children, keeping
-// the hierarchy of nodes whose parent came later (MMD files allow that).
-// Invalid and self parents become -1; of each parent cycle the first node in
-// index order becomes a root. Every node reference of the scene follows
-// (IK `limited` entries are taken as node indices, as the MMD reader stores
-// them); nothing is dropped and a scene already in order is left as it is.
-// Returns old index -> new index.
-std::vector<int32_t> SortNodesParentsFirst(Scene& scene);
-
 // Puts the keys of a channel in ascending time order (stable; NaN times
 // last), moving each key's values and Bezier curves with it. Values or curves
 // that do not split evenly into keys are left in place.

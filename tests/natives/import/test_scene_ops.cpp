@@ -235,65 +235,6 @@ TEST(SceneOrder, HierarchyOrderPutsParentsFirstAndCyclesLast) {
     EXPECT_EQ(scene.nodes[1].parent, 0);
 }
 
-// Bones whose parent comes later in the file keep their hierarchy, and every
-// reference to a node follows it to its new place.
-TEST(SceneOrder, SortNodesParentsFirstKeepsHierarchyAndReferences) {
-    Scene scene;
-    scene.nodes = {Node("hand", 2, 0, 0), Node("root", -1), Node("arm", 1), Node("a", 4), Node("b", 3)};
-    scene.nodes[0].appendNode = 2;
-    scene.meshes = {Triangle(-1)};
-    scene.skins.resize(1);
-    scene.skins[0].joints = {0, 2};
-    scene.skins[0].inverseBind.assign(32, 1.0f);
-    scene.skins[0].root = 1;
-    scene.animations.resize(1);
-    scene.animations[0].channels.resize(1);
-    scene.animations[0].channels[0].node = 0;
-    scene.iks.resize(1);
-    scene.iks[0].links = {0, 2};
-    scene.iks[0].limited = {2};
-    scene.iks[0].target = 0;
-    scene.bodies.resize(1);
-    scene.bodies[0].node = 2;
-    scene.cameras.resize(1);
-    scene.cameras[0].node = 0;
-    scene.lights.resize(1);
-    scene.lights[0].node = 2;
-    scene.boneMorphs.resize(1);
-    scene.boneMorphs[0].bones = {0};
-    scene.displayFrames.resize(1);
-    scene.displayFrames[0].bones = {2, 0};
-
-    const std::vector<int32_t> map = SortNodesParentsFirst(scene);
-    EXPECT_EQ(map, (std::vector<int32_t>{2, 0, 1, 3, 4}));
-    std::vector<std::string> names;
-    for (const SceneNode& n : scene.nodes) names.push_back(n.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"root", "arm", "hand", "a", "b"}));
-    EXPECT_EQ(scene.nodes[1].parent, 0);
-    EXPECT_EQ(scene.nodes[2].parent, 1);
-    EXPECT_EQ(scene.nodes[3].parent, -1);  // first of its cycle becomes a root
-    EXPECT_EQ(scene.nodes[4].parent, 3);
-    EXPECT_EQ(scene.nodes[2].appendNode, 1);
-    EXPECT_EQ(scene.nodes[2].mesh, 0);
-    EXPECT_EQ(scene.skins[0].joints, (std::vector<int32_t>{2, 1}));
-    EXPECT_EQ(scene.skins[0].root, 0);
-    EXPECT_EQ(scene.animations[0].channels[0].node, 2);
-    EXPECT_EQ(scene.iks[0].links, (std::vector<int32_t>{2, 1}));
-    EXPECT_EQ(scene.iks[0].limited, (std::vector<int32_t>{1}));
-    EXPECT_EQ(scene.iks[0].target, 2);
-    EXPECT_EQ(scene.bodies[0].node, 1);
-    EXPECT_EQ(scene.cameras[0].node, 2);
-    EXPECT_EQ(scene.lights[0].node, 1);
-    EXPECT_EQ(scene.boneMorphs[0].bones, (std::vector<int32_t>{2}));
-    EXPECT_EQ(scene.displayFrames[0].bones, (std::vector<int32_t>{1, 2}));
-
-    // A scene already in order is left exactly as it was.
-    const Scene rich = SceneTestFixture::RichScene();
-    Scene same = rich;
-    SortNodesParentsFirst(same);
-    EXPECT_EQ(same, rich);
-}
-
 TEST(SceneOrder, AnimationKeysSortWithTheirValuesAndCurves) {
     AnimationChannel c;
     c.path = AnimationChannel::Rotation;
