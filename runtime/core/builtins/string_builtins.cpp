@@ -3,6 +3,8 @@
 // memory, never as a wrapped size.
 #include "runtime/core/builtins/string_builtins.h"
 
+#include "runtime/core/var_type.h"
+
 #include <QRegularExpression>
 #include <new>
 
@@ -126,11 +128,9 @@ StringType string_digits(StringType str) {
 StringType string_format(double x, int64_t total, int64_t decimals) {
     QString text;
     if (decimals == 0) {
-        // Truncation toward zero; NaN and reals outside the 64-bit range give
-        // INT64_MIN, as every conversion of a real to an integer does.
-        int64_t whole = INT64_MIN;
-        if (x > -9223372036854775808.0 && x < 9223372036854775808.0) whole = int64_t(x);
-        text = QString::number(whole);
+        // NaN and reals outside the 64-bit range give INT64_MIN, as every
+        // conversion of a real to an integer does.
+        text = QString::number(RealToInt(x));
     } else {
         // A negative count of decimals is no precision at all, as in C.
         text = QString::asprintf("%.*f", ClampToText(decimals), x);
