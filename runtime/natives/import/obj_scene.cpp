@@ -23,16 +23,17 @@ uint64_t MixHash(uint64_t h)
     return h;
 }
 
-// Open-addressing table from a key of up to four 64-bit words to a dense
-// index handed out in order of first use.
+// Open-addressing table from a key of three 64-bit words to a dense index
+// handed out in order of first use. Slots hold their keys, so a probe
+// touches one cache line.
 class KeyIndexTable {
 public:
     struct Key {
-        int64_t a, b, c, d;
-        bool operator==(const Key& o) const { return a == o.a && b == o.b && c == o.c && d == o.d; }
+        int64_t a, b, c;
+        bool operator==(const Key& o) const { return a == o.a && b == o.b && c == o.c; }
     };
 
-    // The index of `key`, adding it with index `size()` when new.
+    // The index of `key`, adding it with index `keys().size()` when new.
     uint32_t FindOrAdd(const Key& key, bool& added)
     {
         if ((keys_.size() + 1) * 2 > slots_.size())
@@ -40,16 +41,17 @@ public:
         const size_t mask = slots_.size() - 1;
         size_t slot = Hash(key) & mask;
         while (true) {
-            uint32_t stored = slots_[slot];
-            if (stored == kEmpty) {
-                slots_[slot] = uint32_t(keys_.size());
+            Slot& s = slots_[slot];
+            if (s.index == kEmpty) {
+                s.key = key;
+                s.index = uint32_t(keys_.size());
                 keys_.push_back(key);
                 added = true;
-                return uint32_t(keys_.size() - 1);
+                return s.index;
             }
-            if (keys_[stored] == key) {
+            if (s.key == key) {
                 added = false;
-                return stored;
+                return s.index;
             }
             slot = (slot + 1) & mask;
         }
@@ -58,25 +60,29 @@ public:
 
 private:
     static constexpr uint32_t kEmpty = 0xFFFFFFFFu;
+    struct Slot {
+        Key key;
+        uint32_t index = kEmpty;
+    };
     static size_t Hash(const Key& k)
     {
-        uint64_t h = MixHash(uint64_t(k.a) * 0x9E3779B97F4A7C15ULL ^ uint64_t(k.b));
-        h = MixHash(h ^ (uint64_t(k.c) * 0xC2B2AE3D27D4EB4FULL) ^ (uint64_t(k.d) << 7));
-        return size_t(h);
+        return size_t(MixHash(uint64_t(k.a) * 0x9E3779B97F4A7C15ULL ^ uint64_t(k.b) * 0xC2B2AE3D27D4EB4FULL
+                              ^ uint64_t(k.c) * 0x165667B19E3779F9ULL));
     }
     void Grow()
     {
-        size_t capacity = slots_.empty() ? 64 : slots_.size() * 2;
-        slots_.assign(capacity, kEmpty);
+        const size_t capacity = slots_.empty() ? 64 : slots_.size() * 2;
+        slots_.assign(capacity, Slot());
         const size_t mask = capacity - 1;
         for (uint32_t i = 0; i < keys_.size(); ++i) {
             size_t slot = Hash(keys_[i]) & mask;
-            while (slots_[slot] != kEmpty)
+            while (slots_[slot].index != kEmpty)
                 slot = (slot + 1) & mask;
-            slots_[slot] = i;
+            slots_[slot].key = keys_[i];
+            slots_[slot].index = i;
         }
     }
-    std::vector<uint32_t> slots_;
+    std::vector<Slot> slots_;
     std::vector<Key> keys_;
 };
 
@@ -281,9 +287,9 @@ SceneMesh BuildObjMesh(ObjImportContext& context, const ObjData& obj, const std:
             const ObjCorner& corner = corners[c];
             const int64_t source = mode == 0 ? corner.normal : (mode == 1 ? face.smoothingGroup : int64_t(i));
             bool added = false;
-            cornerVertex[c] = vertices.FindOrAdd({corner.vertex, corner.uv, mode, source}, added);
+            cornerVertex[c] = vertices.FindOrAdd({corner.vertex, corner.uv, (source << 2) | mode}, added);
             if (mode == 1) {
-                uint32_t k = smoothingKeys.FindOrAdd({corner.vertex, face.smoothingGroup, 0, 0}, added);
+                uint32_t k = smoothingKeys.FindOrAdd({corner.vertex, face.smoothingGroup, 0}, added);
                 if (added)
                     smoothingSums.insert(smoothingSums.end(), {0.0, 0.0, 0.0});
                 smoothingSums[k * 3 + 0] += fv[0];
@@ -325,15 +331,16 @@ SceneMesh BuildObjMesh(ObjImportContext& context, const ObjData& obj, const std:
         mesh.positions[k * 3 + 1] = obj.positions[p * 3 + 1];
         mesh.positions[k * 3 + 2] = obj.positions[p * 3 + 2];
         float* normal = &mesh.normals[k * 3];
-        if (key.c == 0) {
-            const float* fileNormal = &obj.normals[size_t(key.d) * 3];
+        const int64_t mode = key.c & 3, source = key.c >> 2;
+        if (mode == 0) {
+            const float* fileNormal = &obj.normals[size_t(source) * 3];
             UnitOr010(fileNormal[0], fileNormal[1], fileNormal[2], normal);
-        } else if (key.c == 1) {
+        } else if (mode == 1) {
             bool added = false;
-            const uint32_t s = smoothingKeys.FindOrAdd({key.a, key.d, 0, 0}, added);
+            const uint32_t s = smoothingKeys.FindOrAdd({key.a, source, 0}, added);
             UnitOr010(smoothingSums[s * 3 + 0], smoothingSums[s * 3 + 1], smoothingSums[s * 3 + 2], normal);
         } else {
-            const double* fn = &faceNormals[size_t(key.d) * 3];
+            const double* fn = &faceNormals[size_t(source) * 3];
             normal[0] = float(fn[0]);
             normal[1] = float(fn[1]);
             normal[2] = float(fn[2]);
