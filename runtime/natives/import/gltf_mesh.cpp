@@ -151,6 +151,9 @@ bool ReadPrimitive(GltfDocument& doc, const QJsonObject& prim, const QString& me
         }
     }
 
+    // Without vertices, "index 0" would name nothing: no triangles at all.
+    if (V == 0) tri.clear();
+
     if (attributes.contains(QStringLiteral("NORMAL"))) {
         if (!ReadGltfAccessorByKey(doc, attributes, QStringLiteral("NORMAL"), p.normals, comps) || comps != 3) return false;
         // A normal list of the wrong length is recomputed at the merge.

@@ -58,6 +58,19 @@ TEST(GltfMesh, TriangulatesListsStripsAndFans) {
     }
 }
 
+// Every out-of-range index becomes vertex 0, which a primitive without
+// vertices doesn't have: it gives no triangles instead of dangling ones.
+TEST(GltfMesh, PrimitiveWithoutVerticesHasNoTriangles) {
+    Builder b;
+    const int pos = b.AddFloats({}, "VEC3", 3);
+    const int idx = b.AddData(std::vector<uint16_t>{0, 1, 2, 3, 4}, 5123, "SCALAR", 1);
+    const Scene s = Load(WithPrimitives(b, {QJsonObject{{"attributes", QJsonObject{{"POSITION", pos}}}, {"indices", idx}, {"mode", 5}}}));
+    ASSERT_EQ(s.meshes.size(), 1u);
+    EXPECT_TRUE(s.meshes[0].indices.empty());
+    ASSERT_EQ(s.meshes[0].primitives.size(), 1u);
+    EXPECT_EQ(s.meshes[0].primitives[0].count, 0u);
+}
+
 TEST(GltfMesh, NormalisesWeightsAndClampsJoints) {
     Builder b;
     const int pos = b.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3", 3);
