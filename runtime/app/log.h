@@ -87,6 +87,8 @@ QString LogTwoCopyTest(const QString& folder);
 // The environment switches of test runs (read from the process environment).
 // UI crawl: ZB_UI_CRAWL is "1" or ZB_PHYSICS_TEST is "democrawl"; read once.
 bool IsUiCrawl();
+// The same switch under the name the runtime core uses.
+inline bool UiCrawlActive() { return IsUiCrawl(); }
 // ZB_PHYSICS_TEST non-empty, else ZB_NO_FATAL_DIALOG "1", else IsUiCrawl();
 // read on every call.
 bool IsTestRunWithoutDialog();
