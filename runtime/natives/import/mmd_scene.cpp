@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <unordered_map>
 
 namespace CppProject::Import {
 
@@ -26,6 +27,7 @@ struct Context {
     const MmdImportOptions& options;
     std::string modelFolder;
     std::vector<int32_t> textureCache;  // scene texture per model texture, -2 unknown
+    std::unordered_map<std::string, int32_t> textureByNameAndPath;  // name + NUL + path -> scene texture
 
     float s() const { return options.scale; }
     V3 Point(const V3& p) const { return {p[0] * s(), p[1] * s(), -p[2] * s()}; }
@@ -105,9 +107,12 @@ int32_t FindMmdTexture(Context& c, const std::string& stored, bool isSharedToon)
                 c.Warn("Texture file not found: " + n);
         }
     }
-    for (size_t t = 0; t < c.scene.textures.size(); ++t)
-        if (c.scene.textures[t].name == n && c.scene.textures[t].path == p)
-            return int32_t(t);
+    std::string key = n;
+    key += '\0';
+    key += p;
+    auto [known, added] = c.textureByNameAndPath.emplace(std::move(key), int32_t(c.scene.textures.size()));
+    if (!added)
+        return known->second;
     SceneTexture texture;
     texture.name = n;
     texture.path = p;
@@ -406,9 +411,11 @@ void BuildMesh(Context& c, SceneMesh& mesh)
     if (noWeight > 0)
         c.Warn(std::to_string(noWeight) + " vertices had no valid bone weight and follow their first bone.");
 
-    const size_t T = model.indices.size() / 3;
+    // Without vertices even the empty triangle (0, 0, 0) would point outside
+    // the mesh: every triangle is then dropped.
+    const size_t T = V > 0 ? model.indices.size() / 3 : 0;
     mesh.indices.resize(T * 3);
-    int64_t bad = 0;
+    int64_t bad = int64_t(model.indices.size() / 3 - T);
     for (size_t t = 0; t < T; ++t) {
         const uint32_t a = uint32_t(model.indices[t * 3]), b = uint32_t(model.indices[t * 3 + 1]),
                        cc = uint32_t(model.indices[t * 3 + 2]);

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace CppProject {
@@ -101,6 +102,7 @@ struct ObjImportContext {
     std::set<std::string> librariesRead;
     std::unordered_map<std::string, int32_t> textureIndices;
     std::set<std::string> reportedMissing;
+    std::unordered_set<std::string> warningsAdded;  // the texts already in the scene's notes
 
     std::vector<std::string>& warningSet() { return scene->notes; }
 };

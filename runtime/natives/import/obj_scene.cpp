@@ -236,6 +236,8 @@ SceneMesh BuildObjMesh(ObjImportContext& context, const ObjData& obj, const std:
     std::vector<double> faceNormals(faceList.size() * 3);
     std::vector<int32_t> primitiveMaterials;
     std::vector<std::vector<uint32_t>> primitiveIndices;
+    std::unordered_map<int32_t, size_t> primitiveOfMaterial;
+    size_t lastPrimitive = 0;
     bool meshHasUv = false, meshHasColor = false;
 
     std::vector<double> points;
@@ -300,13 +302,15 @@ SceneMesh BuildObjMesh(ObjImportContext& context, const ObjData& obj, const std:
         TriangulatePolygon(points, fv, triangles);
 
         const int32_t material = face.material >= 0 ? sceneMaterialOfName[size_t(face.material)] : -1;
-        size_t primitive = 0;
-        while (primitive < primitiveMaterials.size() && primitiveMaterials[primitive] != material)
-            ++primitive;
-        if (primitive == primitiveMaterials.size()) {
-            primitiveMaterials.push_back(material);
-            primitiveIndices.emplace_back();
+        if (primitiveMaterials.empty() || primitiveMaterials[lastPrimitive] != material) {
+            auto [it, added] = primitiveOfMaterial.emplace(material, primitiveMaterials.size());
+            if (added) {
+                primitiveMaterials.push_back(material);
+                primitiveIndices.emplace_back();
+            }
+            lastPrimitive = it->second;
         }
+        const size_t primitive = lastPrimitive;
         std::vector<uint32_t>& list = primitiveIndices[primitive];
         for (uint32_t corner : triangles)
             list.push_back(cornerVertex[corner]);

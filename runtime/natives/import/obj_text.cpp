@@ -137,10 +137,10 @@ bool ParseInteger(std::string_view word, int64_t& value)
 
 void AddObjWarning(ObjImportContext& context, const std::string& line)
 {
-    for (const std::string& existing : context.warningSet())
-        if (existing == line)
-            return;
-    context.warningSet().push_back(line);
+    if (context.warningsAdded.empty())
+        context.warningsAdded.insert(context.warningSet().begin(), context.warningSet().end());
+    if (context.warningsAdded.insert(line).second)
+        context.warningSet().push_back(line);
 }
 
 std::string ObjAsciiLower(std::string_view text)

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
 
 namespace CppProject::Import {
 
@@ -54,6 +55,7 @@ bool ReadPmd(MmdReader& r, MmdModel& model, std::string& error)
 
     count = r.CheckCount(r.ReadI32(), 70);
     model.materials.resize(size_t(count));
+    std::unordered_map<std::string, int32_t> textureIndex;
     for (int32_t i = 0; i < count && !r.failed(); ++i) {
         MmdMaterial& m = model.materials[size_t(i)];
         r.ReadFloats(m.diffuse.data(), 4);
@@ -86,16 +88,10 @@ bool ReadPmd(MmdReader& r, MmdModel& model, std::string& error)
             start = star + 1;
             if (piece.empty())
                 continue;
-            int32_t index = -1;
-            for (size_t t = 0; t < model.textures.size(); ++t)
-                if (model.textures[t] == piece) {
-                    index = int32_t(t);
-                    break;
-                }
-            if (index < 0) {
-                index = int32_t(model.textures.size());
+            auto [known, added] = textureIndex.emplace(piece, int32_t(model.textures.size()));
+            if (added)
                 model.textures.push_back(piece);
-            }
+            const int32_t index = known->second;
             const std::string ext = FileExtensionLower(piece);
             if (ext == "sph") {
                 m.sphereIndex = index;

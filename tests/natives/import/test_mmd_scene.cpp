@@ -189,6 +189,14 @@ TEST(MmdToScene, TrianglesFlipWindingAndMaterialsCoverRanges)
     ASSERT_EQ(b.scene.meshes[0].primitives.size(), 1u);
     EXPECT_EQ(b.scene.meshes[0].primitives[0], (Import::SceneMeshPart{-1, 0, 3}));
     EXPECT_TRUE(HasNote(b.scene, "Some faces have no material."));
+
+    // Without vertices no triangle can stay, not even an empty one.
+    MmdModel empty;
+    empty.indices = {0, 1, 2};
+    Converted e = Convert(empty);
+    EXPECT_TRUE(e.scene.meshes[0].indices.empty());
+    EXPECT_TRUE(e.scene.meshes[0].primitives.empty());
+    EXPECT_TRUE(HasNote(e.scene, "1 triangles point at vertices that don't exist (made empty)."));
 }
 
 TEST(MmdToScene, TexturesAreSharedAndToonsNamed)
