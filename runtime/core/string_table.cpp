@@ -184,8 +184,16 @@ StringType::Entry* StringType::Table::FindText(const QString& text, uint32_t has
     }
 }
 
-void StringType::Table::IndexGrow() {
-    uint64_t capacity = index_.empty() ? 64 : index_.size() * 2;
+void StringType::Table::IndexGrow() { IndexResize(index_.empty() ? 64 : index_.size() * 2); }
+
+void StringType::Table::IndexShrink() {
+    // Gives back the index of a burst of texts once most of them are gone.
+    uint64_t capacity = index_.size();
+    while (capacity > 64 && uint64_t(indexUsed_) * 4 < capacity / 2) capacity /= 2;
+    if (capacity < index_.size()) IndexResize(capacity);
+}
+
+void StringType::Table::IndexResize(uint64_t capacity) {
     std::vector<Slot> old;
     old.swap(index_);
     index_.assign(capacity, Slot{0, nullptr});
@@ -316,6 +324,8 @@ void StringType::Table::Collect(Table* t) {
         t->freeListStale_.store(false, std::memory_order_relaxed);
     }
     t->freeIds_.clear();
+    if (t->freeIds_.capacity() > 65536) t->freeIds_.shrink_to_fit();
+    t->IndexShrink();
 }
 
 void StringType::Table::CopyFrom(const Table& main) {

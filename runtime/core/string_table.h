@@ -74,6 +74,8 @@ class StringType::Table {
   void IndexInsert(uint32_t hash, Entry* e);
   void IndexErase(Entry* e);
   void IndexGrow();
+  void IndexShrink();
+  void IndexResize(uint64_t capacity);
   bool IsCollectable(const Entry* e) const noexcept;
   void CopyFrom(const Table& main);
 

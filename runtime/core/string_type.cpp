@@ -51,7 +51,6 @@ void StringType::Intern(const QString& text) {
     // Texts go into the table of the thread that makes them; a handle never
     // writes into another thread's table.
     Table* t = Table::Current();
-    if (!t) t = table_;
     if (!t)
         FatalErrorAt(QStringLiteral("No string table on this thread for \"") + text + QStringLiteral("\""),
                      "CppProject::StringType::Intern", __LINE__);
@@ -170,9 +169,10 @@ void StringType::AssignSlow(const StringType& s) {
     id_ = 0;
     parallel_ = 0;
     thread_ = 0;
-    // The target lives in the table of the thread that assigns it.
+    // The target lives in the table of the thread that assigns it; a thread
+    // without a table shares the source's table (counts only, no inserts).
     Table* t = Table::Current();
-    if (!t) t = table_ ? table_ : source;
+    if (!t) t = source;
     if (!t) {
         id_ = s.id_;
         parallel_ = s.parallel_;

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <gtest/gtest.h>
 #include <cmath>
+#include <vector>
 
 using CppProject::LogCapture;
 using CppProject::StringType;
@@ -137,6 +138,40 @@ TEST(StringCounts, CollectionKeepsLiveAndListedTwiceTexts) {
     EXPECT_EQ(Main()->FindEntry(deadId), nullptr);
     EXPECT_NE(Main()->FindEntry(live.Id()), nullptr);
     EXPECT_EQ(live.QStrPtr()->startsWith(QStringLiteral("fresh live")), true);
+}
+
+TEST(StringCounts, SurvivorsOfAMassCollectionStayFindable) {
+    // Removal shifts probe runs, and an emptied index shrinks: every
+    // survivor must still be found under its id. Keeping one in two leaves
+    // the index as it is; keeping one in 97 shrinks it.
+    for (const int keepEvery : {2, 97}) {
+        std::vector<StringType> handles;
+        std::vector<QString> texts;
+        for (int i = 0; i < 20000; ++i) {
+            texts.push_back(Fresh("mass"));
+            handles.push_back(StringType::FromQString(texts.back()));
+        }
+        StringType::Table::Collect(Main());
+        const int64_t before = Main()->EntryCount();
+        std::vector<int64_t> ids;
+        int released = 0;
+        for (int i = 0; i < 20000; ++i) {
+            ids.push_back(handles[i].Id());
+            if (i % keepEvery != 0) {
+                handles[i].Clear();
+                ++released;
+            }
+        }
+        StringType::Table::Collect(Main());
+        EXPECT_EQ(Main()->EntryCount(), before - released);
+        for (int i = 0; i < 20000; ++i) {
+            const StringType again = StringType::FromQString(texts[i]);
+            if (i % keepEvery == 0)
+                EXPECT_EQ(again.Id(), ids[i]) << keepEvery << " " << i;
+            else
+                EXPECT_GT(again.Id(), ids.back()) << keepEvery << " " << i;
+        }
+    }
 }
 
 TEST(StringCounts, CollectedIdReadsEmptyWithWarning) {
