@@ -5,6 +5,7 @@
 #include <QString>
 #include <atomic>
 #include <cstdint>
+#include <new>
 
 class QThread;
 
@@ -27,6 +28,8 @@ class StringType {
   }
   ~StringType() { Release(); }
 
+  // Copies live in the table of the thread that makes them: a string from
+  // another thread's table is interned again here, never carried over by id.
   StringType& operator=(const StringType& other);
   StringType& operator=(StringType&& other) noexcept;
 
