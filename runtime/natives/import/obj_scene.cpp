@@ -522,7 +522,7 @@ bool BuildObjScene(ObjImportContext& context, const char* data, size_t size, std
             if (report.namesCleaned > 0)
                 rig.notes.push_back(std::to_string(report.namesCleaned) + " names without Studio's counters (\"Head1\" -> \"Head\").");
             CleanRobloxScene(scene, 1.0, options.robloxCleanup, rig);
-            report.unitScale = rig.unitMeters;
+            report.unitScale = rig.scale;  // the factor the clean-up applied
         }
     }
     if (!roblox) {

@@ -406,6 +406,8 @@ TEST(ObjScene, UnitScaleAndRobloxExports)
     EXPECT_TRUE(roblox.report.rig.isRoblox);
     EXPECT_EQ(roblox.scene.format, "roblox");
     EXPECT_EQ(roblox.report.namesCleaned, 2);
+    EXPECT_EQ(roblox.report.unitScale, roblox.report.rig.scale);
+    EXPECT_NE(roblox.report.unitScale, 1.0);
     bool head = false;
     for (const SceneNode& node : roblox.scene.nodes)
         head = head || node.name == "Head";
