@@ -78,6 +78,22 @@ TEST(LiteralFixturePool, TextsAreNumberedByFirstUse) {
     EXPECT_EQ(&LiteralFixture::Cube(), &LiteralFixture::Cube());  // one handle per use site
 }
 
+TEST(LiteralFixturePool, InterningThePoolTwiceIsRefusedAndChangesNothing) {
+    const int64_t next = StringType::Table::Main()->NextId();
+    QString error;
+    try {
+        CppProject::InternLiteralTable();
+    } catch (const QString& text) {
+        error = text;
+    }
+    EXPECT_TRUE(error.startsWith(QStringLiteral("The literal pool needs a fresh main string table\nin "
+                                                "CppProject::InternLiteralTable:")))
+        << error.toStdString();
+    EXPECT_EQ(StringType::Table::Main()->NextId(), next);
+    EXPECT_EQ(StringType::FromQString(QStringLiteral("cube")).Id(), 1);
+    EXPECT_EQ(StringType::LiteralCount(), LiteralPoolSize());
+}
+
 TEST(LiteralPoolGenerator, WalksFilesInPathOrderAndRewritesOnlyChanges) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
