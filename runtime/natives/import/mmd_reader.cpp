@@ -232,9 +232,23 @@ bool AllAscii(std::string_view bytes)
 std::string IconvAll(const char* to, const char* from, std::string_view input, std::string_view replacement,
                      size_t skipOnError)
 {
-    iconv_t cd = iconv_open(to, from);
+    // One converter per direction and thread, opened on first use.
+    struct Converter {
+        iconv_t cd = iconv_t(-1);
+        ~Converter()
+        {
+            if (cd != iconv_t(-1))
+                iconv_close(cd);
+        }
+    };
+    thread_local Converter toUtf16, toCp932;
+    Converter& converter = std::strcmp(to, "CP932") == 0 ? toCp932 : toUtf16;
+    if (converter.cd == iconv_t(-1))
+        converter.cd = iconv_open(to, from);
+    iconv_t cd = converter.cd;
     if (cd == iconv_t(-1))
         return {};
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     std::string out;
     out.resize(input.size() * 4 + 16);
     char* in = const_cast<char*>(input.data());
@@ -266,7 +280,6 @@ std::string IconvAll(const char* to, const char* from, std::string_view input, s
         in += skip;
         inLeft -= skip;
     }
-    iconv_close(cd);
     out.resize(size_t(outPtr - out.data()));
     return out;
 }
