@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace CppProject {
 namespace Import {
@@ -74,54 +75,59 @@ bool CheckViewRange(const GltfDocument& doc, int64_t view, int64_t extraOffset, 
     return true;
 }
 
-template <typename T>
-void DecodeInts(const uint8_t* p, uint64_t stride, int64_t count, int components, double divisor, bool isSigned,
-                bool normalized, double* out) {
-    for (int64_t e = 0; e < count; ++e, p += stride) {
-        for (int c = 0; c < components; ++c) {
-            T raw;
-            std::memcpy(&raw, p + c * sizeof(T), sizeof(T));
-            double d = static_cast<double>(raw);
-            if (normalized) {
-                d /= divisor;
-                if (isSigned && d < -1.0) d = -1.0;
-            }
-            *out++ = d;
-        }
+// One component as the table says: integers widened, normalised ones divided
+// by their type's maximum (signed ones no lower than -1).
+template <typename T, bool Normalized>
+inline double Component(const uint8_t* p) {
+    T raw;
+    std::memcpy(&raw, p, sizeof(T));
+    double d = static_cast<double>(raw);
+    if constexpr (Normalized && !std::is_floating_point_v<T>) {
+        d /= static_cast<double>(std::numeric_limits<T>::max());
+        if constexpr (std::is_signed_v<T>) d = d < -1.0 ? -1.0 : d;
     }
+    return d;
 }
 
-void DecodeFloats(const uint8_t* p, uint64_t stride, int64_t count, int components, double* out) {
-    if (stride == static_cast<uint64_t>(components) * 4) {
+template <typename T, bool Normalized>
+void DecodeTyped(const uint8_t* p, uint64_t stride, int64_t count, int components, double* out) {
+    if (stride == static_cast<uint64_t>(components) * sizeof(T)) {
+        // Tightly packed: one flat loop the compiler can vectorise.
         const int64_t n = count * components;
-        for (int64_t i = 0; i < n; ++i) {
-            float f;
-            std::memcpy(&f, p + i * 4, 4);
-            out[i] = f;
-        }
+        for (int64_t i = 0; i < n; ++i) out[i] = Component<T, Normalized>(p + i * sizeof(T));
         return;
     }
     for (int64_t e = 0; e < count; ++e, p += stride) {
-        for (int c = 0; c < components; ++c) {
-            float f;
-            std::memcpy(&f, p + c * 4, 4);
-            *out++ = f;
-        }
+        for (int c = 0; c < components; ++c) *out++ = Component<T, Normalized>(p + c * sizeof(T));
     }
 }
 
-void Decode(const ViewRange& range, int64_t count, int components, int64_t componentType, bool normalized,
-            double* out) {
-    const uint8_t* p = range.data;
+template <typename T>
+void DecodeInts(const uint8_t* p, uint64_t stride, int64_t count, int components, bool normalized, double* out) {
+    if (normalized) DecodeTyped<T, true>(p, stride, count, components, out);
+    else DecodeTyped<T, false>(p, stride, count, components, out);
+}
+
+// Decodes count elements starting at p into out (count x components values).
+void DecodeAt(const uint8_t* p, uint64_t stride, int64_t count, int components, int64_t componentType,
+              bool normalized, double* out) {
     switch (componentType) {
-        case 5120: DecodeInts<int8_t>(p, range.stride, count, components, 127.0, true, normalized, out); break;
-        case 5121: DecodeInts<uint8_t>(p, range.stride, count, components, 255.0, false, normalized, out); break;
-        case 5122: DecodeInts<int16_t>(p, range.stride, count, components, 32767.0, true, normalized, out); break;
-        case 5123: DecodeInts<uint16_t>(p, range.stride, count, components, 65535.0, false, normalized, out); break;
-        case 5125: DecodeInts<uint32_t>(p, range.stride, count, components, 1.0, false, false, out); break;
-        case 5126: DecodeFloats(p, range.stride, count, components, out); break;
+        case 5120: DecodeInts<int8_t>(p, stride, count, components, normalized, out); break;
+        case 5121: DecodeInts<uint8_t>(p, stride, count, components, normalized, out); break;
+        case 5122: DecodeInts<int16_t>(p, stride, count, components, normalized, out); break;
+        case 5123: DecodeInts<uint16_t>(p, stride, count, components, normalized, out); break;
+        case 5125: DecodeTyped<uint32_t, false>(p, stride, count, components, out); break;
+        case 5126: DecodeTyped<float, false>(p, stride, count, components, out); break;
         default: std::fill(out, out + count * components, 0.0); break;
     }
+}
+
+// Appends the decoded range to values in one pass over the source.
+void DecodeAppend(const ViewRange& range, int64_t count, int components, int64_t componentType, bool normalized,
+                  std::vector<double>& values) {
+    const size_t at = values.size();
+    values.resize(at + static_cast<size_t>(count) * static_cast<size_t>(components));
+    if (count > 0) DecodeAt(range.data, range.stride, count, components, componentType, normalized, values.data() + at);
 }
 
 bool UriIsContained(const QString& decoded) {
@@ -180,10 +186,8 @@ int GltfComponentSize(int64_t componentType) {
 
 double ReadGltfComponent(const uint8_t* bytes, int64_t componentType, bool normalized) {
     double d = 0.0;
-    ViewRange range;
-    range.data = bytes;
-    range.stride = static_cast<uint64_t>(std::max(1, GltfComponentSize(componentType)));
-    Decode(range, 1, 1, componentType, normalized, &d);
+    DecodeAt(bytes, static_cast<uint64_t>(std::max(1, GltfComponentSize(componentType))), 1, 1, componentType,
+             normalized, &d);
     return d;
 }
 
@@ -389,8 +393,8 @@ bool ReadGltfBufferView(const GltfDocument& doc, int64_t view, int64_t extraOffs
                         int64_t componentType, bool normalized, std::vector<double>& values) {
     ViewRange range;
     if (!CheckViewRange(doc, view, extraOffset, count, components, componentType, range)) return false;
-    values.assign(static_cast<size_t>(count) * static_cast<size_t>(components), 0.0);
-    if (count > 0) Decode(range, count, components, componentType, normalized, values.data());
+    values.clear();
+    DecodeAppend(range, count, components, componentType, normalized, values);
     return true;
 }
 
@@ -420,8 +424,7 @@ bool ReadGltfAccessor(GltfDocument& doc, int64_t index, std::vector<double>& val
             doc.error = QStringLiteral("Accessor ") + Num(index) + QStringLiteral(" reads past the end of its buffer.");
             return false;
         }
-        values.resize(static_cast<size_t>(count) * static_cast<size_t>(comps));
-        if (count > 0) Decode(range, count, comps, componentType, normalized, values.data());
+        DecodeAppend(range, count, comps, componentType, normalized, values);
     } else {
         // Zeros (and sparse entries below) cost memory without data behind
         // them; a count beyond what the file could describe is refused here.

@@ -244,6 +244,15 @@ void ComputeNormals(Primitive& p) {
     p.normals = std::move(n);
 }
 
+// The first n values of src narrowed to floats at the end of dst.
+void AppendFloats(std::vector<float>& dst, const std::vector<double>& src, size_t n) {
+    const size_t at = dst.size();
+    dst.resize(at + n);
+    float* out = dst.data() + at;
+    const double* in = src.data();
+    for (size_t i = 0; i < n; ++i) out[i] = static_cast<float>(in[i]);
+}
+
 float ClampColor(double v) {
     if (!(v > 0.0)) return 0.0f;
     return v > 1.0 ? 1.0f : static_cast<float>(v);
@@ -334,19 +343,17 @@ bool ReadGltfMesh(GltfDocument& doc, int64_t index, const std::vector<double>& n
         const size_t V = p.vertexCount;
         const uint32_t base = static_cast<uint32_t>(mesh.positions.size() / 3);
         if (p.normals.size() != V * 3) ComputeNormals(p);
-        for (size_t i = 0; i < V * 3; ++i) mesh.positions.push_back(static_cast<float>(p.positions[i]));
-        for (size_t i = 0; i < V * 3; ++i) mesh.normals.push_back(static_cast<float>(p.normals[i]));
-        if (tangents) {
-            for (size_t i = 0; i < V * 4; ++i) mesh.tangents.push_back(static_cast<float>(p.tangents[i]));
-        }
+        AppendFloats(mesh.positions, p.positions, V * 3);
+        AppendFloats(mesh.normals, p.normals, V * 3);
+        if (tangents) AppendFloats(mesh.tangents, p.tangents, V * 4);
         if (uvs) {
             if (p.uv0.empty()) mesh.uvs.insert(mesh.uvs.end(), V * 2, 0.0f);
-            else for (size_t i = 0; i < V * 2; ++i) mesh.uvs.push_back(static_cast<float>(p.uv0[i]));
+            else AppendFloats(mesh.uvs, p.uv0, V * 2);
         }
         if (uv1) {
             std::vector<float>& set = mesh.uvSets[0];
             if (p.uv1.size() != V * 2) set.insert(set.end(), V * 2, 0.0f);
-            else for (size_t i = 0; i < V * 2; ++i) set.push_back(static_cast<float>(p.uv1[i]));
+            else AppendFloats(set, p.uv1, V * 2);
         }
         if (colors) {
             const int cc = p.colorComponents;
@@ -386,7 +393,9 @@ bool ReadGltfMesh(GltfDocument& doc, int64_t index, const std::vector<double>& n
         part.material = p.material;
         part.start = static_cast<uint32_t>(mesh.indices.size());
         part.count = static_cast<uint32_t>(p.triangles.size());
-        for (uint32_t i : p.triangles) mesh.indices.push_back(base + i);
+        const size_t at = mesh.indices.size();
+        mesh.indices.resize(at + p.triangles.size());
+        for (size_t i = 0; i < p.triangles.size(); ++i) mesh.indices[at + i] = base + p.triangles[i];
         mesh.primitives.push_back(part);
 
         for (size_t j = 0; j < p.targets.size(); ++j) {
