@@ -5,7 +5,12 @@
 #include "runtime/app/log.h"
 #include "runtime/core/var_args.h"
 
+#include <cstdint>
 #include <cstring>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace CppProject {
 
@@ -35,10 +40,35 @@ void ArrType::AppendFrom(const ArrType& o, int64_t first) {
     for (int64_t j = first < 0 ? 0 : first; j < n; ++j) Push(o.data[j]);
 }
 
+namespace {
+// The slots a growth adds to a big block are faulted in with one call rather
+// than one page at a time as the zero fill reaches them (a hint only).
+void PrefaultSlots(void* from, int64_t bytes) {
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr uintptr_t page = 4096;
+    if (bytes < int64_t(1) << 20) return;
+    const uintptr_t begin = (reinterpret_cast<uintptr_t>(from) + page - 1) & ~(page - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(from) + uintptr_t(bytes)) & ~(page - 1);
+    if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+#else
+    (void)from;
+    (void)bytes;
+#endif
+}
+}  // namespace
+
 void ArrType::PushGrow(const VarType& v) {
     VarType copy;  // `v` may live in the block that is about to move
     copy.Assign(v, true);
-    Alloc(HeapGrowSize(size), true);
+    const int64_t grown = HeapGrowSize(size);
+    if (grown - size >= 32768) {
+        const int64_t old = size;
+        Alloc(grown, false);
+        PrefaultSlots(data + old, (grown - old) * int64_t(sizeof(VarType)));
+        std::memset(static_cast<void*>(data + old), 0, size_t(grown - old) * sizeof(VarType));
+    } else {
+        Alloc(grown, true);
+    }
     std::memcpy(static_cast<void*>(&data[length]), static_cast<const void*>(&copy), sizeof(VarType));
     copy.type = copy.storage = VarType::TUndefined;  // the slot owns the payload now
     ++length;

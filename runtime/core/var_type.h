@@ -55,8 +55,10 @@ struct VarType {
         TVariantRef = 12,
     };
 
-    uint8_t type;     // logical tag: the kind scripts see
-    uint8_t storage;  // storage tag: how the payload is held
+    // The tags are typed (not plain bytes), so writing them does not make the
+    // compiler assume that any other memory may have changed.
+    Tag type;     // logical tag: the kind scripts see
+    Tag storage;  // storage tag: how the payload is held
     union {
         double real;            // TReal
         int64_t integer;        // TInteger
@@ -147,7 +149,7 @@ struct VarType {
     // follow true (operator =): a reference source is read through.
     void Assign(const VarType& src, bool follow);
     VarType& operator=(const VarType& o) {
-        if ((((1u << storage) | (1u << o.storage)) & ~PlainMask) == 0) {
+        if (IsPlainStorage(storage) && IsPlainStorage(o.storage)) {
             type = o.type;
             storage = o.storage;
             integer = o.integer;
@@ -157,7 +159,13 @@ struct VarType {
         return *this;
     }
     VarType& operator=(VarType&& o) {
-        AssignFromTemp(o);
+        if (IsPlainStorage(storage) && IsPlainStorage(o.storage)) {
+            type = o.type;
+            storage = o.storage;
+            integer = o.integer;
+        } else {
+            AssignFromTemp(o);
+        }
         return *this;
     }
     // From a temporary about to be destroyed: heap payloads are moved.
@@ -306,11 +314,13 @@ struct VarType {
         return a.LessEqualSlow(b);
     }
     friend VarType operator+(const VarType& a, const VarType& b) {
+        if (a.storage == TReal && b.storage == TReal) return VarType(a.real + b.real);
         if (a.storage == TInteger && b.storage == TInteger) return VarType(WrapAdd(a.integer, b.integer));
         if (a.IsPlainNumber() && b.IsPlainNumber()) return VarType(a.PlainNumber() + b.PlainNumber());
         return a.AddSlow(b);
     }
     friend VarType operator-(const VarType& a, const VarType& b) {
+        if (a.storage == TReal && b.storage == TReal) return VarType(a.real - b.real);
         if (a.storage == TInteger && b.storage == TInteger) return VarType(WrapSub(a.integer, b.integer));
         if (a.IsPlainNumber() && b.IsPlainNumber()) return VarType(a.PlainNumber() - b.PlainNumber());
         return a.SubSlow(b);
@@ -494,13 +504,14 @@ struct VarType {
     VarType PostIncrementSlow();
 
   private:
-    static constexpr unsigned PlainMask = (1u << TUndefined) | (1u << TReal) | (1u << TInteger) | (1u << TBoolean);
+    // Undefined, Real, Integer, Boolean: copied as tags and one word, owning nothing.
+    static bool IsPlainStorage(uint8_t s) noexcept { return s <= TBoolean && s != TRealRef; }
 
     // Releases what the storage owns and sets new tags (payload left to the caller).
     void SetTags(uint8_t logical, uint8_t store) {
         if (storage > TBoolean) DestroySlow();
-        type = logical;
-        storage = store;
+        type = Tag(logical);
+        storage = Tag(store);
     }
     void DestroySlow();
     void AssignRealSlow(double x);

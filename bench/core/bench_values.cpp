@@ -1,0 +1,161 @@
+// Speed of the value model: number arithmetic through VarType against plain
+// doubles (which must not allocate), and pushing onto a script array against
+// std::vector<double>.
+#include "runtime/core/var_type.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Counts every operator new of the process, so a benchmark can show that a
+// loop allocates nothing.
+std::atomic<int64_t> allocations{0};
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using CppProject::ArrType;
+using CppProject::VarType;
+
+constexpr int kCount = 1024;
+
+void ReportAllocations(benchmark::State& state, int64_t before) {
+    state.counters["allocs_per_iter"] =
+        benchmark::Counter(double(allocations.load() - before) / double(state.iterations()));
+}
+
+void RealPlusReal_Double(benchmark::State& state) {
+    std::vector<double> a(kCount, 1.25), b(kCount, 2.5), out(kCount);
+    for (auto _ : state) {
+        for (int i = 0; i < kCount; ++i) out[i] = a[i] + b[i];
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(RealPlusReal_Double);
+
+void RealPlusReal_VarType(benchmark::State& state) {
+    std::vector<VarType> a(kCount, VarType(1.25)), b(kCount, VarType(2.5)), out(kCount);
+    const int64_t before = allocations.load();
+    for (auto _ : state) {
+        for (int i = 0; i < kCount; ++i) out[i] = a[i] + b[i];
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    ReportAllocations(state, before);
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(RealPlusReal_VarType);
+
+// The same loop kept scalar: one add per element, as a value operation is.
+__attribute__((optimize("no-tree-vectorize"))) void RealPlusReal_DoubleScalar(benchmark::State& state) {
+    std::vector<double> a(kCount, 1.25), b(kCount, 2.5), out(kCount);
+    for (auto _ : state) {
+        for (int i = 0; i < kCount; ++i) out[i] = a[i] + b[i];
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(RealPlusReal_DoubleScalar);
+
+__attribute__((optimize("no-tree-vectorize"))) void RealTimesInteger_DoubleScalar(benchmark::State& state) {
+    std::vector<double> a(kCount, 1.25), out(kCount);
+    std::vector<int64_t> b(kCount, 3);
+    for (auto _ : state) {
+        for (int i = 0; i < kCount; ++i) out[i] = a[i] * double(b[i]);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(RealTimesInteger_DoubleScalar);
+
+void RealTimesInteger_Double(benchmark::State& state) {
+    std::vector<double> a(kCount, 1.25), out(kCount);
+    std::vector<int64_t> b(kCount, 3);
+    for (auto _ : state) {
+        for (int i = 0; i < kCount; ++i) out[i] = a[i] * double(b[i]);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(RealTimesInteger_Double);
+
+void RealTimesInteger_VarType(benchmark::State& state) {
+    std::vector<VarType> a(kCount, VarType(1.25)), b(kCount, VarType(3)), out(kCount);
+    const int64_t before = allocations.load();
+    for (auto _ : state) {
+        for (int i = 0; i < kCount; ++i) out[i] = a[i] * b[i];
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    ReportAllocations(state, before);
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(RealTimesInteger_VarType);
+
+// A running sum kept in one variable, as a script loop keeps it.
+void RunningSum_Double(benchmark::State& state) {
+    for (auto _ : state) {
+        double sum = 0, step = 0.5;
+        benchmark::DoNotOptimize(step);
+        for (int i = 0; i < kCount; ++i) sum = sum + step * double(i);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(RunningSum_Double);
+
+void RunningSum_VarType(benchmark::State& state) {
+    const int64_t before = allocations.load();
+    for (auto _ : state) {
+        VarType sum(0.0), step(0.5);
+        benchmark::DoNotOptimize(step);
+        for (int i = 0; i < kCount; ++i) sum = sum + step * VarType(i);
+        benchmark::DoNotOptimize(sum);
+    }
+    ReportAllocations(state, before);
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(RunningSum_VarType);
+
+constexpr int64_t kPushes = 10000000;
+
+void Push10M_StdVector(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<double> v;
+        for (int64_t i = 0; i < kPushes; ++i) v.push_back(double(i));
+        benchmark::DoNotOptimize(v.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kPushes);
+}
+BENCHMARK(Push10M_StdVector)->Unit(benchmark::kMillisecond);
+
+void Push10M_ArrType(benchmark::State& state) {
+    for (auto _ : state) {
+        ArrType a;
+        for (int64_t i = 0; i < kPushes; ++i) a.Push(VarType(double(i)));
+        benchmark::DoNotOptimize(a.data);
+    }
+    state.SetItemsProcessed(state.iterations() * kPushes);
+}
+BENCHMARK(Push10M_ArrType)->Unit(benchmark::kMillisecond);
+
+}  // namespace
