@@ -39,7 +39,8 @@ SceneTransform M4ToTRS(const M4& m);
 void M4TransformPoint(const M4& m, const double p[3], double out[3]);
 void M4TransformVector(const M4& m, const double v[3], double out[3]);
 
-// World matrix of every node's rest pose; invalid or cyclic parents act as roots.
+// World matrix of every node's rest pose, each computed once; an invalid parent
+// makes a root, and a parent cycle is cut where the walk closes it.
 std::vector<M4> RestWorldMatrices(const Scene& scene);
 // Box of every mesh vertex of every node, in world space.
 Bounds3 SceneMeshBounds(const Scene& scene, const std::vector<M4>& world);

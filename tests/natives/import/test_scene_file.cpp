@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -433,6 +435,20 @@ TEST(SceneFile, FilesThatCantBeOpenedOrWritten) {
     error.clear();
     EXPECT_FALSE(WriteSceneFile(dir.filePath("no/such/folder/a.zbscene").toStdString(), scene, error));
     EXPECT_EQ(error, "The file can't be written.");
+
+    // A pipe is no scene file and no image: neither read may wait for a writer.
+    const std::string pipe = dir.filePath("pipe").toStdString();
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    error.clear();
+    EXPECT_FALSE(ReadSceneFile(pipe, scene, error));
+    EXPECT_EQ(error, "The file can't be opened.");
+    Scene withPipe;
+    withPipe.textures.resize(1);
+    withPipe.textures[0].path = pipe;
+    const std::string written = dir.filePath("pipe.zbscene").toStdString();
+    ASSERT_TRUE(WriteSceneFile(written, withPipe, error)) << error;
+    ASSERT_TRUE(ReadSceneFile(written, scene, error)) << error;
+    EXPECT_TRUE(scene.textures[0].data.empty());
 
     // A folder in the way can't be replaced by a scene file.
     const std::string folder = dir.filePath("folder.zbscene").toStdString();
