@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <unordered_map>
 #include <unordered_set>
@@ -121,6 +122,36 @@ bool ParseObj(ObjImportContext& context, const char* data, size_t size, ObjData&
     std::unordered_set<int32_t> smoothingSet;
     std::vector<ObjCorner> faceCorners;
     bool colorsStarted = false;  // every vertex carries 4 colour values from the first coloured one on
+
+    // Lists are sized once from a quick count of the statement lines, which
+    // saves the copies of growing them line by line on large files.
+    {
+        size_t v = 0, vt = 0, vn = 0, f = 0;
+        const char* p = data;
+        const char* end = data + size;
+        while (p < end) {
+            while (p < end && IsObjBlank((unsigned char)*p))
+                ++p;
+            if (p + 1 < end && p[0] == 'v') {
+                if (IsObjBlank((unsigned char)p[1]))
+                    ++v;
+                else if (p[1] == 't')
+                    ++vt;
+                else if (p[1] == 'n')
+                    ++vn;
+            } else if (p + 1 < end && p[0] == 'f' && IsObjBlank((unsigned char)p[1])) {
+                ++f;
+            }
+            const void* next = std::memchr(p, '\n', size_t(end - p));
+            p = next ? static_cast<const char*>(next) + 1 : end;
+        }
+        obj.positions.reserve(v * 3);
+        obj.hasColor.reserve(v);
+        obj.uvs.reserve(vt * 2);
+        obj.normals.reserve(vn * 3);
+        obj.faces.reserve(f);
+        obj.corners.reserve(f * 3);
+    }
 
     const std::string_view text(data, size);
     size_t pos = 0;
