@@ -50,7 +50,6 @@ public:
     std::vector<uint8_t> bytes;
     bool tooLarge = false;  // a list or array longer than a u32 count can say
 
-    static constexpr bool Reading = false;
 
     void raw(const void* data, size_t size) {
         const uint8_t* p = static_cast<const uint8_t*>(data);
@@ -171,7 +170,6 @@ namespace {
 class ReadIo {
 public:
     SceneFileReader& r;
-    static constexpr bool Reading = true;
 
     void b(bool& v) { v = r.readBool(); }
     void i32(int32_t& v) { v = r.readI32(); }
