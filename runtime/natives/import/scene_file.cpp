@@ -50,7 +50,6 @@ public:
     std::vector<uint8_t> bytes;
     bool tooLarge = false;  // a list or array longer than a u32 count can say
 
-
     void raw(const void* data, size_t size) {
         const uint8_t* p = static_cast<const uint8_t*>(data);
         bytes.insert(bytes.end(), p, p + size);
