@@ -2,6 +2,7 @@
 // the text into vertex lists, face corners, faces, groups and material names.
 #include "runtime/natives/import/obj_context.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -149,8 +150,10 @@ bool ParseObj(ObjImportContext& context, const char* data, size_t size, ObjData&
         obj.hasColor.reserve(v);
         obj.uvs.reserve(vt * 2);
         obj.normals.reserve(vn * 3);
-        obj.faces.reserve(f);
-        obj.corners.reserve(f * 3);
+        // Never more than the bytes could hold: a kept face takes at least
+        // "f 1 1 1" and a line, a corner at least a digit and a blank.
+        obj.faces.reserve(std::min(f, size / 8));
+        obj.corners.reserve(std::min(f * 3, size / 2));
     }
 
     const std::string_view text(data, size);
