@@ -80,6 +80,10 @@ struct VarType {
     VarType(const StringType& s) : type(TString), storage(TString) { new (&str) StringType(s); }
     VarType(StringType&& s) noexcept : type(TString), storage(TString) { new (&str) StringType(std::move(s)); }
     VarType(const char* utf8);
+    VarType(char* utf8) : VarType(static_cast<const char*>(utf8)) {}
+    // Any other pointer would silently become a Boolean.
+    template <class T>
+    VarType(T*) = delete;
     VarType(const VecType& v);
     VarType(const MatrixType& m);
     VarType(const ArrType& a);
