@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -81,6 +82,24 @@ inline uint64_t EdgeKeyHash(EdgeKey k) {
     return h;
 }
 
+// Allocator for large tables probed at random: big blocks are aligned to 2 MB
+// and offered huge pages, which spares a page-table walk on nearly every probe.
+template <class T>
+struct LargeTableAllocator {
+    using value_type = T;
+    LargeTableAllocator() = default;
+    template <class U>
+    LargeTableAllocator(const LargeTableAllocator<U>&) {}
+    T* allocate(size_t n) { return static_cast<T*>(LargeTableAllocate(n * sizeof(T))); }
+    void deallocate(T* p, size_t) { std::free(p); }
+    template <class U>
+    bool operator==(const LargeTableAllocator<U>&) const { return true; }
+    static void* LargeTableAllocate(size_t bytes);
+};
+void* LargeTableAllocateBytes(size_t bytes);
+template <class T>
+void* LargeTableAllocator<T>::LargeTableAllocate(size_t bytes) { return LargeTableAllocateBytes(bytes); }
+
 // Open-addressing hash map EdgeKey -> i32 (values >= 0) over EdgeKeyHash.
 // Insert keeps the first value entered for a key.
 class EdgeMap {
@@ -113,7 +132,7 @@ private:
     // The key's first slot: the top bits of the hash, which depend on every
     // byte of the key (FNV-1a's low bits mix poorly).
     size_t Home(EdgeKey key) const { return size_t(EdgeKeyHash(key) >> shift_); }
-    std::vector<Slot> slots_;
+    std::vector<Slot, LargeTableAllocator<Slot>> slots_;
     size_t mask_ = 0;
     int shift_ = 63;
     size_t count_ = 0;
@@ -218,9 +237,9 @@ public:
     int32_t active_index = -1;
     uint8_t has_custom_normals = 0;
 
-    // Derived adjacency, valid while topology_valid is set.
+    // Derived adjacency, valid while topology_valid is set. The edge lookup
+    // by vertex pair is FindEdge (see EdgeLookup for the map itself).
     uint8_t topology_valid = 0;
-    EdgeMap edge_lookup;
     AdjacencyLists edge_faces;  // per edge: faces having it as a side
     AdjacencyLists vert_edges;  // per vertex: edges ending there
     AdjacencyLists vert_faces;  // per vertex: faces with a corner there
@@ -252,7 +271,7 @@ public:
     uint8_t custom_normals() const { return has_custom_normals; }
     uint8_t& view_valid() { return projection_valid; }
     uint8_t view_valid() const { return projection_valid; }
-    EdgeMap& edge_map() { return edge_lookup; }
+    const EdgeMap& edge_map() { return EdgeLookup(); }
     std::vector<double>& screen_x() { return vert_screen_x; }
     std::vector<double>& screen_y() { return vert_screen_y; }
     std::vector<double>& screen_depth() { return vert_depth; }
@@ -262,7 +281,13 @@ public:
     // --- Data model -------------------------------------------------------
     void RebuildTopology();
     void EnsureTopology() { RebuildTopology(); }
+    // Index of the edge joining a and b in either order (the lowest index
+    // when several do), or -1. Rebuilds the topology first when needed.
     int32_t FindEdge(int32_t a, int32_t b);
+    // The edge lookup map EdgeKey -> lowest edge index, current with the
+    // topology. It is filled on first use: FindEdge answers from the short
+    // per-vertex edge lists and needs it only around vertices of high degree.
+    const EdgeMap& EdgeLookup();
     void SnapshotLooseEdges();
     void RecordLooseEdges() { SnapshotLooseEdges(); }
     int32_t AddVert(Vec3 position, int32_t flags);
@@ -380,6 +405,12 @@ public:
     void UndoPush(size_t byte_budget = kMeshUndoByteBudget);
     bool Undo();
     bool Redo();
+
+private:
+    // Fills edge_lookup_ from the edges unless it is current.
+    void BuildEdgeLookup();
+    EdgeMap edge_lookup_;
+    uint8_t edge_lookup_built_ = 0;  // edge_lookup_ matches the current topology
 };
 
 // The mesh core's last error text (a whole sentence, empty when none).

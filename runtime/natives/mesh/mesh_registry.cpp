@@ -3,10 +3,30 @@
 #include "runtime/natives/mesh/edit_mesh.h"
 
 #include <algorithm>
+#include <new>
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace CppProject {
 
 // --- EdgeMap ---------------------------------------------------------------
+
+void* LargeTableAllocateBytes(size_t bytes) {
+    constexpr size_t kHuge = size_t(2) << 20;
+    void* p = nullptr;
+    if (bytes >= kHuge) {
+        const size_t rounded = (bytes + kHuge - 1) / kHuge * kHuge;
+        p = std::aligned_alloc(kHuge, rounded);
+#ifdef __linux__
+        if (p) madvise(p, rounded, MADV_HUGEPAGE);
+#endif
+    } else {
+        p = std::malloc(bytes ? bytes : 1);
+    }
+    if (!p) throw std::bad_alloc();
+    return p;
+}
 
 void EdgeMap::Clear() {
     slots_.clear();
@@ -41,7 +61,7 @@ int32_t EdgeMap::Find(EdgeKey key) const {
 }
 
 void EdgeMap::Grow() {
-    std::vector<Slot> old = std::move(slots_);
+    std::vector<Slot, LargeTableAllocator<Slot>> old = std::move(slots_);
     Allocate(old.empty() ? 16 : old.size() * 2);
     for (const Slot& s : old) {
         if (s.value < 0) continue;
@@ -82,16 +102,15 @@ bool EdgeMap::Insert(EdgeKey key, int32_t value) {
 
 // --- Adjacency -------------------------------------------------------------
 
+// Edge lists up to this length are scanned rather than looked up.
+constexpr size_t kShortEdgeList = 16;
+
 void EditMesh::RebuildTopology() {
     if (topology_valid) return;
     const size_t nv = verts.size(), ne = edges.size(), nf = faces.size();
 
-    edge_lookup.Reserve(ne + 1);
-    constexpr size_t kAhead = 16;
-    for (size_t i = 0; i < ne; ++i) {
-        if (i + kAhead < ne) edge_lookup.Prefetch(EdgeKeyOf(edges[i + kAhead].vert_a, edges[i + kAhead].vert_b));
-        edge_lookup.Insert(EdgeKeyOf(edges[i].vert_a, edges[i].vert_b), int32_t(i));
-    }
+    edge_lookup_.Clear();
+    edge_lookup_built_ = 0;
 
     // vert_edges: counted, then filled, in edge order.
     vert_edges.offsets.assign(nv + 1, 0);
@@ -125,8 +144,9 @@ void EditMesh::RebuildTopology() {
                 const int32_t a = f.verts[j], b = f.verts[(j + 1) % n];
                 if (size_t(uint32_t(a)) >= nv) continue;
                 const auto around = vert_edges[size_t(a)];
-                if (around.size() > 16) {
-                    side_edge[c] = edge_lookup.Find(EdgeKeyOf(a, b));
+                if (around.size() > kShortEdgeList) {
+                    BuildEdgeLookup();
+                    side_edge[c] = edge_lookup_.Find(EdgeKeyOf(a, b));
                     continue;
                 }
                 for (int32_t e : around) {
@@ -183,9 +203,43 @@ void EditMesh::RebuildTopology() {
     topology_valid = 1;
 }
 
+const EdgeMap& EditMesh::EdgeLookup() {
+    RebuildTopology();
+    BuildEdgeLookup();
+    return edge_lookup_;
+}
+
+void EditMesh::BuildEdgeLookup() {
+    if (!edge_lookup_built_) {
+        const size_t ne = edges.size();
+        edge_lookup_.Reserve(ne + 1);
+        constexpr size_t kAhead = 16;
+        for (size_t i = 0; i < ne; ++i) {
+            if (i + kAhead < ne) edge_lookup_.Prefetch(EdgeKeyOf(edges[i + kAhead].vert_a, edges[i + kAhead].vert_b));
+            edge_lookup_.Insert(EdgeKeyOf(edges[i].vert_a, edges[i].vert_b), int32_t(i));
+        }
+        edge_lookup_built_ = 1;
+    }
+}
+
 int32_t EditMesh::FindEdge(int32_t a, int32_t b) {
     RebuildTopology();
-    return edge_lookup.Find(EdgeKeyOf(a, b));
+    // The lists describe the vertices as they were when they were built.
+    const size_t nv = vert_edges.size();
+    if (a < 0 || b < 0 || size_t(a) >= nv || size_t(b) >= nv) return -1;
+    // The shorter of the two lists holds the edge if any; vert_edges runs in
+    // edge order, so the first match is the lowest index.
+    const auto la = vert_edges[size_t(a)], lb = vert_edges[size_t(b)];
+    const auto list = la.size() <= lb.size() ? la : lb;
+    if (list.size() > kShortEdgeList) {
+        BuildEdgeLookup();
+        return edge_lookup_.Find(EdgeKeyOf(a, b));
+    }
+    for (int32_t e : list) {
+        const MeshEdge& ed = edges[size_t(e)];
+        if ((ed.vert_a == a && ed.vert_b == b) || (ed.vert_a == b && ed.vert_b == a)) return e;
+    }
+    return -1;
 }
 
 void EditMesh::SnapshotLooseEdges() {

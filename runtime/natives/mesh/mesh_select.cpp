@@ -50,7 +50,7 @@ void EditMesh::FlushFromEdges() {
         bool s = !Hid(int32_t(f.flags));
         const size_t n = f.verts.size();
         for (size_t k = 0; s && k < n; ++k) {
-            int32_t e = edge_lookup.Find(EdgeKeyOf(f.verts[k], f.verts[(k + 1) % n]));
+            int32_t e = FindEdge(f.verts[k], f.verts[(k + 1) % n]);
             if (e < 0 || !Sel(edges[size_t(e)].flags)) s = false;
         }
         SetSel(f.flags, s);
@@ -68,7 +68,7 @@ void EditMesh::FlushFromFaces() {
         const size_t n = f.verts.size();
         for (size_t k = 0; k < n; ++k) {
             verts[size_t(f.verts[k])].flags |= FLAG_SELECTED;
-            int32_t e = edge_lookup.Find(EdgeKeyOf(f.verts[k], f.verts[(k + 1) % n]));
+            int32_t e = FindEdge(f.verts[k], f.verts[(k + 1) % n]);
             if (e >= 0) edges[size_t(e)].flags |= FLAG_SELECTED;
         }
     }
@@ -115,7 +115,7 @@ void EditMesh::SelectFromFaces() {
         const size_t n = f.verts.size();
         for (size_t k = 0; k < n; ++k) {
             verts[size_t(f.verts[k])].flags |= FLAG_SELECTED;
-            int32_t e = edge_lookup.Find(EdgeKeyOf(f.verts[k], f.verts[(k + 1) % n]));
+            int32_t e = FindEdge(f.verts[k], f.verts[(k + 1) % n]);
             if (e >= 0) edges[size_t(e)].flags |= FLAG_SELECTED;
         }
     }
@@ -207,7 +207,7 @@ bool EditMesh::SelectElement(int32_t kind, int32_t index, bool s) {
         } else if (emode) {
             const size_t n = f.verts.size();
             for (size_t k = 0; k < n; ++k) {
-                int32_t e = edge_lookup.Find(EdgeKeyOf(f.verts[k], f.verts[(k + 1) % n]));
+                int32_t e = FindEdge(f.verts[k], f.verts[(k + 1) % n]);
                 if (e >= 0) SetSel(edges[size_t(e)].flags, s);
             }
             SelectFromEdges();
@@ -449,7 +449,7 @@ int32_t EditMesh::Hide(bool unselected) {
         const size_t n = f.verts.size();
         for (size_t k = 0; k < n; ++k) {
             verts[size_t(f.verts[k])].flags &= ~FLAG_HIDDEN;
-            int32_t e = edge_lookup.Find(EdgeKeyOf(f.verts[k], f.verts[(k + 1) % n]));
+            int32_t e = FindEdge(f.verts[k], f.verts[(k + 1) % n]);
             if (e >= 0) edges[size_t(e)].flags &= ~FLAG_HIDDEN;
         }
     }

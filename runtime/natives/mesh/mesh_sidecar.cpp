@@ -98,7 +98,7 @@ bool EditMesh::ReadSidecar(const QString& sidecar_path, const QString& obj_path)
         const QJsonArray a = o.value(set.key).toArray();
         for (int i = 0; i + 1 < a.size(); i += 2) {
             const int64_t va = JsonIndex(a[i], 0), vb = JsonIndex(a[i + 1], 0);
-            const int32_t e = edge_lookup.Find(EdgeKeyOf(int32_t(va), int32_t(vb)));
+            const int32_t e = FindEdge(int32_t(va), int32_t(vb));
             if (e >= 0) edges[size_t(e)].flags |= set.bit;
         }
     }

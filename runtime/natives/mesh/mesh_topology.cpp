@@ -3,7 +3,6 @@
 #include "runtime/natives/mesh/edit_mesh.h"
 
 #include <algorithm>
-#include <climits>
 
 namespace CppProject {
 
@@ -57,51 +56,104 @@ VertexRemap EditMesh::Compact() {
     }
     faces.resize(nf);
 
-    // 3. Keys of every face side, in one map with the edges kept: a side
-    // without an edge yet holds kSideOnly, otherwise the new edge index.
-    constexpr int32_t kSideOnly = INT32_MAX;
-    constexpr size_t kAhead = 16;
+    // 3. Face sides and old edges grouped by their smaller vertex (counted,
+    // then filled in order). Within one vertex a scratch mark per other end
+    // names the key, so every key is resolved in linear time whatever the
+    // degree, without a hash lookup per corner.
     size_t corner_total = 0;
     for (const MeshFace& f : faces) corner_total += f.verts.size();
-    std::vector<EdgeKey> side_keys;
-    side_keys.reserve(corner_total);
-    for (const MeshFace& f : faces) {
-        const size_t n = f.verts.size();
-        for (size_t k = 0; k < n; ++k) side_keys.push_back(EdgeKeyOf(f.verts[k], f.verts[(k + 1) % n]));
+    std::vector<int32_t> side_hi(corner_total);
+    std::vector<int64_t> side_start(nv + 1, 0);
+    {
+        size_t c = 0;
+        for (const MeshFace& f : faces) {
+            const size_t n = f.verts.size();
+            for (size_t k = 0; k < n; ++k, ++c) {
+                const int32_t a = f.verts[k], b = f.verts[(k + 1) % n];
+                side_hi[c] = std::max(a, b);
+                ++side_start[size_t(std::min(a, b)) + 1];
+            }
+        }
     }
-    EdgeMap keys;
-    keys.Reserve(edges.size() + corner_total / 2 + 1);
-    for (size_t i = 0; i < side_keys.size(); ++i) {
-        if (i + kAhead < side_keys.size()) keys.Prefetch(side_keys[i + kAhead]);
-        keys.FindOrInsert(side_keys[i], kSideOnly);
+    for (size_t v = 0; v < nv; ++v) side_start[v + 1] += side_start[v];
+    std::vector<int32_t> side_items(corner_total);
+    {
+        std::vector<int64_t> fill(side_start.begin(), side_start.end() - 1);
+        size_t c = 0;
+        for (const MeshFace& f : faces) {
+            const size_t n = f.verts.size();
+            for (size_t k = 0; k < n; ++k, ++c)
+                side_items[size_t(fill[size_t(std::min(f.verts[k], f.verts[(k + 1) % n]))]++)] = int32_t(c);
+        }
     }
 
-    // 4. Old edges that still have a reason to exist; the first of a key wins.
-    std::vector<MeshEdge> new_edges;
-    new_edges.reserve(edges.size() + corner_total / 2 + 1);
-    for (size_t i = 0; i < edges.size(); ++i) {
-        if (i + kAhead < edges.size()) {
-            const MeshEdge& ahead = edges[i + kAhead];
-            if (size_t(uint32_t(ahead.vert_a)) < old_nv && size_t(uint32_t(ahead.vert_b)) < old_nv)
-                keys.Prefetch(EdgeKeyOf(remap[size_t(ahead.vert_a)], remap[size_t(ahead.vert_b)]));
-        }
+    // Old edges that survive the vertex removal, with their remapped ends.
+    const size_t ne = edges.size();
+    std::vector<int32_t> edge_lo(ne, -1), edge_hi(ne, -1);
+    std::vector<int64_t> edge_start(nv + 1, 0);
+    for (size_t i = 0; i < ne; ++i) {
         const MeshEdge& e = edges[i];
         if (e.flags & FLAG_DELETED) continue;
         if (e.vert_a < 0 || size_t(e.vert_a) >= old_nv || e.vert_b < 0 || size_t(e.vert_b) >= old_nv) continue;
         const int32_t a = remap[size_t(e.vert_a)], b = remap[size_t(e.vert_b)];
         if (a < 0 || b < 0 || a == b) continue;
-        const EdgeKey key = EdgeKeyOf(a, b);
-        const int32_t index = int32_t(new_edges.size());
-        int32_t* slot = keys.FindSlot(key);
-        if (slot) {
-            if (*slot != kSideOnly) continue;  // an earlier edge has the key
-            *slot = index;
-        } else {
-            const bool was_loose = i < edge_was_loose.size() && edge_was_loose[i] != 0;
-            if (!(e.flags & EDGE_KEEP_LOOSE) && !was_loose) continue;
-            keys.Insert(key, index);
+        edge_lo[i] = std::min(a, b);
+        edge_hi[i] = std::max(a, b);
+        ++edge_start[size_t(edge_lo[i]) + 1];
+    }
+    for (size_t v = 0; v < nv; ++v) edge_start[v + 1] += edge_start[v];
+    std::vector<int32_t> edge_items(size_t(edge_start[nv]));
+    {
+        std::vector<int64_t> fill(edge_start.begin(), edge_start.end() - 1);
+        for (size_t i = 0; i < ne; ++i)
+            if (edge_lo[i] >= 0) edge_items[size_t(fill[size_t(edge_lo[i])]++)] = int32_t(i);
+    }
+
+    // 4. Which old edges stay: per key the first edge (lowest index) wins; a
+    // key that is no face side needs the keep-loose mark or a loose record.
+    std::vector<int32_t> side_key(corner_total);  // key record of each side
+    std::vector<int32_t> key_edge;                // per key record: old edge kept, -1 none
+    key_edge.reserve(corner_total / 2 + ne / 4 + 1);
+    std::vector<int32_t> edge_key(ne, -1);  // key record of each kept old edge
+    std::vector<int32_t> mark(nv, -1);
+    for (size_t v = 0; v < nv; ++v) {
+        for (int64_t j = side_start[v]; j < side_start[v + 1]; ++j) {
+            const int32_t c = side_items[size_t(j)];
+            int32_t& r = mark[size_t(side_hi[size_t(c)])];
+            if (r < 0) {
+                r = int32_t(key_edge.size());
+                key_edge.push_back(-1);
+            }
+            side_key[size_t(c)] = r;
         }
-        new_edges.push_back({a, b, e.flags & ~(EDGE_KEEP_LOOSE | FLAG_TAG)});
+        for (int64_t j = edge_start[v]; j < edge_start[v + 1]; ++j) {
+            const int32_t i = edge_items[size_t(j)];
+            int32_t& r = mark[size_t(edge_hi[size_t(i)])];
+            if (r >= 0) {
+                if (key_edge[size_t(r)] >= 0) continue;  // an earlier edge has the key
+            } else {
+                const bool was_loose = size_t(i) < edge_was_loose.size() && edge_was_loose[size_t(i)] != 0;
+                if (!(edges[size_t(i)].flags & EDGE_KEEP_LOOSE) && !was_loose) continue;
+                r = int32_t(key_edge.size());
+                key_edge.push_back(-1);
+            }
+            key_edge[size_t(r)] = i;
+            edge_key[size_t(i)] = r;
+        }
+        for (int64_t j = side_start[v]; j < side_start[v + 1]; ++j) mark[size_t(side_hi[size_t(side_items[size_t(j)])])] = -1;
+        for (int64_t j = edge_start[v]; j < edge_start[v + 1]; ++j) mark[size_t(edge_hi[size_t(edge_items[size_t(j)])])] = -1;
+    }
+
+    // The kept edges in their old order, keeping their end order and their
+    // marks; key_edge now holds each key's new edge index.
+    std::vector<MeshEdge> new_edges;
+    new_edges.reserve(ne + corner_total / 2 + 1);
+    std::fill(key_edge.begin(), key_edge.end(), -1);
+    for (size_t i = 0; i < ne; ++i) {
+        if (edge_key[i] < 0) continue;
+        key_edge[size_t(edge_key[i])] = int32_t(new_edges.size());
+        const MeshEdge& e = edges[i];
+        new_edges.push_back({remap[size_t(e.vert_a)], remap[size_t(e.vert_b)], e.flags & ~(EDGE_KEEP_LOOSE | FLAG_TAG)});
     }
 
     // 5. Edges of face sides that have none yet, in the face's winding.
@@ -110,10 +162,9 @@ VertexRemap EditMesh::Compact() {
         for (const MeshFace& f : faces) {
             const size_t n = f.verts.size();
             for (size_t k = 0; k < n; ++k, ++c) {
-                if (c + kAhead < side_keys.size()) keys.Prefetch(side_keys[c + kAhead]);
-                int32_t* slot = keys.FindSlot(side_keys[c]);
-                if (*slot != kSideOnly) continue;
-                *slot = int32_t(new_edges.size());
+                int32_t& idx = key_edge[size_t(side_key[c])];
+                if (idx >= 0) continue;
+                idx = int32_t(new_edges.size());
                 new_edges.push_back({f.verts[k], f.verts[(k + 1) % n], 0});
             }
         }

@@ -102,7 +102,7 @@ std::vector<Vec3> EditMesh::FaceCornerNormals(int32_t face_index) {
                 const int32_t sides[2] = {H.verts[(size_t(c) + 1) % hn], H.verts[(size_t(c) + hn - 1) % hn]};
                 bool joins = false;
                 for (int32_t other : sides) {
-                    const int32_t e = edge_lookup.Find(EdgeKeyOf(a, other));
+                    const int32_t e = FindEdge(a, other);
                     if (e < 0 || (edges[size_t(e)].flags & EDGE_SHARP)) continue;
                     auto ef = edge_faces[size_t(e)];
                     if (ef.size() != 2) continue;
@@ -195,7 +195,7 @@ void EditMesh::AllCornerNormals(std::vector<int64_t>& offsets, std::vector<Vec3>
             const size_t n = F.verts.size(), c = size_t(corner_at[i]);
             const int32_t sides[2] = {F.verts[(c + 1) % n], F.verts[(c + n - 1) % n]};
             for (int32_t other : sides) {
-                const int32_t e = edge_lookup.Find(EdgeKeyOf(int32_t(d), other));
+                const int32_t e = FindEdge(int32_t(d), other);
                 if (e < 0 || (edges[size_t(e)].flags & EDGE_SHARP)) continue;
                 auto ef = edge_faces[size_t(e)];
                 if (ef.size() != 2) continue;

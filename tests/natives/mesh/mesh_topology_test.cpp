@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace CppProject;
 
 TEST(EditMeshRegistry, IdsCountFromOneAndAreNeverReused) {
@@ -44,6 +46,32 @@ TEST(EditMeshTopology, RebuildListsEachAdjacencyOnce) {
     EXPECT_EQ(m.vert_faces[1].size(), 1u);  // a face with a vertex at two corners
     EXPECT_EQ(m.vert_edges[1].size(), 3u);
     EXPECT_EQ(m.FindEdge(0, 3), -1);
+}
+
+TEST(EditMeshTopology, FindEdgeAroundAVertexOfHighDegree) {
+    // A fan of 40 triangles: vertex 0 has 80 edges (long list), the rim short ones.
+    EditMesh m;
+    m.AddVert({0, 0, 0}, 0);
+    for (int i = 0; i < 40; ++i) m.AddVert({std::cos(i * 0.15), std::sin(i * 0.15), 0}, 0);
+    for (int i = 1; i < 40; ++i) m.AddFace({0, i, i + 1}, {}, 0, 0, 0);
+    m.materials.emplace_back();
+    m.Compact();
+    m.edges.push_back({25, 0, EDGE_SEAM});  // a later duplicate of the pair 0-25
+    m.InvalidateTopology();
+    const int32_t first = m.FindEdge(0, 25);
+    ASSERT_GE(first, 0);
+    EXPECT_LT(first, int32_t(m.edges.size()) - 1);
+    EXPECT_EQ(m.FindEdge(25, 0), first);
+    EXPECT_EQ(m.EdgeLookup().Find(EdgeKeyOf(25, 0)), first);
+    EXPECT_EQ(m.edge_faces[size_t(first)].size(), 2u);
+    EXPECT_TRUE(m.edge_faces[m.edges.size() - 1].empty());
+    EXPECT_EQ(m.FindEdge(0, 40), m.FindEdge(40, 0));
+    EXPECT_GE(m.FindEdge(0, 40), 0);
+    EXPECT_EQ(m.FindEdge(3, 9), -1);
+    EXPECT_EQ(m.FindEdge(-1, 0), -1);
+    EXPECT_EQ(m.FindEdge(0, 41), -1);
+    for (size_t e = 0; e + 1 < m.edges.size(); ++e)
+        EXPECT_EQ(m.FindEdge(m.edges[e].vert_a, m.edges[e].vert_b), int32_t(e));
 }
 
 TEST(EditMeshTopology, CompactCleansFacesAndMakesTheirEdges) {
