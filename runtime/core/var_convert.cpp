@@ -25,8 +25,8 @@ void AppendElementList(QString& out, const VarType& v, int64_t k) {
     out += QLatin1String(" ]");
 }
 
-// The text of a value as ToStr gives it, without interning what is only a
-// piece of a larger text.
+// The text of a value as ToStr gives it, without interning the texts that
+// only go into a longer one.
 void AppendText(QString& out, const VarType& value) {
     const VarType* v = &value;
     while (v->storage == VarType::TVariantRef) v = v->varRef;
