@@ -1,6 +1,7 @@
 // Converting MMD model records into scenes: skeleton repair and ordering,
 // hips, skinning, triangles, materials, morphs, IK, frames and physics.
 #include "runtime/natives/import/mmd_import.h"
+#include "runtime/natives/import/scene_file.h"
 
 #include <gtest/gtest.h>
 
@@ -105,6 +106,15 @@ TEST(MmdToScene, BadParentsAreRepairedAndLaterParentsKeepTheHierarchy)
     EXPECT_EQ(nodes[size_t(map[4])].name, "late child");
     EXPECT_FLOAT_EQ(nodes[size_t(map[4])].local.t[1], 0.08f);
     EXPECT_EQ(c.scene.skins[0].joints, map);
+
+    // The hierarchy survives a save and reload of the scene file.
+    const std::vector<uint8_t> bytes = Import::SceneFileBytes(c.scene);
+    Import::Scene reloaded;
+    std::string error;
+    ASSERT_TRUE(Import::ReadSceneBytes(bytes.data(), bytes.size(), reloaded, error)) << error;
+    ASSERT_EQ(reloaded.nodes.size(), nodes.size());
+    for (size_t n = 0; n < nodes.size(); ++n)
+        EXPECT_EQ(reloaded.nodes[n].parent, nodes[n].parent) << "node " << n;
 
     // A long chain given child-first in the file stays one chain.
     MmdModel chain;
