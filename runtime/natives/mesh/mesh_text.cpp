@@ -302,18 +302,18 @@ bool EditMesh::ReadText(std::string_view text) {
     for (MeshFace& f : m.faces) f.flags &= ~uint32_t(FLAG_DELETED);
 
     // Self-loop or repeated edges and repeated corners are cleaned by a
-    // compaction that keeps every loose edge; a sound text skips it.
+    // compaction that keeps every loose edge; a sound text skips it. Both
+    // checks run on the per-vertex edge lists (no lookup per corner).
+    m.RebuildTopology();
     bool defect = false;
-    {
-        EdgeMap seen;
-        seen.Reserve(m.edges.size() + 1);
-        for (const MeshEdge& e : m.edges)
-            if (e.vert_a == e.vert_b || !seen.Insert(EdgeKeyOf(e.vert_a, e.vert_b), 0)) defect = true;
-        for (size_t i = 0; i < m.faces.size() && !defect; ++i) {
-            const std::vector<int32_t>& c = m.faces[i].verts;
-            for (size_t k = 0; k < c.size(); ++k)
-                if (c[k] == c[(k + 1) % c.size()]) defect = true;
-        }
+    for (size_t i = 0; i < m.edges.size() && !defect; ++i) {
+        const MeshEdge& e = m.edges[i];
+        if (e.vert_a == e.vert_b || m.FindEdge(e.vert_a, e.vert_b) != int32_t(i)) defect = true;
+    }
+    for (size_t i = 0; i < m.faces.size() && !defect; ++i) {
+        const std::vector<int32_t>& c = m.faces[i].verts;
+        for (size_t k = 0; k < c.size(); ++k)
+            if (c[k] == c[(k + 1) % c.size()]) defect = true;
     }
     if (defect) {
         const int32_t kind = m.active_kind, index = m.active_index;
@@ -322,14 +322,14 @@ bool EditMesh::ReadText(std::string_view text) {
         // The compaction renumbers faces and edges; a vertex stays put.
         if (kind == 0) m.active_kind = kind, m.active_index = index;
     } else {
-        EdgeMap keys;
-        keys.Reserve(m.edges.size() + 1);
-        for (size_t i = 0; i < m.edges.size(); ++i) keys.Insert(EdgeKeyOf(m.edges[i].vert_a, m.edges[i].vert_b), int32_t(i));
+        // Sides without an edge get one, in face and corner order.
+        EdgeMap added;
         for (const MeshFace& f : m.faces) {
             const size_t n = f.verts.size();
             for (size_t k = 0; k < n; ++k) {
                 const int32_t a = f.verts[k], b = f.verts[(k + 1) % n];
-                if (a != b && keys.Insert(EdgeKeyOf(a, b), int32_t(m.edges.size()))) m.edges.push_back({a, b, 0});
+                if (m.FindEdge(a, b) >= 0) continue;
+                if (added.Insert(EdgeKeyOf(a, b), int32_t(m.edges.size()))) m.edges.push_back({a, b, 0});
             }
         }
     }
