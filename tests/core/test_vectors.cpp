@@ -181,6 +181,11 @@ TEST(Matrices, Scripts) {
     EXPECT_TRUE(log.Lines()[0].startsWith("[WARNING] Invalid input in CppProject::matrix_remove_scale:"));
     EXPECT_TRUE(log.Lines()[1].startsWith("[WARNING] Invalid input in CppProject::matrix_remove_rotation:"));
 
+    VarType shortArr = Arr({VarType(1), VarType(2)});
+    const QString fatal = FatalText([&] { CppProject::matrix_remove_rotation(shortArr); });
+    EXPECT_TRUE(fatal.startsWith("MatrixType: Invalid array with size 2\nin CppProject::Matrix::Matrix:")) << fatal.toStdString();
+    EXPECT_EQ(shortArr.arr->length, 2);
+
     // A zero column divides every element of the array form by 0: each one warns and stays.
     log.Clear();
     VarType flat(MatrixType().ToArr());
