@@ -9,14 +9,14 @@
 namespace CppProject {
 
 int32_t MeshBisect(EditMesh& mesh, Vec3 point, Vec3 normal, bool selected_only) {
-    const Vec3 n = Vec3Normalize(normal);
-    if (Vec3Length(n) < 0.5) return 0;
+    const Vec3 unit = Vec3Normalize(normal);
+    if (Vec3Length(unit) < 0.5) return 0;
     mesh.SnapshotLooseEdges();
 
     const size_t nv = mesh.verts.size();
     std::vector<double> d(nv);
     for (size_t v = 0; v < nv; ++v) {
-        d[v] = Vec3Dot(mesh.verts[v].Pos() - point, n);
+        d[v] = Vec3Dot(mesh.verts[v].Pos() - point, unit);
         if (std::fabs(d[v]) < 1e-7) d[v] = 0.0;
     }
     const size_t nf = mesh.faces.size();

@@ -10,13 +10,13 @@
 namespace CppProject {
 
 void MeshInsetRegion(EditMesh& mesh, const std::vector<int32_t>& list, double thickness, double depth) {
-    const size_t face_count = mesh.faces.size();
-    std::vector<uint8_t> in_region(face_count, 0);
+    // Membership by binary search: individual insets call this once per face,
+    // so a per-call mask over all faces would make them quadratic.
+    std::vector<int32_t> region(list);
+    std::sort(region.begin(), region.end());
+    auto in_region = [&](int32_t f) { return std::binary_search(region.begin(), region.end(), f); };
     Vec3 sum;
-    for (int32_t f : list) {
-        in_region[f] = 1;
-        sum += mesh.FaceNormal(mesh.faces[f]);
-    }
+    for (int32_t f : list) sum += mesh.FaceNormal(mesh.faces[f]);
     const Vec3 region_normal = Vec3Normalize(sum);
 
     std::map<int32_t, std::vector<Vec3>> directions;
@@ -29,7 +29,7 @@ void MeshInsetRegion(EditMesh& mesh, const std::vector<int32_t>& list, double th
             const int32_t e = mesh.FindEdge(a, b);
             if (e < 0 || size_t(e) >= mesh.edge_faces.size()) continue;
             int in = 0;
-            for (int32_t g : mesh.edge_faces[e]) in += (size_t(g) < face_count && in_region[g]) ? 1 : 0;
+            for (int32_t g : mesh.edge_faces[e]) in += in_region(g) ? 1 : 0;
             if (in != 1) continue;
             boundary.emplace_back(f, int32_t(i));
             const Vec3 w = Vec3Normalize(Vec3Cross(n, mesh.verts[b].Pos() - mesh.verts[a].Pos()));
