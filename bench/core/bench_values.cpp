@@ -33,6 +33,17 @@ using CppProject::VarType;
 
 constexpr int kCount = 1024;
 
+// Keeps a baseline loop scalar, one operation per element as a value operation is.
+#if defined(__GNUC__) && !defined(__clang__)
+#define ZB_SCALAR_LOOP __attribute__((optimize("no-tree-vectorize")))
+#elif defined(__clang__)
+#define ZB_SCALAR_LOOP
+#define ZB_SCALAR_PRAGMA _Pragma("clang loop vectorize(disable)")
+#endif
+#ifndef ZB_SCALAR_PRAGMA
+#define ZB_SCALAR_PRAGMA
+#endif
+
 void ReportAllocations(benchmark::State& state, int64_t before) {
     state.counters["allocs_per_iter"] =
         benchmark::Counter(double(allocations.load() - before) / double(state.iterations()));
@@ -62,10 +73,10 @@ void RealPlusReal_VarType(benchmark::State& state) {
 }
 BENCHMARK(RealPlusReal_VarType);
 
-// The same loop kept scalar: one add per element, as a value operation is.
-__attribute__((optimize("no-tree-vectorize"))) void RealPlusReal_DoubleScalar(benchmark::State& state) {
+ZB_SCALAR_LOOP void RealPlusReal_DoubleScalar(benchmark::State& state) {
     std::vector<double> a(kCount, 1.25), b(kCount, 2.5), out(kCount);
     for (auto _ : state) {
+        ZB_SCALAR_PRAGMA
         for (int i = 0; i < kCount; ++i) out[i] = a[i] + b[i];
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
@@ -74,10 +85,11 @@ __attribute__((optimize("no-tree-vectorize"))) void RealPlusReal_DoubleScalar(be
 }
 BENCHMARK(RealPlusReal_DoubleScalar);
 
-__attribute__((optimize("no-tree-vectorize"))) void RealTimesInteger_DoubleScalar(benchmark::State& state) {
+ZB_SCALAR_LOOP void RealTimesInteger_DoubleScalar(benchmark::State& state) {
     std::vector<double> a(kCount, 1.25), out(kCount);
     std::vector<int64_t> b(kCount, 3);
     for (auto _ : state) {
+        ZB_SCALAR_PRAGMA
         for (int i = 0; i < kCount; ++i) out[i] = a[i] * double(b[i]);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
