@@ -80,6 +80,14 @@ std::string RestAfterKeyword(std::string_view line, std::string_view keyword) {
     return at == std::string_view::npos ? std::string() : Trimmed(line.substr(at + keyword.size()));
 }
 
+// A name on one line: a line break inside it would start a new OBJ statement.
+std::string OneLine(const std::string& name) {
+    std::string out = name;
+    for (char& c : out)
+        if (c == '\n' || c == '\r') c = ' ';
+    return out;
+}
+
 }  // namespace
 
 bool EditMesh::WriteObj(const QString& path) {
@@ -89,7 +97,7 @@ bool EditMesh::WriteObj(const QString& path) {
     AllCornerNormals(offsets, corner_normals);
 
     std::string head = "# Tav Razezud mesh\n";
-    if (!mtllib.empty()) head += "mtllib " + mtllib + "\n";
+    if (!mtllib.empty()) head += "mtllib " + OneLine(mtllib) + "\n";
     for (const MeshVert& v : verts) {
         head += "v ";
         PutObjNumber(head, v.x);
@@ -105,16 +113,19 @@ bool EditMesh::WriteObj(const QString& path) {
     std::string text;
 
     // Unnamed materials first (later ones before earlier ones), then the named
-    // ones in index order.
-    std::vector<int32_t> order;
+    // ones in index order. Faces whose material index names no material are
+    // kept as an unnamed group of their own rather than lost.
+    const size_t stray = materials.size();
+    auto name_of = [&](size_t mat) -> std::string { return mat < materials.size() ? OneLine(materials[mat]) : std::string(); };
+    std::vector<int32_t> order{int32_t(stray)};
     for (size_t i = materials.size(); i-- > 0;)
         if (materials[i].empty()) order.push_back(int32_t(i));
     for (size_t i = 0; i < materials.size(); ++i)
         if (!materials[i].empty()) order.push_back(int32_t(i));
-    std::vector<std::vector<int32_t>> by_material(materials.size());
+    std::vector<std::vector<int32_t>> by_material(materials.size() + 1);
     for (size_t f = 0; f < faces.size(); ++f) {
         const int32_t mat = faces[f].material;
-        if (mat >= 0 && size_t(mat) < materials.size()) by_material[size_t(mat)].push_back(int32_t(f));
+        by_material[mat >= 0 && size_t(mat) < materials.size() ? size_t(mat) : stray].push_back(int32_t(f));
     }
 
     bool first_group = true;
@@ -122,7 +133,8 @@ bool EditMesh::WriteObj(const QString& path) {
     for (int32_t mat : order) {
         const std::vector<int32_t>& list = by_material[size_t(mat)];
         if (list.empty()) continue;
-        if (!(first_group && materials[size_t(mat)].empty())) groups += "usemtl " + materials[size_t(mat)] + "\n";
+        const std::string name = name_of(size_t(mat));
+        if (!(first_group && name.empty())) groups += "usemtl " + name + "\n";
         first_group = false;
         int prev_smooth = -1;
         for (int32_t fi : list) {

@@ -165,6 +165,20 @@ TEST_F(MeshFiles, ReaderCases) {
     }
 }
 
+TEST_F(MeshFiles, NamesCannotInjectLinesAndNoFaceIsLost) {
+    EditMesh m = MeshFixtures::Build({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, {{0, 1, 2}, {1, 3, 2}});
+    m.materials = {"evil\nf 1 2 4\nv 9 9 9"};
+    m.mtllib = "lib\r\nv 1 1 1";
+    m.faces[1].material = 7;  // names no material
+    ASSERT_TRUE(m.WriteObj(Path("n.obj")));
+    EditMesh r;
+    ASSERT_TRUE(r.ReadObj(Path("n.obj")));
+    EXPECT_EQ(r.verts.size(), 4u);
+    EXPECT_EQ(r.faces.size(), 2u);
+    EXPECT_EQ(r.mtllib, "lib  v 1 1 1");
+    EXPECT_EQ(r.materials, (std::vector<std::string>{"", "evil f 1 2 4 v 9 9 9"}));
+}
+
 TEST_F(MeshFiles, MissingFileFails) {
     EditMesh m = MeshFixtures::Cube();
     MeshCoreLastError().clear();
