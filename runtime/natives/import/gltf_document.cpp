@@ -28,8 +28,9 @@ namespace {
 // Accessors without a buffer view (zeros, then sparse entries) are bounded by
 // the data of the file instead: no legitimate accessor holds more values than
 // the buffers hold bytes (quantised positions take at least one byte per
-// value), plus a margin for small files.
-constexpr uint64_t kUnbackedValueMargin = 1u << 20;
+// value, and vertex attributes are padded to 4 bytes), plus a margin for
+// small files (inverse bind matrices of a few thousand joints).
+constexpr uint64_t kUnbackedValueMargin = 1u << 16;
 
 QString Num(int64_t v) { return QString::number(static_cast<qlonglong>(v)); }
 
