@@ -44,7 +44,6 @@ uint32_t ReadU32(const uint8_t* p) {
 struct ViewRange {
     const uint8_t* data = nullptr;
     uint64_t stride = 0;
-    int componentSize = 0;
 };
 
 bool CheckViewRange(const GltfDocument& doc, int64_t view, int64_t extraOffset, int64_t count, int components,
@@ -64,7 +63,6 @@ bool CheckViewRange(const GltfDocument& doc, int64_t view, int64_t extraOffset, 
     if (__builtin_add_overflow(extraOffset, GltfInt(v.value(QStringLiteral("byteOffset")), 0), &start)) return false;
     range.data = bytes.data();
     range.stride = stride;
-    range.componentSize = size;
     if (count == 0) return true;
     if (start < 0) return false;
     // start + stride * (count - 1) + element <= length, without wrapping.

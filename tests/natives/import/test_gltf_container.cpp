@@ -49,7 +49,9 @@ QByteArray Raw(const std::vector<uint8_t>& v) { return QByteArray(reinterpret_ca
 
 TEST(GltfContainer, RefusesWithTheFormatsSentences) {
     Builder draco = Triangle();
-    draco.root["extensionsRequired"] = QJsonArray{"KHR_draco_mesh_compression", "EXT_MeshOpt_Compression"};
+    draco.root["extensionsRequired"] = QJsonArray{"KHR_draco_mesh_compression"};
+    Builder dracoAndMeshopt = Triangle();
+    dracoAndMeshopt.root["extensionsRequired"] = QJsonArray{"KHR_draco_mesh_compression", "EXT_MeshOpt_Compression"};
     Builder oldVersion = Triangle();
     oldVersion.root["asset"] = QJsonObject{{"version", "1.0"}};
     Builder numberVersion = Triangle();
@@ -67,7 +69,10 @@ TEST(GltfContainer, RefusesWithTheFormatsSentences) {
         {"GLB version 1", Triangle().Glb(1), "Only glTF 2.0 files can be imported (this binary file is version 1)."},
         {"GLB version above 2^31", Triangle().Glb(0xFFFFFFFFu),
          "Only glTF 2.0 files can be imported (this binary file is version 4294967295)."},
-        {"draco and meshopt", Bytes(draco.Embedded()),
+        {"draco", Bytes(draco.Embedded()),
+         "The meshes are compressed (KHR_draco_mesh_compression), which is not supported. In Blender, export with "
+         "Compression off."},
+        {"draco and meshopt", Bytes(dracoAndMeshopt.Embedded()),
          "The meshes are compressed (KHR_draco_mesh_compression, EXT_MeshOpt_Compression), which is not supported. "
          "In Blender, export with Compression off."},
         {"asset version 1.0", Bytes(oldVersion.Embedded()),
