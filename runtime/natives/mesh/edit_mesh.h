@@ -84,21 +84,18 @@ inline uint64_t EdgeKeyHash(EdgeKey k) {
 
 // Allocator for large tables probed at random: big blocks are aligned to 2 MB
 // and offered huge pages, which spares a page-table walk on nearly every probe.
+void* LargeTableAllocateBytes(size_t bytes);  // throws std::bad_alloc
 template <class T>
 struct LargeTableAllocator {
     using value_type = T;
     LargeTableAllocator() = default;
     template <class U>
     LargeTableAllocator(const LargeTableAllocator<U>&) {}
-    T* allocate(size_t n) { return static_cast<T*>(LargeTableAllocate(n * sizeof(T))); }
+    T* allocate(size_t n) { return static_cast<T*>(LargeTableAllocateBytes(n * sizeof(T))); }
     void deallocate(T* p, size_t) { std::free(p); }
     template <class U>
     bool operator==(const LargeTableAllocator<U>&) const { return true; }
-    static void* LargeTableAllocate(size_t bytes);
 };
-void* LargeTableAllocateBytes(size_t bytes);
-template <class T>
-void* LargeTableAllocator<T>::LargeTableAllocate(size_t bytes) { return LargeTableAllocateBytes(bytes); }
 
 // Open-addressing hash map EdgeKey -> i32 (values >= 0) over EdgeKeyHash.
 // Insert keeps the first value entered for a key.

@@ -332,8 +332,6 @@ void EditMesh::EdgeRing(int32_t e0, std::vector<int32_t>& ring_edges, std::vecto
     ring_faces.clear();
     closed = false;
     if (e0 < 0 || size_t(e0) >= edges.size()) return;
-    const EdgeKey key0 = EdgeKeyOf(edges[size_t(e0)].vert_a, edges[size_t(e0)].vert_b);
-    (void)key0;
     std::vector<uint8_t> crossed(faces.size(), 0);
 
     auto walk = [&](int32_t start_face, std::vector<int32_t>& out_e, std::vector<int32_t>& out_f) {
