@@ -379,7 +379,9 @@ bool ReadGltfMesh(GltfDocument& doc, int64_t index, const std::vector<double>& n
                 }
                 double sum = 0.0;
                 for (int k = 0; k < influences; ++k) {
-                    if (!(weight[k] >= 0.0)) weight[k] = 0.0;  // negative or NaN
+                    // Negative, NaN and infinite weights count as 0 (an infinite one would
+                    // turn the whole vertex into NaN when divided by the sum).
+                    if (!(weight[k] >= 0.0) || std::isinf(weight[k])) weight[k] = 0.0;
                     sum += weight[k];
                 }
                 for (int k = 0; k < influences; ++k) {

@@ -75,7 +75,7 @@ TEST(GltfMesh, NormalisesWeightsAndClampsJoints) {
     Builder b;
     const int pos = b.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3", 3);
     const int joints = b.AddData(std::vector<uint32_t>{1, 2, 3, 4, 70000, 0, 0, 0, 5, 6, 7, 8}, 5125, "VEC4", 4);
-    const int weights = b.AddFloats({0.2f, 0.2f, 0, 0, 1, -1, NAN, 0, 0, 0, 0, 0}, "VEC4", 4);
+    const int weights = b.AddFloats({0.2f, 0.2f, 0, 0, 1, -1, NAN, INFINITY, 0, 0, 0, 0}, "VEC4", 4);
     const Scene s = Load(WithPrimitives(b, {QJsonObject{{"attributes", QJsonObject{{"POSITION", pos}, {"JOINTS_0", joints}, {"WEIGHTS_0", weights}}}}}));
     const SceneMesh& m = s.meshes[0];
     EXPECT_EQ(m.influences, 4);
