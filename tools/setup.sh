@@ -13,7 +13,7 @@ PACKAGES=(
   # sound, archives, fonts, images, crypto
   libopenal-dev zlib1g-dev libfreetype-dev libpng-dev libzip-dev libssl-dev
   # OpenGL and a display for tests
-  libgl-dev libegl-dev libgl1-mesa-dri mesa-utils xvfb xauth
+  libgl-dev libegl-dev libgl1-mesa-dri mesa-utils xvfb xauth glslang-tools
   # physics
   libbullet-dev
   # tests and benchmarks
