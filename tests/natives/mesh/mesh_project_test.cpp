@@ -70,6 +70,28 @@ TEST(EditMeshProject, PerspectiveBehindTheCamera) {
     EXPECT_DOUBLE_EQ(m.vert_screen_x[1], 75.0);
 }
 
+TEST(EditMeshProject, PerspectiveOcclusionTolerance) {
+    // A quad at distance 2 covering the view's middle; behind it a vertex at
+    // distance 4 (hidden) and one at 2.01 (within the 1 % depth tolerance).
+    EditMesh m = MeshFixtures::Build({{-1, -1, -2}, {1, -1, -2}, {1, 1, -2}, {-1, 1, -2},
+                                      {0.1, 0.1, -4}, {0.1, 0.1, -2.01}},
+                                     {{0, 1, 2, 3}});
+    EXPECT_EQ(m.Project(Perspective(), 400, 400, true), 5);
+    EXPECT_EQ(m.vert_visible[4], 0);
+    EXPECT_EQ(m.vert_visible[5], 1);
+    // An edge through hidden space whose ends are both visible stays visible.
+    EditMesh e = MeshFixtures::Build({{-1, -1, -2}, {1, -1, -2}, {1, 1, -2}, {-1, 1, -2},
+                                      {-3, 0, -4}, {3, 0, -4}},
+                                     {{0, 1, 2, 3}});
+    e.AddEdge(4, 5, 0);
+    e.SnapshotLooseEdges();
+    e.Compact();
+    e.Project(Perspective(), 400, 400, true);
+    EXPECT_EQ(e.vert_visible[4], 1);
+    EXPECT_EQ(e.vert_visible[5], 1);
+    EXPECT_EQ(e.edge_visible[size_t(e.FindEdge(4, 5))], 1);
+}
+
 TEST(EditMeshProject, Pick) {
     EditMesh m = FrontQuad();
     int32_t kind, index;
