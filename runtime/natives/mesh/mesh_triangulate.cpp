@@ -149,6 +149,9 @@ void EditMesh::AllCornerNormals(std::vector<int64_t>& offsets, std::vector<Vec3>
 
     std::vector<uint8_t> slow(nf, 0);
     std::vector<int32_t> L, parent, corner_at, order;
+    // Position of each face in L while one vertex is handled, else -1; keeps
+    // the work per vertex linear in its number of faces.
+    std::vector<int32_t> pos_in_l(nf, -1);
     for (size_t d = 0; d < verts.size(); ++d) {
         L.clear();
         for (int32_t f : vert_faces[d])
@@ -161,9 +164,12 @@ void EditMesh::AllCornerNormals(std::vector<int64_t>& offsets, std::vector<Vec3>
         // Regular: every face once in L and holding d at exactly one corner.
         bool regular = true;
         corner_at.assign(L.size(), -1);
+        for (size_t i = 0; i < L.size(); ++i) {
+            int32_t& p = pos_in_l[size_t(L[i])];
+            if (p >= 0) regular = false;
+            else p = int32_t(i);
+        }
         for (size_t i = 0; i < L.size() && regular; ++i) {
-            for (size_t j = 0; j < i; ++j)
-                if (L[j] == L[i]) { regular = false; break; }
             const MeshFace& F = faces[size_t(L[i])];
             int count = 0;
             for (size_t k = 0; k < F.verts.size(); ++k)
@@ -171,7 +177,10 @@ void EditMesh::AllCornerNormals(std::vector<int64_t>& offsets, std::vector<Vec3>
             if (count != 1) regular = false;
         }
         if (!regular) {
-            for (int32_t f : L) slow[size_t(f)] = 1;
+            for (int32_t f : L) {
+                slow[size_t(f)] = 1;
+                pos_in_l[size_t(f)] = -1;
+            }
             continue;
         }
         parent.resize(L.size());
@@ -200,10 +209,10 @@ void EditMesh::AllCornerNormals(std::vector<int64_t>& offsets, std::vector<Vec3>
                 auto ef = edge_faces[size_t(e)];
                 if (ef.size() != 2) continue;
                 const int32_t o = ef[0] == L[i] ? ef[1] : ef[0];
-                for (size_t j = 0; j < L.size(); ++j)
-                    if (L[j] == o) unite(int32_t(i), int32_t(j));
+                if (pos_in_l[size_t(o)] >= 0) unite(int32_t(i), pos_in_l[size_t(o)]);
             }
         }
+        for (int32_t f : L) pos_in_l[size_t(f)] = -1;
         // Groups by root; sum their raw normals in ascending face order.
         order.resize(L.size());
         for (size_t i = 0; i < L.size(); ++i) order[i] = int32_t(i);
