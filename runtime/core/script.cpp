@@ -1,0 +1,41 @@
+// The not-built error of a script row, the making of declared defaults and
+// the Matrix parameter rule of the callable adapters.
+#include "runtime/core/script.h"
+
+#include "runtime/app/log.h"
+#include "runtime/core/script_adapter.h"
+
+namespace CppProject {
+
+void ScriptCallable::NotImplemented() const {
+    FatalErrorAt(QStringLiteral("Script not implemented: ") + QString::fromLatin1(name ? name : ""),
+                 "CppProject::ScriptCallable::operator ()", __LINE__);
+}
+
+VarType ScriptDefault::Make() const {
+    switch (kind) {
+        case Kind::Integer: return VarType(integer);
+        case Kind::Real: return VarType(real);
+        case Kind::Boolean: return VarType(integer != 0);
+        case Kind::Text: return text && *text ? VarType(text) : VarType(StringType());
+        case Kind::EmptyArray: return VarType(ArrType());
+        case Kind::Computed: return compute();
+        case Kind::Undefined: break;
+    }
+    return VarType();
+}
+
+namespace ScriptAdapterDetail {
+
+void LoadMatrix(MatrixType& out, const VarType& v) {
+    const VarType* at = &v;
+    while (at->storage == VarType::TVariantRef) at = at->varRef;
+    const bool convertible = at->storage == VarType::TMatrix || at->storage == VarType::TMatrixRef ||
+                             at->storage == VarType::TArray || at->storage == VarType::TArrayRef;
+    v.ToMat(out);  // converts, or logs the invalid-type warning
+    if (!convertible) out.m = Matrix::Identity();
+}
+
+}  // namespace ScriptAdapterDetail
+
+}  // namespace CppProject

@@ -1,0 +1,49 @@
+// Script: the asset that makes a script callable by index or name, and
+// ScriptCallable, the uniform entry (self id, other id, arguments) -> value
+// through which such calls reach the script's typed function.
+#pragma once
+
+#include "runtime/core/asset.h"
+#include "runtime/core/var_args.h"
+#include "runtime/core/var_type.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace CppProject {
+
+// A stateless function object: which adapter to run, and the script's name
+// for the one case that needs it (a row whose function is not built into the
+// program). Copying copies two pointers; making one allocates nothing.
+struct ScriptCallable {
+    using Function = VarType (*)(int64_t selfId, int64_t otherId, VarArgs args);
+
+    Function function = nullptr;  // null: the script's function is not built
+    const char* name = nullptr;   // static text, for the not-built error only
+
+    // Runs the script. A callable without a function raises the fatal error
+    // "Script not implemented: " + the script's name.
+    VarType operator()(int64_t selfId, int64_t otherId, VarArgs args) const {
+        if (function) [[likely]]
+            return function(selfId, otherId, args);
+        NotImplemented();
+    }
+    bool IsBound() const { return function != nullptr; }
+
+    [[noreturn]] void NotImplemented() const;
+};
+
+// Kind 1. Its index is the script's fixed index; the name goes to the name
+// table only (Asset keeps no name).
+class Script : public Asset {
+  public:
+    Script(const QString& name, int64_t index, ScriptCallable callable)
+        : Asset(AssetKind::Script, index, name), callable(callable) {}
+    ~Script() override = default;
+
+    VarType Call(int64_t selfId, int64_t otherId, VarArgs args) const { return callable(selfId, otherId, args); }
+
+    ScriptCallable callable;
+};
+
+}  // namespace CppProject
