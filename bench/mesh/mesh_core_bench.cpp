@@ -33,7 +33,6 @@ MeshMatrix TopView() {
 void BM_CompactAndRebuild(benchmark::State& state) {
     EditMesh m = MillionFaces();
     for (auto _ : state) {
-        m.SnapshotLooseEdges();
         m.Compact();
         m.RebuildTopology();
         benchmark::DoNotOptimize(m.edge_faces.items.data());
