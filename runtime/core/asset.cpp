@@ -7,7 +7,6 @@
 
 #include <QHash>
 #include <unordered_map>
-#include <vector>
 
 namespace CppProject {
 
@@ -15,6 +14,7 @@ namespace AssetDetail {
 Asset** serials = nullptr;
 uint64_t* kindRecords = nullptr;
 int64_t serialCount = 0;
+Asset* smallIndex[Asset::FirstId] = {};
 }  // namespace AssetDetail
 
 namespace {
@@ -27,9 +27,8 @@ struct Registry {
     int64_t recordCount = 0;
     int64_t liveCounts[AssetKind::Last + 1] = {};
 
-    // Indexes below 10000 are the ones lookups ask for; they sit in a flat
-    // table. Larger indexes (never looked up by Find) go to a hash.
-    std::vector<Asset*> smallIndex = std::vector<Asset*>(Asset::FirstId, nullptr);
+    // Indexes below 10000 (the ones lookups ask for) sit in the flat table
+    // AssetDetail::smallIndex. Larger indexes (never looked up by Find) go to a hash.
     std::unordered_map<int64_t, Asset*> largeIndex;
 
     QHash<QString, int64_t> names;
@@ -45,14 +44,13 @@ Registry& R() {
 }
 
 Asset*& IndexSlot(int64_t index) {
-    Registry& r = R();
-    if (index >= 0 && index < Asset::FirstId) return r.smallIndex[size_t(index)];
-    return r.largeIndex[index];
+    if (index >= 0 && index < Asset::FirstId) return AssetDetail::smallIndex[index];
+    return R().largeIndex[index];
 }
 
 Asset* IndexLookup(int64_t index) {
+    if (index >= 0 && index < Asset::FirstId) return AssetDetail::smallIndex[index];
     Registry& r = R();
-    if (index >= 0 && index < Asset::FirstId) return r.smallIndex[size_t(index)];
     auto it = r.largeIndex.find(index);
     return it == r.largeIndex.end() ? nullptr : it->second;
 }
@@ -101,6 +99,14 @@ Asset::~Asset() {
 
 Asset* Asset::FindSlow(int64_t id, uint32_t key) {
     static const char* const where = "CppProject::Asset::FindSlow";
+    // Indexes (calls of scripts by index, newest instances of object types)
+    // take the flat table first; everything that fails goes the long way.
+    if (uint64_t(id) < uint64_t(FirstId)) {
+        Asset* entry = AssetDetail::smallIndex[id];
+        const uint64_t wantIndex = key >> 8;
+        if (entry && entry->kind == int64_t((key >> 1) & 127) && (wantIndex == 0 || uint64_t(entry->index) == wantIndex))
+            return entry;
+    }
     const bool report = (key & 1) != 0;
     if (id < 0) {
         if (report) FatalErrorAt(QStringLiteral("Invalid id ") + IdText(id), where, 85);
@@ -187,7 +193,7 @@ void Asset::SetIndexEntry(int64_t index, Asset* asset) {
     if (asset) {
         IndexSlot(index) = asset;
     } else if (index >= 0 && index < FirstId) {
-        r.smallIndex[size_t(index)] = nullptr;
+        AssetDetail::smallIndex[index] = nullptr;
     } else {
         r.largeIndex.erase(index);
     }

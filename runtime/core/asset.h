@@ -47,13 +47,15 @@ constexpr uint32_t AssetKey(int64_t kind, int64_t index = 0, bool report = false
 class Asset;
 
 namespace AssetDetail {
-// Registry state read by the inline fast path; written only by asset.cpp.
+// Registry state read by the inline fast paths; written only by asset.cpp.
 // serials[s] is the asset with id 10000 + s (null once destroyed);
 // kindRecords[s] is (low 32 bits of its index) << 8 | (kind & 255), or 0 once
 // destroyed, retired or marked freed by the collection audit.
 extern Asset** serials;
 extern uint64_t* kindRecords;
 extern int64_t serialCount;
+// The newest asset of each index below 10000 (null when none).
+extern Asset* smallIndex[10000];
 }  // namespace AssetDetail
 
 class Asset {
@@ -90,6 +92,12 @@ class Asset {
             const uint64_t wantIndex = key >> 8;
             if (wantIndex == 0 ? (record & 255) == k : record == ((wantIndex << 8) | k))
                 return AssetDetail::serials[s];
+        } else if (uint64_t(id) < uint64_t(FirstId)) {
+            // An index (script calls by index, newest instances of a type).
+            Asset* entry = AssetDetail::smallIndex[id];
+            if (entry && uint64_t(entry->kind) == ((key >> 1) & 127) &&
+                ((key >> 8) == 0 || uint64_t(entry->index) == (key >> 8)))
+                return entry;
         }
         return FindSlow(id, key);
     }

@@ -16,14 +16,14 @@ namespace CppProject {
 // for the one case that needs it (a row whose function is not built into the
 // program). Copying copies two pointers; making one allocates nothing.
 struct ScriptCallable {
-    using Function = VarType (*)(int64_t selfId, int64_t otherId, VarArgs args);
+    using Function = VarType (*)(int64_t selfId, int64_t otherId, const VarArgs& args);
 
     Function function = nullptr;  // null: the script's function is not built
     const char* name = nullptr;   // static text, for the not-built error only
 
     // Runs the script. A callable without a function raises the fatal error
     // "Script not implemented: " + the script's name.
-    VarType operator()(int64_t selfId, int64_t otherId, VarArgs args) const {
+    VarType operator()(int64_t selfId, int64_t otherId, const VarArgs& args) const {
         if (function) [[likely]]
             return function(selfId, otherId, args);
         NotImplemented();
@@ -41,7 +41,7 @@ class Script : public Asset {
         : Asset(AssetKind::Script, index, name), callable(callable) {}
     ~Script() override = default;
 
-    VarType Call(int64_t selfId, int64_t otherId, VarArgs args) const { return callable(selfId, otherId, args); }
+    VarType Call(int64_t selfId, int64_t otherId, const VarArgs& args) const { return callable(selfId, otherId, args); }
 
     ScriptCallable callable;
 };

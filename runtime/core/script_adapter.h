@@ -202,6 +202,29 @@ VarType Wrap(R&& r) {
         static_assert(sizeof(T) == 0, "a script function returns void, a number, a bool or a runtime value type");
 }
 
+// Real, Integer and Boolean parameters, and the storages they read without
+// a conversion call.
+template <class P>
+inline constexpr bool IsScalar = std::is_arithmetic_v<std::remove_cvref_t<P>> && !std::is_reference_v<P>;
+template <class P>
+constexpr bool ScalarFast(uint8_t storage) {
+    using T = std::remove_cvref_t<P>;
+    if constexpr (std::is_same_v<T, bool>)
+        return storage == VarType::TBoolean || storage == VarType::TReal;
+    else
+        return storage == VarType::TReal || storage == VarType::TInteger;
+}
+template <class P>
+inline std::remove_cvref_t<P> ScalarLoad(const VarType& v) {
+    using T = std::remove_cvref_t<P>;
+    if constexpr (std::is_same_v<T, bool>)
+        return v.storage == VarType::TBoolean ? v.boolean : v.real > 0;
+    else if constexpr (std::is_floating_point_v<T>)
+        return T(v.storage == VarType::TReal ? v.real : double(v.integer));
+    else
+        return T(v.storage == VarType::TInteger ? v.integer : RealToInt(v.real));
+}
+
 template <class... T>
 struct TypeList {};
 
@@ -257,7 +280,8 @@ struct Fixed {
     }
 
     template <std::size_t... I>
-    static VarType Run(int64_t selfId, int64_t otherId, const VarArgs& args, std::index_sequence<I...> seq) {
+    [[gnu::noinline]] static VarType Run(int64_t selfId, int64_t otherId, const VarArgs& args,
+                                         std::index_sequence<I...> seq) {
         StoredTuple stored;
         // Last parameter first: the order in which conversion warnings are logged.
         (LoadAt<N - 1 - I>(stored, args), ...);
@@ -269,14 +293,38 @@ struct Fixed {
         }
     }
 
-    static VarType Call(int64_t selfId, int64_t otherId, VarArgs args) {
+    // Scripts of plain Real, Integer and Boolean parameters called with every
+    // argument in a plain storage of its kind skip the general path: no
+    // conversion can warn or call out, so nothing is kept across calls.
+    static constexpr bool AllScalar = !Scoped && N > 0 && (IsScalar<P> && ...);
+
+    template <std::size_t... I>
+    static VarType CallScalar(const VarType* a, std::index_sequence<I...>) {
+        if constexpr (std::is_void_v<Result>) {
+            F(ScalarLoad<P>(a[I])...);
+            return VarType();
+        } else {
+            return Wrap(F(ScalarLoad<P>(a[I])...));
+        }
+    }
+
+    static VarType Call(int64_t selfId, int64_t otherId, const VarArgs& args) {
+        if constexpr (AllScalar) {
+            if (args.offset + int64_t(N) <= args.end - args.begin) {
+                const VarType* a = args.begin + args.offset;
+                if ([&]<std::size_t... I>(std::index_sequence<I...>) {
+                        return (ScalarFast<P>(a[I].storage) && ...);
+                    }(std::index_sequence_for<P...>{}))
+                    return CallScalar(a, std::index_sequence_for<P...>{});
+            }
+        }
         return Run(selfId, otherId, args, std::index_sequence_for<P...>{});
     }
 };
 
 template <auto F, class Result, bool Scoped>
 struct WholeList {
-    static VarType Call(int64_t selfId, int64_t otherId, VarArgs args) {
+    static VarType Call(int64_t selfId, int64_t otherId, const VarArgs& args) {
         if constexpr (Scoped) {
             ScriptScope scope = ScriptScope::FromId(selfId, otherId);
             if constexpr (std::is_void_v<Result>) {
@@ -321,7 +369,7 @@ template <auto F, const auto& Defaults = ScriptAdapterDetail::NoDefaults>
 struct ScriptAdapter {
     using Sig = ScriptAdapterDetail::Signature<decltype(F)>;
     using Impl = typename ScriptAdapterDetail::Pick<F, typename Sig::Result, Defaults, typename Sig::Params>::Type;
-    static VarType Call(int64_t selfId, int64_t otherId, VarArgs args) { return Impl::Call(selfId, otherId, args); }
+    static VarType Call(int64_t selfId, int64_t otherId, const VarArgs& args) { return Impl::Call(selfId, otherId, args); }
 };
 
 template <auto F, const auto& Defaults = ScriptAdapterDetail::NoDefaults>

@@ -302,7 +302,9 @@ TEST(ScriptExecute, RunsTheScriptByIdOrIndexWithTheRestOfTheList) {
         const VarType r = script_execute(scope, VarArgs(args.data(), args.data() + args.size()));
         EXPECT_EQ(seen.calls - before, c.runs ? 1 : 0);
         EXPECT_EQ(r.storage, c.runs ? VarType::TInteger : VarType::TUndefined);
-        if (c.runs) EXPECT_EQ(r.integer, 42);
+        if (c.runs) {
+            EXPECT_EQ(r.integer, 42);
+        }
     }
     EXPECT_EQ(script_get_name(VarType(int64_t(5301))).ToQString(), QStringLiteral("execute_test_scope"));
     EXPECT_EQ(script_get_name(VarType(int64_t(list.id))).ToQString(), QString());

@@ -120,6 +120,11 @@ TEST(AssetTable, BoundRowsRunTheirFunctionAndUnboundRowsFailNamingThemselves) {
     EXPECT_EQ(point.vec->v[0], 3.0);
     EXPECT_EQ(point.vec->v[1], 4.0);
 
+    // log_message (7343) takes a String: other values arrive as their text.
+    LogCapture log;
+    EXPECT_EQ(Execute({VarType(int64_t(7343)), VarType(2.5)}).storage, VarType::TUndefined);
+    EXPECT_EQ(log.Lines(), QStringList{QStringLiteral("2.5")});
+
     auto* yesno = static_cast<Script*>(Asset::Find(7836, AssetKey(AssetKind::Script)));
     ASSERT_NE(yesno, nullptr);
     EXPECT_FALSE(yesno->callable.IsBound());
