@@ -1,0 +1,73 @@
+// Getters that take a value out of a loaded JSON document, check its kind
+// and fall back to a default when it is missing or of another kind.
+#include "runtime/app/log.h"
+#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/core/script_adapter.h"
+#include "runtime/core/string_literal.h"
+#include "scripts/math/math.h"
+
+namespace CppProject {
+
+namespace {
+
+bool IsNullText(const VarType& v) { return v.type == VarType::TString && *v.Str() == ZB_LIT("null"); }
+
+int HexDigit(QChar c) {
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9') return u - '0';
+    if (u >= 'a' && u <= 'f') return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F') return u - 'A' + 10;
+    return 0;
+}
+
+}  // namespace
+
+int64_t HexTextToColor(const StringType& text) {
+    QString hex = text.ToQString();
+    if (hex.startsWith(QLatin1Char('#'))) hex.remove(0, 1);
+    while (hex.size() < 6) hex.append(QLatin1Char('0'));
+    int64_t channels[3];
+    for (int c = 0; c < 3; ++c) channels[c] = HexDigit(hex[2 * c]) * 16 + HexDigit(hex[2 * c + 1]);
+    return channels[0] | channels[1] << 8 | channels[2] << 16;
+}
+
+VarType value_get_real(const VarType& value, const VarType& fallback) {
+    switch (value.type) {
+        case VarType::TReal:
+        case VarType::TInteger:
+        case VarType::TBoolean: return value;
+        default: return IsNullText(value) ? VarType(int64_t(-4)) : fallback;
+    }
+}
+
+VarType value_get_string(const VarType& value, const VarType& fallback) {
+    return value.type == VarType::TString ? value : fallback;
+}
+
+VarType value_get_color(const VarType& value, const VarType& fallback) {
+    return value.type == VarType::TString ? VarType(HexTextToColor(*value.Str())) : fallback;
+}
+
+VarType value_get_save_id(VarArgs args) {
+    const VarType& value = args[0];
+    if (args.Count() > 1)
+        // The object's save id comes from the save-id registry, which this
+        // program does not have yet; no made-up fallback is given instead.
+        FatalErrorAt(QStringLiteral("value_get_save_id: the save id of an object (save_id_get) is not available yet"),
+                     "CppProject::value_get_save_id", __LINE__);
+    if (value.type == VarType::TString) return IsNullText(value) ? VarType(int64_t(-4)) : value;
+    return VarType(StringType());
+}
+
+VarType value_random(const VarType& value, const VarType& random, double min, double max) {
+    if (random.type == VarType::TString || random > 0.0) return VarType(random_range(min, max));
+    return value;
+}
+
+ZB_SCRIPT(value_get_real, -4);
+ZB_SCRIPT(value_get_string, "");
+ZB_SCRIPT(value_get_color, -1);
+ZB_SCRIPT(value_get_save_id);
+ZB_SCRIPT(value_random);
+
+}  // namespace CppProject
