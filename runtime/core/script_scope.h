@@ -45,7 +45,7 @@ struct ScriptScope {
     // The id of self, or `none` when there is no self.
     int64_t SelfId(int64_t none = NoInstance) const;
 
-    // With-iteration, defined beside the instance lists: BeginWith starts a
+    // With-iteration (with_iteration.cpp): BeginWith starts a
     // walk over `walked` (null walks nothing) newest first and moves to the
     // first instance; NextInstance moves on or ends the walk (self null);
     // EndLoop gives back the unit of iteration depth and clears `list`.
