@@ -62,6 +62,11 @@ ArrType array_result(ArrType a) {
     return a;
 }
 
+int64_t array_and_text(ArrType a, StringType t) {
+    seen.text = t.ToQString();
+    return a.length;
+}
+
 VarType Call(ScriptCallable callable, std::vector<VarType> args, int64_t offset = 0) {
     return callable(-4, -4, VarArgs(args.data(), args.data() + args.size(), offset));
 }
@@ -69,6 +74,8 @@ VarType Call(ScriptCallable callable, std::vector<VarType> args, int64_t offset 
 constexpr ScriptDefault kOneDefault[] = {ScriptDefault(), 0.125, true};
 constexpr ScriptDefault kMinusFour[] = {ScriptDefault(), -4};
 constexpr ScriptDefault kEmptyText[] = {ScriptDefault(), ""};
+constexpr ScriptDefault kArrayAndComputed[] = {ScriptDefault(), ScriptEmptyArray,
+                                               [] { return VarType(StringType::FromCStr("computed")); }};
 
 }  // namespace
 
@@ -145,6 +152,13 @@ TEST(ScriptAdapter, ArgumentsConvertToTheDeclaredKinds) {
              EXPECT_EQ(seen.text, QString());
              EXPECT_EQ(r.storage, VarType::TString);
              EXPECT_EQ(r.str.ToQString(), QStringLiteral("undefined"));
+         },
+         ""},
+        {"an empty-array default and a computed default",
+         MakeScriptCallable<&array_and_text, kArrayAndComputed>("array_and_text"), {},
+         [](const VarType& r) {
+             EXPECT_EQ(r.integer, 0);
+             EXPECT_EQ(seen.text, QStringLiteral("computed"));
          },
          ""},
         {"a script without result returns Undefined", MakeScriptCallable<&no_result>("no_result"), {VarType(1.0)},
