@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace CppProject {
 namespace {
@@ -46,14 +47,66 @@ void PrintArray(std::string& out, const std::vector<T>& values, int depth, Appen
 
 }  // namespace
 
+// The "%.15g" text is kept when it reads back exactly, which is so exactly
+// when the shortest round-trip form has at most 15 significant digits: the
+// 15-digit decimals lie more than half a double's spacing apart, so the
+// nearest of them to x is the shortest form padded with zeros. That form is
+// therefore laid out here as "%.15g" would print it; longer ones take "%.17g".
+// Subnormal numbers have fewer bits, so they take the rule literally.
 void AppendFbxNumber(std::string& out, double x) {
     if (!std::isfinite(x)) x = 0.0;
     char buf[40];
-    size_t n = FormatG(buf, sizeof buf, x, 15);
-    double back = 0.0;
-    auto r = std::from_chars(buf, buf + n, back);
-    if (r.ec != std::errc() || back != x || std::signbit(back) != std::signbit(x)) n = FormatG(buf, sizeof buf, x, 17);
-    out.append(buf, n);
+    if (x != 0.0 && std::fabs(x) < std::numeric_limits<double>::min()) {
+        size_t n = FormatG(buf, sizeof buf, x, 15);
+        double back = 0.0;
+        auto parsed = std::from_chars(buf, buf + n, back);
+        if (parsed.ec != std::errc() || back != x) n = FormatG(buf, sizeof buf, x, 17);
+        out.append(buf, n);
+        return;
+    }
+    auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific);
+    // buf: [-]d[.ddd]e(+|-)XX
+    const char* p = buf;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    char digits[20];
+    int count = 0;
+    const char* e = p;
+    for (; e < r.ptr && *e != 'e'; ++e)
+        if (*e != '.') digits[count++] = *e;
+    int exponent = 0;
+    std::from_chars(e + 1 + (e[1] == '+' ? 1 : 0), r.ptr, exponent);
+    if (count > 15) {
+        out.append(buf, FormatG(buf, sizeof buf, x, 17));
+        return;
+    }
+    if (negative) out.push_back('-');
+    if (exponent < -4 || exponent >= 15) {
+        out.push_back(digits[0]);
+        if (count > 1) {
+            out.push_back('.');
+            out.append(digits + 1, static_cast<size_t>(count - 1));
+        }
+        out.push_back('e');
+        out.push_back(exponent < 0 ? '-' : '+');
+        const int magnitude = exponent < 0 ? -exponent : exponent;
+        if (magnitude < 10) out.push_back('0');
+        AppendInteger(out, magnitude);
+    } else if (exponent < 0) {
+        out.append("0.");
+        out.append(static_cast<size_t>(-exponent - 1), '0');
+        out.append(digits, static_cast<size_t>(count));
+    } else {
+        const int whole = exponent + 1;
+        if (count <= whole) {
+            out.append(digits, static_cast<size_t>(count));
+            out.append(static_cast<size_t>(whole - count), '0');
+        } else {
+            out.append(digits, static_cast<size_t>(whole));
+            out.push_back('.');
+            out.append(digits + whole, static_cast<size_t>(count - whole));
+        }
+    }
 }
 
 std::string FormatFbxNumber(double x) {

@@ -7,7 +7,10 @@
 
 #include <cmath>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <random>
 
 namespace CppProject {
 namespace {
@@ -173,6 +176,34 @@ TEST(FbxAsciiEncoding, NumbersPrintWithFifteenOrSeventeenDigits) {
         {1.7777777777777777, "1.7777777777777777"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatFbxNumber(c.value), c.text) << c.text;
+}
+
+// The rule itself, spelled with the C library (the tests run in the C locale).
+std::string PrintfRule(double x) {
+    if (!std::isfinite(x)) x = 0.0;
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.15g", x);
+    if (std::strtod(buf, nullptr) != x) std::snprintf(buf, sizeof buf, "%.17g", x);
+    return buf;
+}
+
+TEST(FbxAsciiEncoding, NumbersMatchTheFifteenOrSeventeenDigitRuleEverywhere) {
+    std::mt19937_64 random(7);
+    std::vector<double> values = {0.0, -0.0, 1e15, 1e16, 999999999999999.0, 123456789012345.0, 1e-4, 1e-5,
+                                  0.00012345, 5e-324, 1.7976931348623157e308, 2.5, -1e-300};
+    for (int i = 0; i < 50000; ++i) {
+        uint64_t bits = random();
+        double d;
+        std::memcpy(&d, &bits, 8);
+        values.push_back(d);
+        uint32_t fbits = static_cast<uint32_t>(random());
+        float f;
+        std::memcpy(&f, &fbits, 4);
+        values.push_back(f);
+        values.push_back(static_cast<double>(static_cast<int64_t>(random() % 2000001) - 1000000) / 1000.0);
+        values.push_back(static_cast<float>(static_cast<int64_t>(random() % 20001) - 10000) * 0.1f);
+    }
+    for (double v : values) ASSERT_EQ(FormatFbxNumber(v), PrintfRule(v)) << v;
 }
 
 TEST(FbxAsciiEncoding, RecordsPropertiesAndBraces) {
