@@ -747,9 +747,6 @@ void SceneBuilder::BuildSkin(FbxSkin& skin, const FbxNode& rec, uint32_t element
     const FbxMesh* mesh = nullptr;
     for (const FbxMesh& m : s_.meshes)
         if (std::find(m.skins.begin(), m.skins.end(), IndexOf(element)) != m.skins.end()) mesh = &m;
-    FbxMatrix g;
-    if (mesh && !mesh->instances.empty()) g = s_.nodes[mesh->instances[0]].geometric;
-    FbxMatrix gInv = FbxMatrixInvert(g);
     auto it = toDst_.find(element);
     if (it != toDst_.end()) {
         for (size_t ci : it->second) {
@@ -770,11 +767,13 @@ void SceneBuilder::BuildSkin(FbxSkin& skin, const FbxNode& rec, uint32_t element
                 cl.vertices.push_back(uint32_t(idx[i]));
                 cl.weights.push_back(w[i]);
             }
-            FbxMatrix link = FbxMatrixFromArray(tl), mesh0 = FbxMatrixFromArray(t);
+            // Transform maps the mesh node's space to the bone's at bind time; the
+            // geometry transform is already folded into the vertices.
+            FbxMatrix link = FbxMatrixFromArray(tl);
             cl.bindToWorld = ConvertMatrix(st, link);
-            cl.geometryToBone = FbxMatrixMul(ConvertMatrix(st, FbxMatrixMul(FbxMatrixInvert(link), mesh0)), gInv);
-            auto bone = fromSrc_.end();
-            (void)bone;
+            if (t.size() >= 16) cl.geometryToBone = ConvertMatrix(st, FbxMatrixFromArray(t));
+            else if (mesh && !mesh->instances.empty())
+                cl.geometryToBone = FbxMatrixMul(FbxMatrixInvert(cl.bindToWorld), s_.nodes[mesh->instances[0]].nodeToWorld);
             auto in = toDst_.find(c.src);
             if (in != toDst_.end())
                 for (size_t bi : in->second)
