@@ -1,7 +1,10 @@
 // Getters that take a value out of a loaded JSON document, check its kind
 // and fall back to a default when it is missing or of another kind.
 #include "runtime/app/log.h"
+#include "runtime/core/builtins/point_scripts.h"
 #include "runtime/core/builtins/value_builtins.h"
+#include "runtime/core/list.h"
+#include "runtime/core/map.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/string_literal.h"
 #include "scripts/math/math.h"
@@ -19,6 +22,10 @@ int HexDigit(QChar c) {
     if (u >= 'A' && u <= 'F') return u - 'A' + 10;
     return 0;
 }
+
+// The live list or map whose id the value is; only numbers are ids.
+List* ListOf(const VarType& v) { return v.IsPlainNumber() ? DsFindList(v) : nullptr; }
+Map* MapOf(const VarType& v) { return v.IsPlainNumber() ? DsFindMap(v) : nullptr; }
 
 }  // namespace
 
@@ -64,6 +71,43 @@ VarType value_random(const VarType& value, const VarType& random, double min, do
     return value;
 }
 
+VarType value_get_array(const VarType& value, const VarType& fallback) {
+    const List* list = ListOf(value);
+    if (!list) return fallback;
+    ArrType out;
+    out.Reserve(list->Size());
+    for (int64_t i = 0; i < list->Size(); ++i) out.Push(list->Get(i).value);
+    return VarType(std::move(out));
+}
+
+VarType value_get_point2D(const VarType& value, const VarType& fallback) {
+    const List* list = ListOf(value);
+    if (!list || list->Size() <= 1) return fallback;
+    return VarType(point2D(list->Get(0).value.ToReal(), list->Get(1).value.ToReal()));
+}
+
+VarType value_get_point3D(const VarType& value, const VarType& fallback) {
+    const List* list = ListOf(value);
+    if (!list || list->Size() <= 2) return fallback;
+    return VarType(
+        point3D(list->Get(0).value.ToReal(), list->Get(1).value.ToReal(), list->Get(2).value.ToReal()));
+}
+
+ArrType value_get_state_vars(const VarType& value) {
+    ArrType out;
+    const Map* map = MapOf(value);
+    if (!map) return out;
+    map->ForEachPair([&](const VarType& key, const DsEntry& entry) {
+        out.Push(key);
+        out.Push(entry.value);
+    });
+    return out;
+}
+
+ZB_SCRIPT(value_get_array, -4);
+ZB_SCRIPT(value_get_point2D, -4);
+ZB_SCRIPT(value_get_point3D, -4);
+ZB_SCRIPT(value_get_state_vars);
 ZB_SCRIPT(value_get_real, -4);
 ZB_SCRIPT(value_get_string, "");
 ZB_SCRIPT(value_get_color, -1);

@@ -151,6 +151,12 @@ double eval_precedence(const StringType& op);
 
 // ---- Value getters for loaded JSON ------------------------------------------
 
+// Lists and maps are ids of List and Map assets, as the JSON reader makes them.
+VarType value_get_array(const VarType& value, const VarType& fallback);
+VarType value_get_point2D(const VarType& value, const VarType& fallback);
+VarType value_get_point3D(const VarType& value, const VarType& fallback);
+// [key, value, key, value, ...] of a map in its order; empty for anything else.
+ArrType value_get_state_vars(const VarType& value);
 VarType value_get_real(const VarType& value, const VarType& fallback);
 VarType value_get_string(const VarType& value, const VarType& fallback);
 VarType value_get_color(const VarType& value, const VarType& fallback);
