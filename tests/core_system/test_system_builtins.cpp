@@ -24,6 +24,8 @@ class SystemEnvironment : public ::testing::Environment {
         static int argc = 1;
         static char name[] = "test_system_builtins";
         static char* argv[] = {name, nullptr};
+        // No test waits on a real display.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         static QApplication app(argc, argv);
         StringType::Table::AddThread(QThread::currentThread());
         StringType::InternLiteral("");
