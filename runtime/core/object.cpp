@@ -1,38 +1,23 @@
-// Object construction and destruction, the held memory of destroyed
-// instances, dynamic variables, instance functions and instance_destroy.
+// Object construction and destruction, the instances ended but not yet
+// deleted, dynamic variables, instance functions and instance_destroy.
 #include "runtime/core/object.h"
 
 #include "runtime/app/log.h"
 #include "runtime/core/instance_list.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 namespace CppProject {
 
 namespace {
 
-struct HeldMemory {
-    void* memory;
-    size_t bytes;
-};
-
-// Destroyed instances' memory, returned by Object::FreeDestroyed. Instances
-// are made and destroyed on the thread that runs scripts.
-std::vector<HeldMemory>& Held() {
-    static auto* held = new std::vector<HeldMemory>;  // lives for the whole run
-    return *held;
+// Instances ended by Destroy and not yet deleted. Instances are made and
+// destroyed on the thread that runs scripts.
+std::vector<Object*>& Ended() {
+    static auto* ended = new std::vector<Object*>;  // lives for the whole run
+    return *ended;
 }
-
-// What the destructor leaves for operator delete to write into the zeroed
-// memory, so that a stale self still names its id and takes the slow path.
-struct Tombstone {
-    bool set = false;
-    int64_t id = 0;
-    int64_t index = 0;
-};
-thread_local Tombstone pendingTombstone;
 
 }  // namespace
 
@@ -51,12 +36,11 @@ Object::Object(const QString& typeName, int64_t typeNumber)
 }
 
 Object::~Object() {
-    InstanceList::Remove(*this);
+    if (life != Life::Dead) InstanceList::Remove(*this);
     delete dynamicVars;
     dynamicVars = nullptr;
     delete instanceFuncs;
     instanceFuncs = nullptr;
-    pendingTombstone = Tombstone{true, id, index};
 }
 
 void* Object::operator new(size_t bytes) {
@@ -68,50 +52,35 @@ void* Object::operator new(size_t bytes) {
     return memory;
 }
 
-void Object::operator delete(void* memory, size_t bytes) {
-    if (!memory) return;
-    // Zero bytes are the empty state of every member kind (Undefined, the
-    // empty string, empty arrays, no element references) and Life::Dead.
-    std::memset(memory, 0, bytes);
-    if (pendingTombstone.set) {
-        auto* dead = static_cast<Object*>(memory);
-        dead->id = pendingTombstone.id;
-        dead->kind = AssetKind::Object;
-        dead->index = pendingTombstone.index;
-        dead->fastTable = SharedZeroLayout;
-        pendingTombstone.set = false;
-    }
-    Held().push_back(HeldMemory{memory, bytes});
-}
+void Object::operator delete(void* memory) { std::free(memory); }
 
 void Object::Destroy(Object* instance) {
     if (!instance || instance->life != Life::Live) return;
     instance->life = Life::Destroying;
-    try {
-        instance->DestroyEvent();
-    } catch (...) {
-        delete instance;
-        throw;
-    }
-    delete instance;
+    // Whatever the event does, the instance ends: a failed event must not
+    // leave it half destroyed and undestroyable.
+    struct Ender {
+        Object* instance;
+        ~Ender() {
+            InstanceList::Remove(*instance);
+            instance->Retire();
+            instance->life = Life::Dead;
+            Ended().push_back(instance);
+        }
+    } ender{instance};
+    instance->DestroyEvent();
 }
 
 void Object::FreeDestroyed() {
-    std::vector<HeldMemory>& held = Held();
-    for (const HeldMemory& h : held) std::free(h.memory);
-    held.clear();
+    // Deleting runs no script, so nothing ends more instances meanwhile.
+    std::vector<Object*> ended;
+    ended.swap(Ended());
+    for (Object* instance : ended) delete instance;
 }
 
-int64_t Object::DestroyedHeld() { return int64_t(Held().size()); }
+int64_t Object::DestroyedHeld() { return int64_t(Ended().size()); }
 
 VarType& Object::DynamicVar(int64_t nameId) {
-    if (life == Life::Dead) {
-        // A dead instance gets no new table: it would never be released.
-        static thread_local VarType scratch;
-        WarnIfDead("CppProject::Object::DynamicVar", __LINE__);
-        scratch.Destroy();
-        return scratch;
-    }
     if (!dynamicVars) dynamicVars = new DynamicVarTable;
     return (*dynamicVars)[nameId];
 }

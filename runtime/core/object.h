@@ -30,9 +30,9 @@ class Object : public Asset {
     using InstanceFuncTable = std::unordered_map<int64_t, InstanceFunc>;
     using DynamicVarTable = std::unordered_map<int64_t, VarType>;
 
-    // Dead: destroyed, its memory held until FreeDestroyed (all zero but the
-    // tombstone fields); Live; Destroying: its destroy event is running.
-    enum class Life : uint8_t { Dead = 0, Live = 1, Destroying = 2 };
+    // Live; Destroying: its destroy event is running; Dead: destroyed (no
+    // longer registered or listed), kept whole until FreeDestroyed.
+    enum class Life : uint8_t { Live = 0, Destroying = 1, Dead = 2 };
 
     // Fields after the Asset part. The tables are made on first use: an
     // instance without dynamic variables or instance functions has neither.
@@ -52,9 +52,10 @@ class Object : public Asset {
     Object(const char* typeName, int64_t typeNumber);
     Object(const QString& typeName, int64_t typeNumber);
     // Removes the instance from its InstanceList (moving the type number's
-    // index entry to the newest remaining instance), releases the dynamic
-    // variables, then the instance functions; the Asset part then leaves the
-    // registry.
+    // index entry to the newest remaining instance) unless Destroy already
+    // did, releases the dynamic variables, then the instance functions; the
+    // Asset part then leaves the registry. Object types' destructors release
+    // their members and run no script: the destroy event is DestroyEvent.
     ~Object() override;
 
     // Registers this instance's instance functions, then, when
@@ -65,27 +66,33 @@ class Object : public Asset {
     // destructor so that a fatal error raised by the event can propagate.
     virtual void DestroyEvent() {}
 
-    // Ends an instance: destroy event, members, Object part, Asset part. Does
-    // nothing for null, for an instance whose destruction is under way (a
-    // destroy event destroying its own instance again, directly or through
-    // others) and for one already destroyed. The memory is not returned at
-    // once: it is zeroed and kept until FreeDestroyed, so that code still
-    // holding the instance as its self (after `instance_destroy()`) reads
-    // empty members instead of freed memory. When the destroy event raises a
-    // fatal error the destruction is completed and the error passed on.
+    // Ends an instance: runs its destroy event, then takes it out of its
+    // InstanceList (moving the type number's index entry to the newest
+    // remaining instance) and out of every lookup (Asset::Retire: its id finds
+    // nothing from then on). Does nothing for null, for an instance whose
+    // destruction is under way (a destroy event destroying its own instance
+    // again, directly or through others) and for one already destroyed.
+    // The instance itself, with its members, is deleted by the next
+    // FreeDestroyed, so code that still holds it as its self (after
+    // `instance_destroy()`, or after a nested call destroyed it) reads and
+    // writes a valid, detached instance, never freed memory. When the
+    // destroy event raises a fatal error the instance is still ended and the
+    // error passed on.
     static void Destroy(Object* instance);
-    // Returns the memory of destroyed instances. Call only where no script
-    // frame is running (between frames): no scope can hold one then.
+    // Deletes the instances ended since the last call (members, dynamic
+    // variables, instance functions, then the Asset part and the memory).
+    // Call only where no script frame is running (between frames), since no
+    // scope can hold an instance there.
     static void FreeDestroyed();
-    // Number of destroyed instances whose memory is held.
+    // Number of ended instances waiting for FreeDestroyed.
     static int64_t DestroyedHeld();
 
     bool IsLive() const { return life == Life::Live; }
 
-    // Instances are zeroed on allocation (Real, Integer and Boolean members
-    // start at 0); memory goes to the destroyed list on deletion.
+    // Instances are zeroed on allocation: Real, Integer and Boolean members
+    // start at 0 and Matrix elements at 0.
     static void* operator new(size_t bytes);
-    static void operator delete(void* memory, size_t bytes);
+    static void operator delete(void* memory);
 
     // ---- Members by member-name id ---------------------------------------
     // The address of the member's value, for reading and writing. Fast path:
@@ -159,9 +166,6 @@ class Object : public Asset {
     VarType& TypedDynamicVar(int64_t nameId, uint8_t code, const char* function, int line);
     // The per-instance copy of the id behind the `id` pseudo-member.
     VarType& IdShadow(int64_t nameId);
-    // Whether the instance is dead; warns when it is, so the caller gives the
-    // scratch value of its kind.
-    bool WarnIfDead(const char* function, int line) const;
 
     static QString ClaimTypeName(const QString& typeName, int64_t typeNumber);
 };

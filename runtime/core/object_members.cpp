@@ -13,27 +13,7 @@ namespace {
                  function, line);
 }
 
-// What a member of a destroyed instance reads as: the empty value of its
-// kind, made afresh for every access.
-struct DeadScratch {
-    double real = 0;
-    int64_t integer = 0;
-    bool boolean = false;
-    StringType str;
-    VecType vec;
-    MatrixType mat;
-    ArrType arr;
-    VarType var;
-};
-thread_local DeadScratch deadScratch;
-
 }  // namespace
-
-bool Object::WarnIfDead(const char* function, int line) const {
-    if (life != Life::Dead) return false;
-    LogWarningAt(QStringLiteral("Member of a destroyed instance ") + RealToQString(double(id), 8), function, line);
-    return true;
-}
 
 VarType& Object::IdShadow(int64_t nameId) {
     VarType& shadow = DynamicVar(nameId);
@@ -64,71 +44,48 @@ VarType& Object::TypedDynamicVar(int64_t nameId, uint8_t code, const char* funct
 
 double* Object::GetRealRefSlow(int64_t nameId) {
     static constexpr const char* fn = "CppProject::Object::GetRealRefSlow";
-    if (WarnIfDead(fn, __LINE__)) return &(deadScratch.real = 0);
     if (void* p = DeclaredMember(nameId, VarType::TReal, fn, __LINE__)) return static_cast<double*>(p);
     return TypedDynamicVar(nameId, VarType::TReal, fn, __LINE__).RealRef();
 }
 
 int64_t* Object::GetIntRefSlow(int64_t nameId) {
     static constexpr const char* fn = "CppProject::Object::GetIntRefSlow";
-    if (WarnIfDead(fn, __LINE__)) return &(deadScratch.integer = 0);
     if (void* p = DeclaredMember(nameId, VarType::TInteger, fn, __LINE__)) return static_cast<int64_t*>(p);
     return TypedDynamicVar(nameId, VarType::TInteger, fn, __LINE__).IntRef();
 }
 
 bool* Object::GetBoolRefSlow(int64_t nameId) {
     static constexpr const char* fn = "CppProject::Object::GetBoolRefSlow";
-    if (WarnIfDead(fn, __LINE__)) return &(deadScratch.boolean = false);
     if (void* p = DeclaredMember(nameId, VarType::TBoolean, fn, __LINE__)) return static_cast<bool*>(p);
     return TypedDynamicVar(nameId, VarType::TBoolean, fn, __LINE__).BoolRef();
 }
 
 StringType* Object::GetStrRefSlow(int64_t nameId) {
     static constexpr const char* fn = "CppProject::Object::GetStrRefSlow";
-    if (WarnIfDead(fn, __LINE__)) {
-        deadScratch.str.Clear();
-        return &deadScratch.str;
-    }
     if (void* p = DeclaredMember(nameId, VarType::TString, fn, __LINE__)) return static_cast<StringType*>(p);
     return TypedDynamicVar(nameId, VarType::TString, fn, __LINE__).StrRef();
 }
 
 VecType* Object::GetVecRefSlow(int64_t nameId) {
     static constexpr const char* fn = "CppProject::Object::GetVecRefSlow";
-    if (WarnIfDead(fn, __LINE__)) {
-        deadScratch.vec = VecType();
-        return &deadScratch.vec;
-    }
     if (void* p = DeclaredMember(nameId, VarType::TVector, fn, __LINE__)) return static_cast<VecType*>(p);
     return TypedDynamicVar(nameId, VarType::TVector, fn, __LINE__).VecRef();
 }
 
 MatrixType* Object::GetMatRefSlow(int64_t nameId) {
     static constexpr const char* fn = "CppProject::Object::GetMatRefSlow";
-    if (WarnIfDead(fn, __LINE__)) {
-        deadScratch.mat = MatrixType();
-        return &deadScratch.mat;
-    }
     if (void* p = DeclaredMember(nameId, VarType::TMatrix, fn, __LINE__)) return static_cast<MatrixType*>(p);
     return TypedDynamicVar(nameId, VarType::TMatrix, fn, __LINE__).MatRef();
 }
 
 ArrType* Object::GetArrRefSlow(int64_t nameId) {
     static constexpr const char* fn = "CppProject::Object::GetArrRefSlow";
-    if (WarnIfDead(fn, __LINE__)) {
-        deadScratch.arr = ArrType();
-        return &deadScratch.arr;
-    }
     if (void* p = DeclaredMember(nameId, VarType::TArray, fn, __LINE__)) return static_cast<ArrType*>(p);
     return TypedDynamicVar(nameId, VarType::TArray, fn, __LINE__).ArrRef();
 }
 
 VarType* Object::GetVarRefSlow(int64_t nameId) {
     static constexpr const char* fn = "CppProject::Object::GetVarRefSlow";
-    if (WarnIfDead(fn, __LINE__)) {
-        deadScratch.var.Destroy();
-        return &deadScratch.var;
-    }
     if (void* p = DeclaredMember(nameId, VarType::TVariant, fn, __LINE__)) return static_cast<VarType*>(p);
     return &DynamicVar(nameId);
 }

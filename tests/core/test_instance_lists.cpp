@@ -132,6 +132,15 @@ TEST_F(InstanceLists, WithLoopWalksNewestFirstWhileTheBodyDestroysAndCreates) {
              for (int64_t id : abc) Object::Destroy(Find(id));
          },
          {2}, 0},
+        {"destroys B and C on C's pass, then makes two that take their slots",
+         [](ScriptScope& s, const std::vector<int64_t>& abc) {
+             if (s.self->id != abc[2]) return;
+             Object::Destroy(Find(abc[1]));
+             instance_destroy(ScriptScope(s), VarArgs());
+             new Widget(Find(abc[0])->index);
+             new Widget(Find(abc[0])->index);
+         },
+         {2, 0}, 3},
         {"makes a new instance on every pass",
          [](ScriptScope& s, const std::vector<int64_t>&) { new Widget(s.self->index); }, {2, 1, 0}, 6},
     };
@@ -333,37 +342,42 @@ TEST_F(InstanceLists, DestroyEventSeesItsInstanceAndCannotDestroyItTwice) {
     Type(9271);  // the owners' type
 }
 
-TEST_F(InstanceLists, SelfAfterInstanceDestroyReadsEmptyMembersNotFreedMemory) {
+TEST_F(InstanceLists, SelfAfterInstanceDestroyIsADetachedInstanceUntilFreed) {
     const int64_t t = Type(9280);
     auto* w = new Widget(t);
     w->name = StringType::FromCStr("held by the instance");
     const int64_t id = w->id;
+    const int64_t liveBefore = Asset::LiveCount(AssetKind::Object);
     ScriptScope scope(w, NoInstance);
 
     instance_destroy(ScriptScope(scope), VarArgs());
     EXPECT_EQ(Find(id), nullptr);
-    EXPECT_GE(Object::DestroyedHeld(), 1);
+    EXPECT_EQ(Asset::Find(t, AssetKey(AssetKind::Object)), nullptr);
+    EXPECT_EQ(Asset::LiveCount(AssetKind::Object), liveBefore - 1);
+    EXPECT_TRUE(InstanceList::Find(t, false)->ids.empty());
 
-    // The caller still holds the instance as its self.
+    // The caller still holds the instance as its self: it reads and writes
+    // a whole instance that no lookup reaches any more.
     Widget* stale = static_cast<Widget*>(scope.self);
-    EXPECT_EQ(scope.SelfId(), id);
     EXPECT_FALSE(stale->IsLive());
-    EXPECT_EQ(stale->name.Id(), 0);  // a member at its fixed place reads empty
-    {
-        LogCapture log;
-        EXPECT_EQ(stale->GetStrRef(kName)->Id(), 0);
-        EXPECT_EQ(*stale->GetRealRef(kName + 1), 0.0);
-        *stale->GetVarRef(kName + 2) = StringType::FromCStr("lost");
-        EXPECT_EQ(stale->GetVarRef(kName + 2)->type, VarType::TUndefined);
-        ASSERT_EQ(log.Lines().size(), 4);
-        EXPECT_TRUE(log.Lines()[0].startsWith(QStringLiteral("[WARNING] Member of a destroyed instance ") +
-                                              QString::number(id) + QStringLiteral(" in CppProject::Object::GetStrRefSlow:")));
-    }
+    EXPECT_EQ(scope.SelfId(), id);
+    EXPECT_EQ(stale->GetStrRef(kName)->ToQString(), QStringLiteral("held by the instance"));
+    *stale->GetVarRef(kName + 1) = VarType(2.0);
+    EXPECT_EQ(*stale->GetRealRef(kName + 1), 2.0);
+
     // Destroying it again, by self or by id, does nothing.
+    int events = 0;
+    stale->destroyEvents = &events;
     instance_destroy(ScriptScope(scope), VarArgs());
     VarType idValue(id);
     instance_destroy(ScriptScope(), VarArgs(&idValue, &idValue + 1));
-    EXPECT_EQ(InstanceList::Find(t, false)->liveCount, 0);
+    EXPECT_EQ(events, 0);
+
+    // Between frames the ended instances are deleted.
+    EXPECT_GE(Object::DestroyedHeld(), 1);
+    Object::FreeDestroyed();
+    EXPECT_EQ(Object::DestroyedHeld(), 0);
+    EXPECT_EQ(Asset::AtSerial(id - Asset::FirstId), nullptr);
 }
 
 TEST_F(InstanceLists, FailingDestroyEventStillEndsTheInstance) {
