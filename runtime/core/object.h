@@ -89,8 +89,10 @@ class Object : public Asset {
 
     bool IsLive() const { return life == Life::Live; }
 
-    // Instances are zeroed on allocation: Real, Integer and Boolean members
-    // start at 0 and Matrix elements at 0.
+    // Instance memory is zero-filled on allocation, a safety net for members
+    // a type's constructor leaves alone; types still give every member its
+    // start value, since the language does not promise that those bytes
+    // survive into members without an initialiser.
     static void* operator new(size_t bytes);
     static void operator delete(void* memory);
 

@@ -37,15 +37,15 @@ enum : int64_t {
 
 // A type with one member of every kind, registered as the object types do.
 struct Gadget : Object {
-    double speed;
-    int64_t count;
-    bool flag;
+    double speed = 0;
+    int64_t count = 0;
+    bool flag = false;
     StringType label;
     VecType pos;
     MatrixType mat;
     ArrType items;
     VarType any;
-    double far;
+    double far = 0;
 
     explicit Gadget(int64_t type) : Object("gadget", type) { RegisterVariableLayout(); }
 
@@ -116,9 +116,6 @@ TEST_F(ObjectMembers, FirstSlowLookupSwitchesToTheTypeLayoutAndEveryKindFindsIts
     EXPECT_EQ(h->fastTable, SharedZeroLayout);
     EXPECT_EQ(h->GetStrRef(kLabel), &h->label);
     EXPECT_EQ(h->layout, &layout);
-    // New instances start zeroed: Real, Integer and Boolean members read 0.
-    EXPECT_EQ(h->speed, 0.0);
-    EXPECT_EQ(h->count, 0);
 }
 
 TEST_F(ObjectMembers, ReadingAMemberAsAnotherKindIsFatalNamingBothKinds) {
