@@ -541,6 +541,36 @@ TEST(FbxExport, TexturesAreWrittenReferencedAndEmbedded) {
     EXPECT_EQ(text.stats.embeddedMedia, 0);
 }
 
+TEST(FbxExport, OnlyRegularImageFilesOfBoundedSizeAreEmbedded) {
+    TempDir dir;
+    const std::string huge = dir / "huge.png";
+    { std::ofstream(huge, std::ios::binary) << "x"; }
+    fs::resize_file(huge, kFbxMaxEmbeddedImageBytes + 1);  // sparse: takes no disk space
+    const std::string small = dir / "small.png";
+    { std::ofstream(small, std::ios::binary) << std::string(1000, 's'); }
+    fs::create_directories(dir.path() / "folder.png");
+
+    Scene s = MeshScene(SixVertexMesh());
+    s.meshes[0].primitives = {{0, 0, 3}, {1, 3, 3}};
+    s.textures.resize(3);
+    s.textures[0].path = huge;
+    s.textures[1].path = small;
+    s.textures[2].path = dir / "folder.png";
+    Import::SceneMaterial a, b;
+    a.texture = 0;
+    a.emissiveTexture = 1;
+    b.texture = 2;
+    s.materials = {a, b};
+    const Built built = Build(s, {}, dir / "out.fbx");
+    const auto videos = built.Objects("Video");
+    ASSERT_EQ(videos.size(), 3u);
+    EXPECT_EQ(videos[0]->FindChild("Content"), nullptr);
+    EXPECT_EQ(Child(*videos[0], "Filename").properties[0].text, "huge.png");
+    EXPECT_EQ(Child(*videos[1], "Content").properties[0].text.size(), 1000u);
+    EXPECT_EQ(videos[2]->FindChild("Content"), nullptr);
+    EXPECT_EQ(built.stats.embeddedMedia, 1);
+}
+
 Scene AnimatedScene() {
     Scene s = MeshScene(SixVertexMesh());
     Import::SceneMorphTarget smile;
