@@ -118,6 +118,10 @@ GraphicsApiHandler::GraphicsApiHandler() {
     graphicsHandler = this;
 }
 
+GraphicsApiHandler::~GraphicsApiHandler() {
+    if (graphicsHandler == this) graphicsHandler = nullptr;
+}
+
 void GraphicsApiHandler::MakeCurrent() {
     if (context && offscreen && QOpenGLContext::currentContext() != context) context->makeCurrent(offscreen);
 }

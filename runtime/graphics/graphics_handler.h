@@ -191,6 +191,9 @@ class GraphicsApiHandler {
     std::function<void()> loadResources;
 
     GraphicsApiHandler();
+    // The application's handler is never destroyed; a handler made for a
+    // test clears the global pointer when it goes.
+    ~GraphicsApiHandler();
     GraphicsApiHandler(const GraphicsApiHandler&) = delete;
     GraphicsApiHandler& operator=(const GraphicsApiHandler&) = delete;
 
