@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -72,7 +73,7 @@ public:
         using difference_type = std::ptrdiff_t;
         using reference = Node&;
         using pointer = Node*;
-        using iterator_category = std::random_access_iterator_tag;
+        using iterator_category = std::forward_iterator_tag;
         Iter() = default;
         explicit Iter(Ptr p) : p_(p) {}
         Node& operator*() const { return **p_; }
