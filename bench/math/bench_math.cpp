@@ -25,11 +25,11 @@ void EnsureLiteralPool() {
 }
 
 const char* const kTransitions[] = {
-    "linear",         "instant",        "easeinquad",      "easeoutquad",    "easeinoutquad",   "easeincubic",
-    "easeoutcubic",   "easeinoutcubic", "easeinquart",     "easeoutquart",   "easeinoutquart",  "easeinquint",
-    "easeoutquint",   "easeinoutquint", "easeinsine",      "easeoutsine",    "easeinoutsine",   "easeinexpo",
-    "easeoutexpo",    "easeinoutexpo",  "easeincirc",      "easeoutcirc",    "easeinoutcirc",   "easeinelastic",
-    "easeoutelastic", "easeinoutelastic", "easeinback",    "easeoutback",    "easeinoutback",   "easeinbounce",
+    "linear",         "instant",          "easeinquad",  "easeoutquad",  "easeinoutquad",  "easeincubic",
+    "easeoutcubic",   "easeinoutcubic",   "easeinquart", "easeoutquart", "easeinoutquart", "easeinquint",
+    "easeoutquint",   "easeinoutquint",   "easeinsine",  "easeoutsine",  "easeinoutsine",  "easeinexpo",
+    "easeoutexpo",    "easeinoutexpo",    "easeincirc",  "easeoutcirc",  "easeinoutcirc",  "easeinelastic",
+    "easeoutelastic", "easeinoutelastic", "easeinback",  "easeoutback",  "easeinoutback",  "easeinbounce",
     "easeoutbounce",  "easeinoutbounce"};
 constexpr int kTransitionCount = sizeof(kTransitions) / sizeof(kTransitions[0]);
 
@@ -136,8 +136,8 @@ void BM_MatrixMultiplyPlain(benchmark::State& state) {
         benchmark::DoNotOptimize(a);
         for (int r = 0; r < 4; ++r)
             for (int c = 0; c < 4; ++c)
-                out[4 * r + c] = a[4 * r] * b[c] + a[4 * r + 1] * b[4 + c] + a[4 * r + 2] * b[8 + c] +
-                                 a[4 * r + 3] * b[12 + c];
+                out[4 * r + c] =
+                    a[4 * r] * b[c] + a[4 * r + 1] * b[4 + c] + a[4 * r + 2] * b[8 + c] + a[4 * r + 3] * b[12 + c];
         benchmark::DoNotOptimize(out);
     }
     state.SetItemsProcessed(state.iterations());

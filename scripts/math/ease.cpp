@@ -89,9 +89,7 @@ class TransitionTable {
         Add(ZB_LIT("easeoutbounce"), Transition::OutBounce);
         Add(ZB_LIT("easeinoutbounce"), Transition::InOutBounce);
     }
-    Transition Find(int64_t id) const {
-        return uint64_t(id) < byId.size() ? byId[size_t(id)] : Transition::Unknown;
-    }
+    Transition Find(int64_t id) const { return uint64_t(id) < byId.size() ? byId[size_t(id)] : Transition::Unknown; }
 
   private:
     void Add(const StringType& name, Transition t) {
@@ -127,35 +125,54 @@ double Shape(Transition kind, double t) {
     const double m = t - 1;
     switch (kind) {
         case Transition::Unknown:
-        case Transition::Linear: return t;
-        case Transition::Instant: return 0;
-        case Transition::InQuad: return t * t;
-        case Transition::OutQuad: return -t * (t - 2);
-        case Transition::InOutQuad: return u < 1 ? 0.5 * u * u : -0.5 * ((u - 1) * (u - 3) - 1);
-        case Transition::InCubic: return t * t * t;
-        case Transition::OutCubic: return m * m * m + 1;
-        case Transition::InOutCubic: return u < 1 ? 0.5 * u * u * u : 0.5 * ((u - 2) * (u - 2) * (u - 2) + 2);
-        case Transition::InQuart: return t * t * t * t;
-        case Transition::OutQuart: return -(m * m * m * m - 1);
+        case Transition::Linear:
+            return t;
+        case Transition::Instant:
+            return 0;
+        case Transition::InQuad:
+            return t * t;
+        case Transition::OutQuad:
+            return -t * (t - 2);
+        case Transition::InOutQuad:
+            return u < 1 ? 0.5 * u * u : -0.5 * ((u - 1) * (u - 3) - 1);
+        case Transition::InCubic:
+            return t * t * t;
+        case Transition::OutCubic:
+            return m * m * m + 1;
+        case Transition::InOutCubic:
+            return u < 1 ? 0.5 * u * u * u : 0.5 * ((u - 2) * (u - 2) * (u - 2) + 2);
+        case Transition::InQuart:
+            return t * t * t * t;
+        case Transition::OutQuart:
+            return -(m * m * m * m - 1);
         case Transition::InOutQuart: {
             const double v = u - 2;
             return u < 1 ? 0.5 * u * u * u * u : -0.5 * (v * v * v * v - 2);
         }
-        case Transition::InQuint: return t * t * t * t * t;
-        case Transition::OutQuint: return m * m * m * m * m + 1;
+        case Transition::InQuint:
+            return t * t * t * t * t;
+        case Transition::OutQuint:
+            return m * m * m * m * m + 1;
         case Transition::InOutQuint: {
             const double v = u - 2;
             return u < 1 ? 0.5 * u * u * u * u * u : 0.5 * (v * v * v * v * v + 2);
         }
-        case Transition::InSine: return 1 - std::cos(t * 1.570796325);
-        case Transition::OutSine: return std::sin(t * 1.570796325);
-        case Transition::InOutSine: return -0.5 * (std::cos(t * 3.14159265) - 1);
-        case Transition::InExpo: return std::pow(2.0, 10 * m);
-        case Transition::OutExpo: return 1 - std::pow(2.0, -10 * t);
+        case Transition::InSine:
+            return 1 - std::cos(t * 1.570796325);
+        case Transition::OutSine:
+            return std::sin(t * 1.570796325);
+        case Transition::InOutSine:
+            return -0.5 * (std::cos(t * 3.14159265) - 1);
+        case Transition::InExpo:
+            return std::pow(2.0, 10 * m);
+        case Transition::OutExpo:
+            return 1 - std::pow(2.0, -10 * t);
         case Transition::InOutExpo:
             return u < 1 ? 0.5 * std::pow(2.0, 10 * (u - 1)) : 0.5 * (2 - std::pow(2.0, -10 * (u - 1)));
-        case Transition::InCirc: return -(std::sqrt(1 - t * t) - 1);
-        case Transition::OutCirc: return std::sqrt(1 - m * m);
+        case Transition::InCirc:
+            return -(std::sqrt(1 - t * t) - 1);
+        case Transition::OutCirc:
+            return std::sqrt(1 - m * m);
         case Transition::InOutCirc:
             return u < 1 ? -0.5 * (std::sqrt(1 - u * u) - 1)
                          : 0.5 * (std::sqrt(std::max(0.0, 1 - (u - 2) * (u - 2))) + 1);
@@ -173,22 +190,25 @@ double Shape(Transition kind, double t) {
             const double a = (v - s2) * 6.2831853 / 0.44999999999999996;
             return u < 1 ? -0.5 * std::pow(2.0, 10 * v) * std::sin(a) : std::pow(2.0, -10 * v) * std::sin(a) * 0.5 + 1;
         }
-        case Transition::InBack: return t * t * (2.70158 * t - 1.70158);
-        case Transition::OutBack: return m * m * (m * 2.70158 + 1.70158) + 1;
+        case Transition::InBack:
+            return t * t * (2.70158 * t - 1.70158);
+        case Transition::OutBack:
+            return m * m * (m * 2.70158 + 1.70158) + 1;
         case Transition::InOutBack: {
             const double v = u - 2;
             return u < 1 ? 0.5 * u * u * (3.5949095 * u - 2.5949095) : 0.5 * (v * v * (3.5949095 * v + 2.5949095) + 2);
         }
-        case Transition::InBounce: return 1 - Bounce(1 - t);
-        case Transition::OutBounce: return Bounce(t);
-        case Transition::InOutBounce: return t < 0.5 ? 0.5 * (1 - Bounce(1 - 2 * t)) : 0.5 * Bounce(2 * t - 1) + 0.5;
+        case Transition::InBounce:
+            return 1 - Bounce(1 - t);
+        case Transition::OutBounce:
+            return Bounce(t);
+        case Transition::InOutBounce:
+            return t < 0.5 ? 0.5 * (1 - Bounce(1 - 2 * t)) : 0.5 * Bounce(2 * t - 1) + 0.5;
     }
     return t;
 }
 
-int64_t NameId(const VarType& name) {
-    return name.type == VarType::TString ? name.Str()->ResolvedId() : -1;
-}
+int64_t NameId(const VarType& name) { return name.type == VarType::TString ? name.Str()->ResolvedId() : -1; }
 
 }  // namespace
 
@@ -199,9 +219,12 @@ VarType ease(const VarType& transition, const VarType& t) {
     const Transition kind = Transitions().Find(NameId(transition));
     switch (kind) {
         case Transition::Unknown:
-        case Transition::Linear: return t;
-        case Transition::Instant: return VarType(int64_t(0));
-        default: return VarType(Shape(kind, x));
+        case Transition::Linear:
+            return t;
+        case Transition::Instant:
+            return VarType(int64_t(0));
+        default:
+            return VarType(Shape(kind, x));
     }
 }
 
@@ -223,8 +246,7 @@ ArrType Cubic(const ArrType& p0, const ArrType& p1, const ArrType& p2, const Arr
 }  // namespace
 
 ArrType bezier_curve_cubic(const VarType& p0, const VarType& p1, const VarType& p2, const VarType& p3, double t) {
-    return Cubic(MathDetail::AsArray(p0), MathDetail::AsArray(p1), MathDetail::AsArray(p2), MathDetail::AsArray(p3),
-                 t);
+    return Cubic(MathDetail::AsArray(p0), MathDetail::AsArray(p1), MathDetail::AsArray(p2), MathDetail::AsArray(p3), t);
 }
 
 ArrType bezier_curve_quad(const VarType& p0, const VarType& p1, const VarType& p2, double t) {

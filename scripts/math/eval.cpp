@@ -5,6 +5,7 @@
 #include "scripts/math/math.h"
 
 #include <QString>
+
 #include <cmath>
 #include <optional>
 #include <vector>
@@ -26,13 +27,17 @@ struct Op {
 int Precedence(const Op& op) {
     if (op.open) return 0;
     switch (op.c.unicode()) {
-        case '^': return 3;
+        case '^':
+            return 3;
         case '*':
         case '/':
-        case '%': return 2;
+        case '%':
+            return 2;
         case '+':
-        case '-': return 1;
-        default: return 0;
+        case '-':
+            return 1;
+        default:
+            return 0;
     }
 }
 
@@ -40,13 +45,20 @@ Number Solve(Number a, Number b, const Op& op) {
     if (!a && b && !op.open && op.c == QLatin1Char('-')) a = 0.0;
     if (!a || !b || op.open) return std::nullopt;
     switch (op.c.unicode()) {
-        case '+': return *a + *b;
-        case '-': return *a - *b;
-        case '*': return *a * *b;
-        case '/': return *b == 0 ? 0.0 : *a / *b;
-        case '%': return std::fmod(*a, *b);
-        case '^': return std::pow(*a, *b);
-        default: return std::nullopt;
+        case '+':
+            return *a + *b;
+        case '-':
+            return *a - *b;
+        case '*':
+            return *a * *b;
+        case '/':
+            return *b == 0 ? 0.0 : *a / *b;
+        case '%':
+            return std::fmod(*a, *b);
+        case '^':
+            return std::pow(*a, *b);
+        default:
+            return std::nullopt;
     }
 }
 

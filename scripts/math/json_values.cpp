@@ -42,8 +42,10 @@ VarType value_get_real(const VarType& value, const VarType& fallback) {
     switch (value.type) {
         case VarType::TReal:
         case VarType::TInteger:
-        case VarType::TBoolean: return value;
-        default: return IsNullText(value) ? VarType(int64_t(-4)) : fallback;
+        case VarType::TBoolean:
+            return value;
+        default:
+            return IsNullText(value) ? VarType(int64_t(-4)) : fallback;
     }
 }
 
@@ -83,14 +85,13 @@ VarType value_get_array(const VarType& value, const VarType& fallback) {
 VarType value_get_point2D(const VarType& value, const VarType& fallback) {
     const List* list = ListOf(value);
     if (!list || list->Size() <= 1) return fallback;
-    return VarType(point2D(list->Get(0).value.ToReal(), list->Get(1).value.ToReal()));
+    return VarType(point2D(real(list->Get(0).value), real(list->Get(1).value)));
 }
 
 VarType value_get_point3D(const VarType& value, const VarType& fallback) {
     const List* list = ListOf(value);
     if (!list || list->Size() <= 2) return fallback;
-    return VarType(
-        point3D(list->Get(0).value.ToReal(), list->Get(1).value.ToReal(), list->Get(2).value.ToReal()));
+    return VarType(point3D(real(list->Get(0).value), real(list->Get(1).value), real(list->Get(2).value)));
 }
 
 ArrType value_get_state_vars(const VarType& value) {

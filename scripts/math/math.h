@@ -15,6 +15,7 @@
 #include "runtime/core/vec_type.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace CppProject {
 
@@ -103,6 +104,21 @@ VecType rot_euler_filter(const VarType& angles, const VarType& reference);
 VecType rot_euler_lock_split(const VarType& angles, const VarType& reference);
 bool rot_euler_equals(const VarType& a, const VarType& b);
 
+// One rotation key of a timeline, in key order, for the filter pass.
+struct RotationKey {
+    double x, y, z;
+    bool selected;           // the keyframe is selected
+    bool perComponentAfter;  // the segment after it blends per component (ROT_INTERP 1)
+};
+// The filter pass over one timeline's rotation keys: each examined key is
+// made continuous with the (filtered) key before it. A key is examined when
+// it is not the first, is selected or selectedOnly is false, and the key
+// before it blends as a quaternion. Returns the number of keys out of line;
+// only with apply are the keys changed (components that differ by 1e-6 or
+// more), and the indexes of the changed keys are added to `changed`.
+int64_t RotFilterKeys(std::vector<RotationKey>& keys, bool selectedOnly, bool apply,
+                      std::vector<size_t>* changed = nullptr);
+
 // ---- Gimbal rotation control -----------------------------------------------
 
 // 1 when x lies within 15 degrees of ±90 (plus whole turns).
@@ -134,8 +150,7 @@ int64_t blend_color(int64_t color1, int64_t color2, double amount);
 
 // ---- Splines ----------------------------------------------------------------
 
-ArrType spline_get_point(double t, const ArrType& entries, const VarType& closed, const VarType& smooth,
-                         double count);
+ArrType spline_get_point(double t, const ArrType& entries, const VarType& closed, const VarType& smooth, double count);
 ArrType spline_frame_point(int64_t index, const ArrType& entries, const VarType& closed, const VarType& smooth);
 // Writes tangents (5 to 7) and normals (8 to 10) into the caller's entries.
 void spline_make_frames(VarType& entries, const VarType& closed, const VarType& smooth);

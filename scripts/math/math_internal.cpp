@@ -1,16 +1,16 @@
 // Argument reading, Euler rotation matrices and the nearest-Euler search
 // shared by the math scripts.
-#include "scripts/math/math_internal.h"
-
 #include "runtime/core/arr_type.h"
 #include "runtime/core/matrix_type.h"
 #include "runtime/core/vec_type.h"
+#include "scripts/math/math_internal.h"
 
 namespace CppProject::MathDetail {
 
 VecType Point(const VarType& v) {
     switch (v.type) {
-        case VarType::TVector: return *v.Vec();
+        case VarType::TVector:
+            return *v.Vec();
         case VarType::TArray: {
             const ArrType& a = *v.Arr();
             VecType out(0, 0, 0, 0);
@@ -18,7 +18,8 @@ VecType Point(const VarType& v) {
             for (int64_t i = 0; i < 4 && i < a.length; ++i) out.v[i] = Num(a.data[i]);
             return out;
         }
-        default: return VecType(0, 0, 0);
+        default:
+            return VecType(0, 0, 0);
     }
 }
 
@@ -27,8 +28,11 @@ ArrType AsArray(const VarType& v) {
     switch (v.type) {
         case VarType::TVector:
         case VarType::TMatrix:
-        case VarType::TArray: v.ToArr(out); break;
-        default: break;
+        case VarType::TArray:
+            v.ToArr(out);
+            break;
+        default:
+            break;
     }
     return out;
 }
@@ -61,9 +65,7 @@ namespace {
 // half turn come back exactly as they went in.
 constexpr double K = 1 / 0.0174533;
 
-double NearestTurn(double angle, double reference) {
-    return angle + 360.0 * std::round((reference - angle) / 360.0);
-}
+double NearestTurn(double angle, double reference) { return angle + 360.0 * std::round((reference - angle) / 360.0); }
 
 }  // namespace
 

@@ -16,8 +16,10 @@ inline double Num(const VarType& v) {
     switch (v.type) {
         case VarType::TBoolean:
         case VarType::TReal:
-        case VarType::TInteger: return v.ToReal();
-        default: return 0;
+        case VarType::TInteger:
+            return v.ToReal();
+        default:
+            return 0;
     }
 }
 

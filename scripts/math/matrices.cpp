@@ -79,8 +79,7 @@ MathDetail::Euler Solve(const Matrix& mat, bool flip) {
     const double sign = flip ? -1 : 1;
     const double xa = std::atan2(sign * m[9], sign * m[10]);
     const double ya = std::atan2(-m[8], sign * std::sqrt(m[0] * m[0] + m[4] * m[4]));
-    const double za =
-        std::atan2(m[2] * std::sin(xa) - m[1] * std::cos(xa), m[5] * std::cos(xa) - m[6] * std::sin(xa));
+    const double za = std::atan2(m[2] * std::sin(xa) - m[1] * std::cos(xa), m[5] * std::cos(xa) - m[6] * std::sin(xa));
     return {ya * K, xa * K, za * K};
 }
 

@@ -151,14 +151,14 @@ double SimplexNoise3(float x, float y, float z) {
     const float x2 = x0 - i2 + 0.333333334f, y2 = y0 - j2 + 0.333333334f, z2 = z0 - k2 + 0.333333334f;
     const float x3 = x0 - 1.0f + 0.500000001f, y3 = y0 - 1.0f + 0.500000001f, z3 = z0 - 1.0f + 0.500000001f;
     const int ii = i & 255, jj = j & 255, kk = k & 255;
-    const float n0 = Corner(0.5f - x0 * x0 - y0 * y0 - z0 * z0,
-                            Grad3(Perm.p[ii + Perm.p[jj + Perm.p[kk]]], x0, y0, z0));
+    const float n0 =
+        Corner(0.5f - x0 * x0 - y0 * y0 - z0 * z0, Grad3(Perm.p[ii + Perm.p[jj + Perm.p[kk]]], x0, y0, z0));
     const float n1 = Corner(0.5f - x1 * x1 - y1 * y1 - z1 * z1,
                             Grad3(Perm.p[ii + i1 + Perm.p[jj + j1 + Perm.p[kk + k1]]], x1, y1, z1));
     const float n2 = Corner(0.5f - x2 * x2 - y2 * y2 - z2 * z2,
                             Grad3(Perm.p[ii + i2 + Perm.p[jj + j2 + Perm.p[kk + k2]]], x2, y2, z2));
-    const float n3 = Corner(0.5f - x3 * x3 - y3 * y3 - z3 * z3,
-                            Grad3(Perm.p[ii + 1 + Perm.p[jj + 1 + Perm.p[kk + 1]]], x3, y3, z3));
+    const float n3 =
+        Corner(0.5f - x3 * x3 - y3 * y3 - z3 * z3, Grad3(Perm.p[ii + 1 + Perm.p[jj + 1 + Perm.p[kk + 1]]], x3, y3, z3));
     return double(72.0f * (n0 + n1 + n2 + n3));
 }
 
@@ -169,8 +169,8 @@ double SimplexNoise4(float x, float y, float z, float w) {
                   l = FastFloor(float(w + s));
     const double t = double(i + j + k + l) * G4;
     const float x0 = float(x - (i - t)), y0 = float(y - (j - t)), z0 = float(z - (k - t)), w0 = float(w - (l - t));
-    const int c = (x0 > y0 ? 32 : 0) + (x0 > z0 ? 16 : 0) + (y0 > z0 ? 8 : 0) + (x0 > w0 ? 4 : 0) +
-                  (y0 > w0 ? 2 : 0) + (z0 > w0 ? 1 : 0);
+    const int c = (x0 > y0 ? 32 : 0) + (x0 > z0 ? 16 : 0) + (y0 > z0 ? 8 : 0) + (x0 > w0 ? 4 : 0) + (y0 > w0 ? 2 : 0) +
+                  (z0 > w0 ? 1 : 0);
     const uint8_t* sc = Simplex4[c];
     const int i1 = sc[0] >= 3, j1 = sc[1] >= 3, k1 = sc[2] >= 3, l1 = sc[3] >= 3;
     const int i2 = sc[0] >= 2, j2 = sc[1] >= 2, k2 = sc[2] >= 2, l2 = sc[3] >= 2;
@@ -182,8 +182,8 @@ double SimplexNoise4(float x, float y, float z, float w) {
     const float x4 = x0 - 1.0f + g4, y4 = y0 - 1.0f + g4, z4 = z0 - 1.0f + g4, w4 = w0 - 1.0f + g4;
     const int ii = i & 255, jj = j & 255, kk = k & 255, ll = l & 255;
     const auto& p = Perm.p;
-    const float n0 = Corner(0.5f - x0 * x0 - y0 * y0 - z0 * z0 - w0 * w0,
-                            Grad4(p[ii + p[jj + p[kk + p[ll]]]], x0, y0, z0, w0));
+    const float n0 =
+        Corner(0.5f - x0 * x0 - y0 * y0 - z0 * z0 - w0 * w0, Grad4(p[ii + p[jj + p[kk + p[ll]]]], x0, y0, z0, w0));
     const float n1 = Corner(0.5f - x1 * x1 - y1 * y1 - z1 * z1 - w1 * w1,
                             Grad4(p[ii + i1 + p[jj + j1 + p[kk + k1 + p[ll + l1]]]], x1, y1, z1, w1));
     const float n2 = Corner(0.5f - x2 * x2 - y2 * y2 - z2 * z2 - w2 * w2,
@@ -199,10 +199,14 @@ double simplex_lib(VarArgs args) {
     auto arg = [&](int64_t i) { return float(MathDetail::Num(args[i])); };
     switch (args.Count()) {
         case 0:
-        case 1: return SimplexNoise1(arg(0));
-        case 2: return SimplexNoise2(arg(0), arg(1));
-        case 3: return SimplexNoise3(arg(0), arg(1), arg(2));
-        default: return SimplexNoise4(arg(0), arg(1), arg(2), arg(3));
+        case 1:
+            return SimplexNoise1(arg(0));
+        case 2:
+            return SimplexNoise2(arg(0), arg(1));
+        case 3:
+            return SimplexNoise3(arg(0), arg(1), arg(2));
+        default:
+            return SimplexNoise4(arg(0), arg(1), arg(2), arg(3));
     }
 }
 

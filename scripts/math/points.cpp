@@ -25,14 +25,6 @@ constexpr double TruncatedPi = 3.14159265;
 constexpr double RadToDeg = 57.2957958;  // radtodeg's factor
 constexpr double DegToRadExact = 3.14159265358979323846 / 180.0;
 
-double Dot3(const VecType& a, const VecType& b) { return a.v[0] * b.v[0] + a.v[1] * b.v[1] + a.v[2] * b.v[2]; }
-double Length3(const VecType& a) { return std::sqrt(Dot3(a, a)); }
-VecType Sub3(const VecType& a, const VecType& b) {
-    return VecType(a.v[0] - b.v[0], a.v[1] - b.v[1], a.v[2] - b.v[2]);
-}
-VecType Add3(const VecType& a, const VecType& b) {
-    return VecType(a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2]);
-}
 VecType Mul3(const VecType& a, double s) { return VecType(a.v[0] * s, a.v[1] * s, a.v[2] * s); }
 
 double Clamp(double x, double lo, double hi) { return x < lo ? lo : x > hi ? hi : x; }
@@ -40,7 +32,7 @@ double Clamp(double x, double lo, double hi) { return x < lo ? lo : x > hi ? hi 
 }  // namespace
 
 ArrType point3D_angle(const VarType& from, const VarType& to) {
-    const VecType d = Sub3(Point(to), Point(from));
+    const VecType d = point3D_sub(Point(to), Point(from));
     const double tilt = std::atan2(std::sqrt(d.v[0] * d.v[0] + d.v[1] * d.v[1]), d.v[2]) * 180.0 / TruncatedPi;
     const double turn = std::atan2(d.v[0], d.v[1]) * 180.0 / TruncatedPi;
     ArrType out;
@@ -52,23 +44,23 @@ ArrType point3D_angle(const VarType& from, const VarType& to) {
 
 double point3D_angle_deg(const VarType& a, const VarType& b) {
     const VecType va = Point(a), vb = Point(b);
-    const double lengths = Length3(va) * Length3(vb);
+    const double lengths = vec3_length(va) * vec3_length(vb);
     if (lengths < 0.0001) return 0;
-    return RadToDeg * std::acos(Clamp(Dot3(va, vb) / lengths, -1, 1));
+    return RadToDeg * std::acos(Clamp(vec3_dot(va, vb) / lengths, -1, 1));
 }
 
 double point3D_angle_signed(const VarType& a, const VarType& b, const VarType& axis) {
     const VecType cross = VecType::Cross(Point(a), Point(b));
-    const double side = Dot3(Point(axis), cross);
+    const double side = vec3_dot(Point(axis), cross);
     return point3D_angle_deg(a, b) * double((side > 0) - (side < 0));
 }
 
 VecType point3D_plane_intersect(const VarType& planePoint, const VarType& planeNormal, const VarType& rayOrigin,
                                 const VarType& rayDir) {
     const VecType pp = Point(planePoint), pn = Point(planeNormal), ro = Point(rayOrigin), rd = Point(rayDir);
-    const double denominator = std::max(Dot3(pn, rd), 0.0001);
-    const double t = Dot3(Sub3(pp, ro), pn) / denominator;
-    return Add3(ro, Mul3(rd, t));
+    const double denominator = std::max(vec3_dot(pn, rd), 0.0001);
+    const double t = vec3_dot(point3D_sub(pp, ro), pn) / denominator;
+    return point3D_add(ro, Mul3(rd, t));
 }
 
 ArrType point3D_project(const VarType& point, const MatrixType& matrix, double width, double height) {
@@ -90,7 +82,7 @@ ArrType point3D_project(const VarType& point, const MatrixType& matrix, double w
 
 VecType point3D_project_plane(const VarType& point, const VarType& planePoint, const VarType& planeNormal) {
     const VecType p = Point(point), pp = Point(planePoint), pn = Point(planeNormal);
-    return Sub3(p, Mul3(pn, Dot3(pn, p) - Dot3(pn, pp)));
+    return point3D_sub(p, Mul3(pn, vec3_dot(pn, p) - vec3_dot(pn, pp)));
 }
 
 VecType point3D_triangle_normal(const VarType& a, const VarType& b, const VarType& scale) {
@@ -99,7 +91,7 @@ VecType point3D_triangle_normal(const VarType& a, const VarType& b, const VarTyp
 
 VecType point_direction_3d(const VarType& from, const VarType& to) {
     const VecType f = Point(from), t = Point(to);
-    const double dist = Length3(Sub3(t, f));
+    const double dist = vec3_length(point3D_sub(t, f));
     if (dist == 0) return VecType(0, 0, 0);
     const double x = -std::asin(Clamp((t.v[2] - f.v[2]) / dist, -1, 1)) * 57.29577957855229;
     // point_direction: −atan2(dy, dx) in degrees, screen y down.
@@ -142,14 +134,14 @@ VecType vec3_normal(const VarType& v, double angle) {
 
 VecType vec3_reflect(const VarType& v, const VarType& n) {
     const VecType a = Point(v), b = Point(n);
-    return Sub3(a, Mul3(b, 2 * Dot3(a, b)));
+    return point3D_sub(a, Mul3(b, 2 * vec3_dot(a, b)));
 }
 
 VecType vec3_rotate_axis_angle(const VarType& v, const VarType& axis, double angle) {
     const VecType a = Point(v), k = Point(axis);
-    const VecType p = Mul3(k, Dot3(a, k));
-    const VecType r = Sub3(a, p);
-    return Add3(p, Add3(Mul3(r, std::cos(angle)), Mul3(VecType::Cross(k, r), std::sin(angle))));
+    const VecType p = Mul3(k, vec3_dot(a, k));
+    const VecType r = point3D_sub(a, p);
+    return point3D_add(p, point3D_add(Mul3(r, std::cos(angle)), Mul3(VecType::Cross(k, r), std::sin(angle))));
 }
 
 double point_line_distance(double x1, double y1, double x2, double y2, double px, double py) {
@@ -165,9 +157,7 @@ double point_line_distance(double x1, double y1, double x2, double y2, double px
 
 double lengthdir_z(double length, double direction) { return length * std::sin(direction * DegToRadExact); }
 
-double angle_difference_fix(double a, double b) {
-    return std::fmod(std::fmod(a - b, 360.0) + 540.0, 360.0) - 180.0;
-}
+double angle_difference_fix(double a, double b) { return std::fmod(std::fmod(a - b, 360.0) + 540.0, 360.0) - 180.0; }
 
 double mod_fix(double a, double b) {
     if (!(b > 0) || !std::isfinite(a) || !std::isfinite(b)) return 0;

@@ -164,8 +164,7 @@ Euler RotBlend(const Euler& from, const Euler& to, double t, bool alongQuaternio
 
 VecType rot_blend(const VarType& from, const VarType& to, double t, const VarType& mode) {
     const VecType f = MathDetail::Point(from), g = MathDetail::Point(to);
-    const MathDetail::Euler e = MathDetail::RotBlend({f.v[0], f.v[1], f.v[2]}, {g.v[0], g.v[1], g.v[2]}, t,
-                                                     mode > 0.0);
+    const MathDetail::Euler e = MathDetail::RotBlend({f.v[0], f.v[1], f.v[2]}, {g.v[0], g.v[1], g.v[2]}, t, mode > 0.0);
     return VecType(e.x, e.y, e.z);
 }
 

@@ -42,8 +42,7 @@ void SetTriple(VarType& entry, int64_t first, const VecType& v) {
 
 }  // namespace
 
-ArrType spline_get_point(double t, const ArrType& entries, const VarType& closed, const VarType& smooth,
-                         double count) {
+ArrType spline_get_point(double t, const ArrType& entries, const VarType& closed, const VarType& smooth, double count) {
     const bool isClosed = Flag(closed);
     const double d = std::floor(t * 0.5) * 2;
     double w = PercentClamped(t, d, d + 2);
@@ -105,8 +104,8 @@ void spline_make_frames(VarType& entries, const VarType& closed, const VarType& 
     ArrType prev = spline_get_point(0, list, closed, smooth, 0);
     ArrType cur = spline_frame_point(1, list, closed, smooth);
     VecType tangent = direction(prev, cur);
-    VecType normal = (tangent.v[2] == 1 || tangent.v[2] == -1) ? VecType(tangent.v[2], 0, 0)
-                                                               : vec3_normal(VarType(tangent), 0);
+    VecType normal =
+        (tangent.v[2] == 1 || tangent.v[2] == -1) ? VecType(tangent.v[2], 0, 0) : vec3_normal(VarType(tangent), 0);
     SetTriple(list[0], 5, tangent);
     SetTriple(list[0], 8, normal);
     prev = cur;
@@ -141,9 +140,7 @@ ArrType spline_subdivide(const ArrType& points, const VarType& closed) {
     ArrType out;
     if (n == 0) return out;
     const bool isClosed = Flag(closed);
-    auto midpoint = [&](int64_t i, int64_t j) {
-        return VarType(LerpArrays(Entry(points, i), Entry(points, j), 0.5));
-    };
+    auto midpoint = [&](int64_t i, int64_t j) { return VarType(LerpArrays(Entry(points, i), Entry(points, j), 0.5)); };
     out.Reserve(2 * n + 1);
     if (isClosed) out.Push(midpoint(0, n - 1));
     for (int64_t i = 0; i < n; ++i) {

@@ -18,7 +18,6 @@ class LiteralPoolEnvironment : public ::testing::Environment {
     }
 };
 
-::testing::Environment* const literalPoolEnvironment =
-    ::testing::AddGlobalTestEnvironment(new LiteralPoolEnvironment);
+::testing::Environment* const literalPoolEnvironment = ::testing::AddGlobalTestEnvironment(new LiteralPoolEnvironment);
 
 }  // namespace

@@ -60,26 +60,26 @@ TEST(EnvTimeDials, SettingThenArgumentThenLayout) {
         bool dials;
     };
     const Case cases[] = {
-        {1, none, on, on, true},     {2, none, off, off, false},  {0.6, none, on, off, true},
-        {0, none, on, off, false},   {0, none, off, on, false},   {0, none, off, off, true},
-        {0, off, on, on, true},      {0, on, off, off, false},    {3, none, off, off, true},
+        {1, none, on, on, true},   {2, none, off, off, false}, {0.6, none, on, off, true},
+        {0, none, on, off, false}, {0, none, off, on, false},  {0, none, off, off, true},
+        {0, off, on, on, true},    {0, on, off, off, false},   {3, none, off, off, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(EnvTimeUseDials(VarType(c.setting), c.narrow, c.compact, c.contentNarrow), c.dials) << c.setting;
 }
 
 TEST(TypeTests, TimelineTypeNumbers) {
-    EXPECT_TRUE(type_has_wind(7));     // text
-    EXPECT_TRUE(type_has_wind(22));    // path
-    EXPECT_TRUE(type_has_wind(13));    // torus
-    EXPECT_FALSE(type_has_wind(0));    // character
-    EXPECT_FALSE(type_has_wind(15));   // model
-    EXPECT_TRUE(type_is_shape(8));     // cube
-    EXPECT_TRUE(type_is_shape(14));    // surface
-    EXPECT_FALSE(type_is_shape(15));   // model
-    EXPECT_TRUE(type_is_timeline(16)); // camera
-    EXPECT_TRUE(type_is_timeline(28)); // shape
-    EXPECT_FALSE(type_is_timeline(29));// light source
+    EXPECT_TRUE(type_has_wind(7));       // text
+    EXPECT_TRUE(type_has_wind(22));      // path
+    EXPECT_TRUE(type_has_wind(13));      // torus
+    EXPECT_FALSE(type_has_wind(0));      // character
+    EXPECT_FALSE(type_has_wind(15));     // model
+    EXPECT_TRUE(type_is_shape(8));       // cube
+    EXPECT_TRUE(type_is_shape(14));      // surface
+    EXPECT_FALSE(type_is_shape(15));     // model
+    EXPECT_TRUE(type_is_timeline(16));   // camera
+    EXPECT_TRUE(type_is_timeline(28));   // shape
+    EXPECT_FALSE(type_is_timeline(29));  // light source
     EXPECT_FALSE(type_is_timeline(15));
 }
 

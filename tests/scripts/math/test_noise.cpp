@@ -57,8 +57,8 @@ TEST(Simplex, BoundedContinuousAndVaried) {
 }
 
 TEST(Halton, RadicalInverse) {
-    const std::tuple<double, double, double> cases[] = {
-        {1, 2, 0.5}, {2, 2, 0.25}, {3, 2, 0.75}, {1, 3, 1.0 / 3}, {0, 2, 0}, {-5, 2, 0}, {5, 3, 7.0 / 9}};
+    const std::tuple<double, double, double> cases[] = {{1, 2, 0.5}, {2, 2, 0.25}, {3, 2, 0.75},   {1, 3, 1.0 / 3},
+                                                        {0, 2, 0},   {-5, 2, 0},   {5, 3, 7.0 / 9}};
     for (const auto& [index, base, value] : cases) EXPECT_NEAR(halton(index, base), value, 1e-15);
     // Bases that have no digits return at once.
     EXPECT_EQ(halton(5, 1), 0);

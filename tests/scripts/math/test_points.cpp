@@ -87,7 +87,7 @@ TEST(PointDirections, DirectionsNormalsAndElevation) {
 TEST(PointLineDistance, SegmentEndsAndZeroLength) {
     EXPECT_DOUBLE_EQ(point_line_distance(0, 0, 10, 0, 5, 3), 3);
     EXPECT_DOUBLE_EQ(point_line_distance(0, 0, 10, 0, 13, 4), 5);  // beyond the end
-    EXPECT_DOUBLE_EQ(point_line_distance(2, 2, 2, 2, 5, 6), 5);     // zero length
+    EXPECT_DOUBLE_EQ(point_line_distance(2, 2, 2, 2, 5, 6), 5);    // zero length
 }
 
 TEST(ScalarHelpers, WrappingRemaindersAndSnapping) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace CppProject {
 namespace {
@@ -17,9 +18,7 @@ using MathTest::ArrV;
 using MathTest::ExpectXYZ;
 using MathTest::Vec3;
 
-MatrixType Rotation(double x, double y, double z) {
-    return *matrix_build(0, 0, 0, x, y, z, 1, 1, 1).Mat();
-}
+MatrixType Rotation(double x, double y, double z) { return *matrix_build(0, 0, 0, x, y, z, 1, 1, 1).Mat(); }
 
 VecType Turn(const MatrixType& m, double x, double y, double z) { return point3D_mul_matrix(VecType(x, y, z), m); }
 
@@ -156,7 +155,7 @@ TEST(RotBlend, PerComponentOrTheShortWay) {
 }
 
 TEST(RotationGetTime, ClockTexts) {
-    const std::pair<double, const char*> cases[] = {{0, "12:00"},   {0.25, "12:01"},   {90, "18:00"},
+    const std::pair<double, const char*> cases[] = {{0, "12:00"},  {0.25, "12:01"},  {90, "18:00"},
                                                     {-90, "6:00"}, {180, "1:00:00"}, {-200, "-1:22:40"}};
     for (const auto& [angle, text] : cases) EXPECT_EQ(rotation_get_time(angle).ToQString(), QString(text)) << angle;
 }
@@ -183,6 +182,34 @@ TEST(EulerFilter, RemovesAWholeTurnJumpFromAKeySequence) {
         ExpectXYZ(filtered, 0, 0, expected[i], 1e-3);
         reference = filtered;
     }
+}
+
+TEST(EulerFilter, PassOverATimelinesKeys) {
+    auto keys = [] {
+        return std::vector<RotationKey>{{0, 0, 0, false, false}, {0, 0, 350, false, false}, {0, 0, 20, false, false}};
+    };
+    // Counting only changes nothing.
+    std::vector<RotationKey> counted = keys();
+    EXPECT_EQ(RotFilterKeys(counted, false, false), 1);
+    EXPECT_EQ(counted[1].z, 350);
+    // Applied: 350 becomes -10 and 20 is already next to it.
+    std::vector<RotationKey> applied = keys();
+    std::vector<size_t> changed;
+    EXPECT_EQ(RotFilterKeys(applied, false, true, &changed), 1);
+    EXPECT_NEAR(applied[1].z, -10, 1e-3);
+    EXPECT_EQ(applied[2].z, 20);
+    EXPECT_EQ(changed, std::vector<size_t>{1});
+    // A key after a per-component segment stays, and the next key follows it.
+    std::vector<RotationKey> perComponent = keys();
+    perComponent[0].perComponentAfter = true;
+    EXPECT_EQ(RotFilterKeys(perComponent, false, true), 1);
+    EXPECT_EQ(perComponent[1].z, 350);
+    EXPECT_NEAR(perComponent[2].z, 380, 1e-3);
+    // Unselected keys stay when only selected ones are filtered.
+    std::vector<RotationKey> selected = keys();
+    EXPECT_EQ(RotFilterKeys(selected, true, true), 0);
+    selected[1].selected = true;
+    EXPECT_EQ(RotFilterKeys(selected, true, true), 1);
 }
 
 TEST(EulerFilter, LockSplitSpreadsTheFreeAngle) {

@@ -83,8 +83,8 @@ TEST(SplineGetPoint, ContinuesStraightPastTheEnds) {
 }
 
 TEST(SplineFrames, StraightPathRollsAndVerticalStart) {
-    VarType straight(Points({Record(0, 0, 0), Record(1, 0, 0), Record(2, 0, 0, 0), Record(3, 0, 0, 90),
-                             Record(4, 0, 0), Record(5, 0, 0)}));
+    VarType straight(Points(
+        {Record(0, 0, 0), Record(1, 0, 0), Record(2, 0, 0, 0), Record(3, 0, 0, 90), Record(4, 0, 0), Record(5, 0, 0)}));
     spline_make_frames(straight, No, No);
     for (int64_t i = 0; i < 6; ++i) {
         const ArrType e = *straight.Arr()->Get(i).Arr();
