@@ -186,7 +186,7 @@ TEST(MapHash, IntegerKeysFindThemselvesNotTheirNeighbours) {
         const VarType want(QString::number(k).toUtf8().constData());
         EXPECT_TRUE(m.FindInt(k) == want) << k;
         EXPECT_TRUE(m.Find(VarType(k)) == want) << k;
-        for (int64_t near : {k - 1, k + 1}) {
+        for (int64_t near : {WrapSub(k, 1), WrapAdd(k, 1)}) {
             if (present.contains(near)) continue;
             EXPECT_TRUE(m.FindInt(near) == VarType()) << near;
             EXPECT_FALSE(m.Exists(VarType(near))) << near;
