@@ -48,30 +48,39 @@ ControlPointMap WeldControlPoints(const Import::SceneMesh& mesh, const std::vect
     }
     keyStart[n] = keys.size();
 
-    // Open addressing over control points; a slot holds a point index or -1.
+    // Open addressing over control points. A slot holds the key's hash and a
+    // point index (-1 = empty); keys are compared only when hashes agree.
+    struct Slot {
+        uint32_t hash;
+        int32_t point;
+    };
     size_t capacity = 16;
     while (capacity < 2 * n) capacity <<= 1;
-    std::vector<int32_t> slots(capacity, -1);
+    std::vector<Slot> slots(capacity, Slot{0, -1});
     map.pointToVertex.reserve(n);
     for (size_t v = 0; v < n; ++v) {
         const char* key = keys.data() + keyStart[v];
         const size_t len = keyStart[v + 1] - keyStart[v];
-        size_t slot = HashBytes(key, len) & (capacity - 1);
+        const uint64_t hash = HashBytes(key, len);
+        const uint32_t tag = static_cast<uint32_t>(hash >> 32);
+        size_t at = hash & (capacity - 1);
         for (;;) {
-            const int32_t point = slots[slot];
-            if (point < 0) {
-                slots[slot] = static_cast<int32_t>(map.pointToVertex.size());
-                map.vertexToPoint[v] = slots[slot];
+            Slot& slot = slots[at];
+            if (slot.point < 0) {
+                slot = Slot{tag, static_cast<int32_t>(map.pointToVertex.size())};
+                map.vertexToPoint[v] = slot.point;
                 map.pointToVertex.push_back(static_cast<int32_t>(v));
                 break;
             }
-            const size_t other = static_cast<size_t>(map.pointToVertex[point]);
-            const size_t otherLen = keyStart[other + 1] - keyStart[other];
-            if (otherLen == len && std::memcmp(keys.data() + keyStart[other], key, len) == 0) {
-                map.vertexToPoint[v] = point;
-                break;
+            if (slot.hash == tag) {
+                const size_t other = static_cast<size_t>(map.pointToVertex[slot.point]);
+                const size_t otherLen = keyStart[other + 1] - keyStart[other];
+                if (otherLen == len && std::memcmp(keys.data() + keyStart[other], key, len) == 0) {
+                    map.vertexToPoint[v] = slot.point;
+                    break;
+                }
             }
-            slot = (slot + 1) & (capacity - 1);
+            at = (at + 1) & (capacity - 1);
         }
     }
     return map;
