@@ -213,7 +213,7 @@ int64_t NameId(const VarType& name) { return name.type == VarType::TString ? nam
 }  // namespace
 
 VarType ease(const VarType& transition, const VarType& t) {
-    const double x = t.IsPlainNumber() ? t.PlainNumber() : Num(t);
+    const double x = Num(t);
     if (x <= 0) return VarType(int64_t(0));
     if (x >= 1) return VarType(int64_t(1));
     const Transition kind = Transitions().Find(NameId(transition));

@@ -1,11 +1,25 @@
 // Argument reading, Euler rotation matrices and the nearest-Euler search
 // shared by the math scripts.
 #include "runtime/core/arr_type.h"
+#include "runtime/core/builtins/value_builtins.h"
 #include "runtime/core/matrix_type.h"
 #include "runtime/core/vec_type.h"
 #include "scripts/math/math_internal.h"
 
 namespace CppProject::MathDetail {
+
+double NumSlow(const VarType& v) {
+    switch (v.type) {
+        case VarType::TBoolean:
+        case VarType::TReal:
+        case VarType::TInteger:
+            return v.ToReal();
+        case VarType::TString:
+            return real(v);
+        default:
+            return 0;
+    }
+}
 
 VecType Point(const VarType& v) {
     switch (v.type) {

@@ -9,18 +9,14 @@
 
 namespace CppProject::MathDetail {
 
-// A number argument: Real and Integer exactly, Boolean as 0 or 1, anything
-// that is not a number (Undefined, arrays, text) as 0, without a warning.
+double NumSlow(const VarType& v);
+
+// A number argument: Real and Integer exactly, Boolean as 0 or 1, text
+// parsed as a number (0 when it is none), anything else (Undefined,
+// arrays) 0, without a warning.
 inline double Num(const VarType& v) {
     if (v.IsPlainNumber()) return v.PlainNumber();
-    switch (v.type) {
-        case VarType::TBoolean:
-        case VarType::TReal:
-        case VarType::TInteger:
-            return v.ToReal();
-        default:
-            return 0;
-    }
+    return NumSlow(v);
 }
 
 // A point argument: a vector as it is, an array's first 2 to 4 elements as

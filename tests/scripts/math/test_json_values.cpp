@@ -2,10 +2,17 @@
 // right kind and its default (with the default's own type) otherwise.
 #include "runtime/core/list.h"
 #include "runtime/core/map.h"
+#include "runtime/core/script.h"
 #include "scripts/math/math.h"
 #include "tests/scripts/math/math_test_support.h"
 
 #include <memory>
+
+// The registered script entries, as the asset table reaches them.
+extern "C" const CppProject::ScriptCallable zb_script_callable_value_get_real;
+extern "C" const CppProject::ScriptCallable zb_script_callable_value_get_string;
+extern "C" const CppProject::ScriptCallable zb_script_callable_value_get_color;
+extern "C" const CppProject::ScriptCallable zb_script_callable_value_get_point3D;
 
 namespace CppProject {
 namespace {
@@ -76,6 +83,19 @@ TEST(JsonValues, ValuesOfTheRightKind) {
     EXPECT_EQ(value_get_state_vars(Lists::Id(*l.emptyMap)).length, 0);
 }
 
+TEST(JsonValues, ScriptCallsWithOneArgumentUseTheDeclaredDefaults) {
+    VarType args[1];
+    const VarArgs one(args, args + 1);
+    const VarType real = zb_script_callable_value_get_real(-4, -4, one);
+    EXPECT_EQ(real.type, VarType::TInteger);
+    EXPECT_EQ(real.ToReal(), -4);
+    const VarType text = zb_script_callable_value_get_string(-4, -4, one);
+    EXPECT_EQ(text.type, VarType::TString);
+    EXPECT_TRUE(text.ToStr().ToQString().isEmpty());
+    EXPECT_EQ(zb_script_callable_value_get_color(-4, -4, one).ToReal(), -1);
+    EXPECT_EQ(zb_script_callable_value_get_point3D(-4, -4, one).ToReal(), -4);
+}
+
 TEST(JsonValues, SaveIdsAndRandomValues) {
     VarType args[] = {Str("null")};
     EXPECT_EQ(value_get_save_id(VarArgs(args, args + 1)).ToReal(), -4);
@@ -85,6 +105,9 @@ TEST(JsonValues, SaveIdsAndRandomValues) {
     const VarType none = value_get_save_id(VarArgs(args, args + 1));
     EXPECT_EQ(none.type, VarType::TString);
     EXPECT_TRUE(none.ToStr().ToQString().isEmpty());
+    // The object's own save id is not available yet: a loud error, never a guess.
+    VarType withObject[] = {VarType(3.0), VarType(int64_t(100001))};
+    EXPECT_THROW(value_get_save_id(VarArgs(withObject, withObject + 2)), QString);
 
     EXPECT_EQ(value_random(VarType(5.0), VarType(false), 0, 10).ToReal(), 5);
     EXPECT_EQ(value_random(Str("kept"), VarType(int64_t(0)), 0, 10).ToStr().ToQString(), QStringLiteral("kept"));
