@@ -187,8 +187,10 @@ void Shader::SubmitMat4Array(int64_t uniform, const ArrType& list) {
     const int64_t n = std::max(list.length, r->count);
     std::vector<float> block(size_t(n * 16), 0.0f);
     for (int64_t i = 0; i < list.length; i++) {
-        const MatrixType* m = list.data[i].Mat();
-        if (m) MatrixToFloats(m->m, block.data() + i * 16);
+        // The value model's conversion, on a copy: arrays of 16 become
+        // matrices, anything else the zero matrix.
+        VarType element = list.data[i];
+        MatrixToFloats(element.MatRef()->m, block.data() + i * 16);
     }
     SetUniformBytes(*r, block.data(), std::min<int64_t>(r->byteSize, n * 64));
 }
