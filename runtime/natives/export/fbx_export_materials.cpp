@@ -65,8 +65,14 @@ int64_t FbxTextureWriter::AddTexture(int32_t index) {
         const std::string base = texture.name.empty() ? std::to_string(index) : texture.name;
         const std::string fileName = stem_ + "_" + FbxSafeFileName(base) + FbxTextureExtension(texture.mime);
         f = PathOf(folder_) / PathOf(fileName);
-        std::ofstream out(f, std::ios::binary | std::ios::trunc);
-        if (out) {
+        // Only a regular file (or none) is replaced: opening a pipe or device
+        // there would block or write somewhere else.
+        std::error_code ec;
+        const fs::file_status status = fs::status(f, ec);
+        const bool writable = !fs::exists(status) || fs::is_regular_file(status);
+        std::ofstream out;
+        if (writable) out.open(f, std::ios::binary | std::ios::trunc);
+        if (out.is_open()) {
             out.write(reinterpret_cast<const char*>(texture.data.data()),
                       static_cast<std::streamsize>(texture.data.size()));
             ctx_.stats.writtenFiles.push_back(Utf8Of(f));

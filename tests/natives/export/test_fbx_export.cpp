@@ -549,10 +549,12 @@ TEST(FbxExport, OnlyRegularImageFilesOfBoundedSizeAreEmbedded) {
     const std::string small = dir / "small.png";
     { std::ofstream(small, std::ios::binary) << std::string(1000, 's'); }
     fs::create_directories(dir.path() / "folder.png");
+    ASSERT_EQ(::mkfifo((dir / "out_3.png").c_str(), 0600), 0);  // where an embedded image would go
 
     Scene s = MeshScene(SixVertexMesh());
     s.meshes[0].primitives = {{0, 0, 3}, {1, 3, 3}};
-    s.textures.resize(3);
+    s.textures.resize(4);
+    s.textures[3].data = {'P'};
     s.textures[0].path = huge;
     s.textures[1].path = small;
     s.textures[2].path = dir / "folder.png";
@@ -560,15 +562,20 @@ TEST(FbxExport, OnlyRegularImageFilesOfBoundedSizeAreEmbedded) {
     a.texture = 0;
     a.emissiveTexture = 1;
     b.texture = 2;
+    b.emissiveTexture = 3;
     s.materials = {a, b};
     const Built built = Build(s, {}, dir / "out.fbx");
     const auto videos = built.Objects("Video");
-    ASSERT_EQ(videos.size(), 3u);
+    ASSERT_EQ(videos.size(), 4u);
+    // The pipe in the way is neither opened nor listed; the bytes are still embedded.
+    EXPECT_TRUE(built.stats.writtenFiles.empty());
+    EXPECT_EQ(Child(*videos[3], "RelativeFilename").properties[0].text, "out_3.png");
+    EXPECT_EQ(Child(*videos[3], "Content").properties[0].text, "P");
     EXPECT_EQ(videos[0]->FindChild("Content"), nullptr);
     EXPECT_EQ(Child(*videos[0], "Filename").properties[0].text, "huge.png");
     EXPECT_EQ(Child(*videos[1], "Content").properties[0].text.size(), 1000u);
     EXPECT_EQ(videos[2]->FindChild("Content"), nullptr);
-    EXPECT_EQ(built.stats.embeddedMedia, 1);
+    EXPECT_EQ(built.stats.embeddedMedia, 2);
 }
 
 Scene AnimatedScene() {
