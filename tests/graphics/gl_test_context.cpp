@@ -3,11 +3,13 @@
 #include "tests/graphics/gl_test_context.h"
 
 #include "runtime/app/log.h"
+#include "runtime/core/string_table.h"
 #include "runtime/graphics/surface.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_4_5_Core>
+#include <QThread>
 
 namespace CppProject::Testing {
 
@@ -36,6 +38,8 @@ GraphicsApiHandler* GlHandler() {
         static char* argv[] = {name, nullptr};
         application = new QGuiApplication(argc, argv);
     }
+    // Strings are interned into the test thread's table, as at start-up.
+    if (!StringType::Table::Main()) StringType::Table::AddThread(QThread::currentThread());
     auto* h = new GraphicsApiHandler();
     try {
         h->Init(true);

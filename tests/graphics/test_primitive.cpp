@@ -158,13 +158,28 @@ class PrimitiveDrawing : public Testing::GlTest {
         h->currentShader = primitiveShader;
         primitiveShader->Bind();
     }
+    // A filled rectangle sampling a white texture of its own, so that the
+    // picture does not depend on the texture pages.
     void Rect(double x1, double y1, double x2, double y2, QColor c) {
-        renderer->color = c;
-        renderer->FillRectangle(x1, y1, x2, y2);
+        if (!white) {
+            white = new Surface(QSize(1, 1), false, false);
+            Surface* target = h->currentTarget;
+            h->currentTarget = white;
+            h->ClearColor(1, 1, 1, 1);
+            h->currentTarget = target;
+        }
+        const int64_t color = QColorToColor(c);
+        renderer->Begin(PrimitiveType::TriangleStrip, white->frameBuffer->GetTexture());
+        renderer->AddVertex(MakePrimitiveVertex(float(x1), float(y1), 0, 0, color, 1));
+        renderer->AddVertex(MakePrimitiveVertex(float(x2), float(y1), 1, 0, color, 1));
+        renderer->AddVertex(MakePrimitiveVertex(float(x1), float(y2), 0, 1, color, 1));
+        renderer->AddVertex(MakePrimitiveVertex(float(x2), float(y2), 1, 1, color, 1));
     }
     static PrimitiveRenderer* renderer;
+    static Surface* white;
 };
 PrimitiveRenderer* PrimitiveDrawing::renderer = nullptr;
+Surface* PrimitiveDrawing::white = nullptr;
 
 TEST_F(PrimitiveDrawing, TopRectangleStaysOnTopThroughASecondSurface) {
     Surface a(QSize(16, 16), true, false), b(QSize(16, 16), true, false);
