@@ -7,6 +7,8 @@
 
 namespace CppProject {
 
+using FbxWrite::FbxCurve;
+
 namespace {
 
 bool ValidIndex(int32_t i, size_t size) { return i >= 0 && static_cast<size_t>(i) < size; }

@@ -15,11 +15,15 @@
 
 namespace CppProject {
 
+// The reader's records have their own FbxCurve in CppProject; the writer's
+// lives in a namespace of its own so the two never meet in one program.
+namespace FbxWrite {
 // One animation component's keys: ticks and values of the same length.
 struct FbxCurve {
     std::vector<int64_t> times;
     std::vector<float> values;
 };
+}  // namespace FbxWrite
 
 struct FbxExportContext {
     FbxExportContext(const Import::Scene& scene, const FbxWriteOptions& options, FbxExportStats& stats);
@@ -50,9 +54,9 @@ struct FbxExportContext {
     // one curve per component; returns its id.
     int64_t AddAnimationCurveNode(int64_t layerId, int64_t objectId, std::string_view property,
                                   std::string_view nodeName, const std::vector<std::string_view>& components,
-                                  const std::vector<FbxCurve>& curves);
+                                  const std::vector<FbxWrite::FbxCurve>& curves);
     // One AnimationCurve under curveNodeId, when the curve has keys.
-    void AddAnimationCurve(int64_t curveNodeId, std::string_view component, const FbxCurve& curve);
+    void AddAnimationCurve(int64_t curveNodeId, std::string_view component, const FbxWrite::FbxCurve& curve);
 };
 
 // Makes every Model record.
