@@ -81,7 +81,8 @@ private:
             uint8_t nameLen = d_[at + headerSize_ - 1];
             if (endOffset == 0 && numProps == 0 && propLen == 0 && nameLen == 0) return true;
             uint64_t nameAt = at + headerSize_;
-            if (endOffset <= at || endOffset > end) return Damaged(at, "a record ends outside its parent");
+            // The end must lie past this record's own header, else the lengths below would wrap.
+            if (endOffset < nameAt || endOffset > end) return Damaged(at, "a record ends outside its parent");
             if (nameLen > endOffset - nameAt) return Damaged(at, "a record name runs past its record");
             uint64_t propAt = nameAt + nameLen;
             if (propLen > endOffset - propAt) return Damaged(at, "a record's values run past its record");

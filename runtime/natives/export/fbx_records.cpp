@@ -502,20 +502,25 @@ void SceneBuilder::Link() {
             s_.animLayers[di].curveNodes.push_back(si);
         }
     }
-    // Parents, guarding against cycles: a node whose chain loops is put under the root.
+    // Parents, guarding against cycles: a node whose chain loops is put under
+    // the root. Each node is walked once (0 unknown, 1 on the current walk, 2 done).
     for (size_t i = 1; i < s_.nodes.size(); ++i) s_.nodes[i].parent = parent[i] >= 0 ? parent[i] : 0;
+    std::vector<uint8_t> state(s_.nodes.size(), 0);
+    state[0] = 2;
+    std::vector<int32_t> walk;
     for (size_t i = 1; i < s_.nodes.size(); ++i) {
-        int32_t p = s_.nodes[i].parent;
-        size_t steps = 0;
-        while (p > 0 && steps <= s_.nodes.size()) {
-            if (p == int32_t(i)) break;
-            p = s_.nodes[p].parent;
-            ++steps;
+        walk.clear();
+        int32_t n = int32_t(i);
+        while (state[n] == 0) {
+            state[n] = 1;
+            walk.push_back(n);
+            n = s_.nodes[n].parent;
         }
-        if (p == int32_t(i) || steps > s_.nodes.size()) {
-            s_.nodes[i].parent = 0;
+        if (state[n] == 1) {
+            s_.nodes[n].parent = 0;
             Warn("The file's node hierarchy has a loop; the nodes in it are placed at the top.");
         }
+        for (int32_t w : walk) state[w] = 2;
     }
     for (size_t i = 1; i < s_.nodes.size(); ++i) s_.nodes[s_.nodes[i].parent].children.push_back(int32_t(i));
 }
@@ -763,7 +768,7 @@ void SceneBuilder::BuildSkin(FbxSkin& skin, const FbxNode& rec, uint32_t element
             NumbersOf(cr->FindChild("TransformLink"), tl);
             size_t n = std::min(idx.size(), w.size());
             for (size_t i = 0; i < n; ++i) {
-                if (idx[i] < 0 || (mesh && uint64_t(idx[i]) >= mesh->vertices.size()) || !std::isfinite(w[i])) continue;
+                if (idx[i] < 0 || !mesh || uint64_t(idx[i]) >= mesh->vertices.size() || !std::isfinite(w[i])) continue;
                 cl.vertices.push_back(uint32_t(idx[i]));
                 cl.weights.push_back(w[i]);
             }

@@ -358,7 +358,8 @@ bool EvaluateFbxScene(const FbxScene& scene, int32_t stack, double time, std::ve
 struct FbxBakeOptions {
     bool trimStartTime = true;
     double resampleRate = 30.0;
-    size_t maxKeys = 2000000;  // per property; longer stacks are refused
+    size_t maxKeys = 2000000;         // per property; longer stacks are refused
+    size_t maxTotalKeys = 50000000;   // over all animated objects of the stack
 };
 struct FbxBakedVec3 {
     double time;

@@ -168,6 +168,10 @@ bool BakeFbxAnimation(const FbxScene& scene, int32_t stackIndex, const FbxBakeOp
         error = "The animation is too long to bake at " + std::to_string(int(rate)) + " frames a second.";
         return false;
     }
+    if ((span * rate + 2) * double(nodes.size() + elementProps.size()) > double(options.maxTotalKeys)) {
+        error = "The animation animates too many objects for too long to bake.";
+        return false;
+    }
     out.playbackDuration = span;
     double shift = options.trimStartTime ? begin : 0.0;
     // Sample times: the stack's frames plus every key time inside the stack.
@@ -222,7 +226,9 @@ bool BakeFbxAnimation(const FbxScene& scene, int32_t stackIndex, const FbxBakeOp
         bn.constantRotation = constRot;
         out.nodes.push_back(std::move(bn));
     }
-    for (const auto& [element, prop] : elementProps) {
+    for (const auto& entry : elementProps) {
+        const uint32_t element = entry.first;
+        const std::string& prop = entry.second;
         std::vector<double> keys;
         CurveTimes(scene, stack, element, prop.c_str(), keys);
         std::vector<double> times = timesFor(std::move(keys));

@@ -207,6 +207,14 @@ TEST(FbxReader, DamagedFilesFailWithASentence) {
              return b;
          },
          "ends outside its parent"},
+        {"end offset inside the record's own header",
+         [] {
+             std::string b = ValidBinary();
+             uint32_t inside = 27 + 5;
+             std::memcpy(&b[27], &inside, 4);
+             return b;
+         },
+         "ends outside its parent"},
         {"raw array length not matching its count",
          [] {
              FbxNodeList t;
