@@ -20,7 +20,7 @@ cmake --build build -j "$jobs"
 if grep -rqs "zb_fuzz(" --include=CMakeLists.txt fuzz tests runtime 2>/dev/null; then
   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZB_FUZZ=ON -DZB_TESTS=OFF -DZB_BENCH=OFF >/dev/null
-  cmake --build build-fuzz -j "$jobs"
+  cmake --build build-fuzz -j "$jobs" --target fuzz_all
   bash tools/run_fuzzers.sh build-fuzz "${ZB_FUZZ_SECONDS:-20}"
 fi
 
