@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <unordered_map>
 
 namespace CppProject {
 
@@ -198,33 +197,42 @@ size_t FbxTriangulateFace(const FbxMesh& mesh, const FbxFace& face, std::vector<
 size_t FbxGenerateIndices(std::vector<uint8_t>& data, size_t stride, std::vector<uint32_t>& indices) {
     size_t n = stride ? data.size() / stride : 0;
     indices.assign(n, 0);
-    struct Key {
-        const uint8_t* p;
-        size_t n;
-        bool operator==(const Key& o) const { return std::memcmp(p, o.p, n) == 0; }
-    };
-    struct Hash {
-        size_t operator()(const Key& k) const {
-            uint64_t h = 1469598103934665603ull;
-            for (size_t i = 0; i < k.n; ++i) h = (h ^ k.p[i]) * 1099511628211ull;
-            return static_cast<size_t>(h);
+    // Open addressing over the packed unique records; a slot holds index + 1.
+    size_t cap = 16;
+    while (cap < n * 2) cap <<= 1;
+    std::vector<uint32_t> table(cap, 0);
+    auto hash = [stride](const uint8_t* p) {
+        uint64_t h = 0x9E3779B97F4A7C15ull;
+        size_t i = 0;
+        for (; i + 8 <= stride; i += 8) {
+            uint64_t w;
+            std::memcpy(&w, p + i, 8);
+            h = (h ^ w) * 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 31;
         }
+        for (; i < stride; ++i) h = (h ^ p[i]) * 0x100000001B3ull;
+        h ^= h >> 29;
+        return h;
     };
-    std::unordered_map<Key, uint32_t, Hash> seen;
-    seen.reserve(n);
     size_t unique = 0;
     for (size_t i = 0; i < n; ++i) {
         const uint8_t* rec = data.data() + i * stride;
-        // Keys point at the packed front of the buffer, which only grows behind the scan.
-        auto it = seen.find(Key{rec, stride});
-        if (it != seen.end()) {
-            indices[i] = it->second;
-            continue;
+        size_t slot = size_t(hash(rec)) & (cap - 1);
+        bool found = false;
+        while (uint32_t entry = table[slot]) {
+            if (std::memcmp(data.data() + size_t(entry - 1) * stride, rec, stride) == 0) {
+                indices[i] = entry - 1;
+                found = true;
+                break;
+            }
+            slot = (slot + 1) & (cap - 1);
         }
+        if (found) continue;
+        // The packed front only grows behind the scan, so earlier keys stay in place.
         uint8_t* dst = data.data() + unique * stride;
         if (dst != rec) std::memmove(dst, rec, stride);
-        seen.emplace(Key{dst, stride}, static_cast<uint32_t>(unique));
-        indices[i] = static_cast<uint32_t>(unique++);
+        table[slot] = uint32_t(unique + 1);
+        indices[i] = uint32_t(unique++);
     }
     data.resize(unique * stride);
     return unique;
