@@ -152,7 +152,7 @@ void FbxImporter::ImportFacePoses(std::vector<uint8_t>& stackFlags, RobloxRig& r
         stackFlags[0] = 1;
         rig.notes.push_back("Dynamic head \"" + node.name + "\": " + std::to_string(made) +
                             " FACS poses as morph targets (face root \"" + faceRoot + "\", frames at " +
-                            std::to_string(int(rate)) + " fps).");
+                            std::to_string(int(std::min(rate, 1e9))) + " fps).");
     }
     if (stackFlags[0])
         AddWarning("The animation \"" + fbx.animStacks[0].name +

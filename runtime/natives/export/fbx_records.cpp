@@ -111,6 +111,11 @@ void NumbersOf(const FbxNode* n, std::vector<double>& out) {
     }
 }
 
+int64_t ToInt64(double v) {
+    if (!(v > -9.2e18 && v < 9.2e18)) return v > 0 ? INT64_MAX : (v < 0 ? INT64_MIN : 0);
+    return static_cast<int64_t>(v);
+}
+
 void IntsOf(const FbxNode* n, std::vector<int64_t>& out) {
     out.clear();
     if (!n) return;
@@ -118,9 +123,9 @@ void IntsOf(const FbxNode* n, std::vector<int64_t>& out) {
         switch (p.type) {
         case 'i': case 'b': out.insert(out.end(), p.ints.begin(), p.ints.end()); break;
         case 'l': out.insert(out.end(), p.longs.begin(), p.longs.end()); break;
-        case 'd': for (double v : p.doubles) out.push_back(std::isfinite(v) ? int64_t(v) : 0); break;
-        case 'f': for (float v : p.floats) out.push_back(std::isfinite(v) ? int64_t(v) : 0); break;
-        default: if (IsNumeric(p.type)) out.push_back(p.type == 'D' || p.type == 'F' ? int64_t(p.doubleValue) : p.intValue);
+        case 'd': for (double v : p.doubles) out.push_back(ToInt64(v)); break;
+        case 'f': for (float v : p.floats) out.push_back(ToInt64(v)); break;
+        default: if (IsNumeric(p.type)) out.push_back(p.type == 'D' || p.type == 'F' ? ToInt64(p.doubleValue) : p.intValue);
         }
     }
 }
@@ -723,15 +728,18 @@ void SceneBuilder::BuildMesh(FbxMesh& mesh, const FbxNode& rec) {
         }
         mesh.normals.indices = mesh.vertexIndices;
     }
-    // Material parts, one per material slot used.
-    int32_t maxMat = 0;
-    for (int32_t m : mesh.faceMaterial) maxMat = std::max(maxMat, m);
-    if (!mesh.faces.empty()) {
-        mesh.materialParts.resize(size_t(maxMat) + 1);
-        for (size_t p = 0; p < mesh.materialParts.size(); ++p) mesh.materialParts[p].index = int32_t(p);
-    }
+    // Material parts, one per material slot used, in slot order (a slot
+    // number from the file may be anything, so only used ones get a part).
+    std::vector<int32_t> used;
+    for (int32_t m : mesh.faceMaterial) used.push_back(m);
+    if (mesh.faceMaterial.empty() && !mesh.faces.empty()) used.push_back(0);
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    mesh.materialParts.resize(used.size());
+    for (size_t p = 0; p < used.size(); ++p) mesh.materialParts[p].index = used[p];
     for (size_t f = 0; f < mesh.faces.size(); ++f) {
         int32_t m = mesh.faceMaterial.empty() ? 0 : mesh.faceMaterial[f];
+        m = int32_t(std::lower_bound(used.begin(), used.end(), m) - used.begin());
         FbxMaterialPart& part = mesh.materialParts[m];
         part.faces.push_back(uint32_t(f));
         uint32_t c = mesh.faces[f].count;

@@ -165,7 +165,7 @@ bool BakeFbxAnimation(const FbxScene& scene, int32_t stackIndex, const FbxBakeOp
     double rate = options.resampleRate > 0 && std::isfinite(options.resampleRate) ? options.resampleRate : 30.0;
     double span = end - begin;
     if (!std::isfinite(span) || span * rate + 2 > double(options.maxKeys)) {
-        error = "The animation is too long to bake at " + std::to_string(int(rate)) + " frames a second.";
+        error = "The animation is too long to bake at " + std::to_string(int(std::min(rate, 1e9))) + " frames a second.";
         return false;
     }
     if ((span * rate + 2) * double(nodes.size() + elementProps.size()) > double(options.maxTotalKeys)) {

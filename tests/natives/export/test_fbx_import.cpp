@@ -744,3 +744,62 @@ TEST(FbxImport, WarningsForWhatCannotBeCarriedOver) {
 
 }  // namespace
 }  // namespace CppProject
+
+namespace CppProject {
+namespace {
+
+TEST(FbxImport, FacePosesOfADynamicHeadBecomeMorphTargets) {
+    Fixture f;
+    int64_t head = f.Model("Head");
+    FbxNode& hp = Fixture::Props(*f.Record(head));
+    hp.AddPString("RootFaceJoint", "KString", "", "FaceRoot");
+    hp.AddPString("Frame0", "KString", "", "Neutral");
+    hp.AddPString("Frame1", "KString", "", "JawDrop");
+    hp.AddPString("Frame2x", "KString", "", "Bad");
+    hp.AddPString("Frame3", "KString", "", "JawDrop");
+    int64_t geo = f.Triangle("HeadMesh", head);
+    int64_t faceRoot = f.Model("FaceRoot", 0, {}, {}, "LimbNode");
+    int64_t jawParent = faceRoot;
+    // The skin's one bone is "Bone0" under the face root.
+    AddSkin(f, geo, {{{1, 1, 1}}}, jawParent);
+    int64_t jaw = f.next - 2;
+    AnimateX(f, jaw, "Lcl Translation", {{1, 1, {0, kSecond / 30, 3 * kSecond / 30}, {0.1f, 0.6f, 0.1f}}});
+    FbxScene records = f.Records();
+    FbxImportOptions options;
+    options.robloxMode = 2;
+    Scene s;
+    std::string error;
+    FbxImportInfo info;
+    ASSERT_TRUE(Import::ConvertLoadedFbx(&records, "", "/tmp/none/h.fbx", s, error, options, &info)) << error;
+    int32_t headNode = -1;
+    for (size_t i = 0; i < s.nodes.size(); ++i)
+        if (s.nodes[i].name == "Head") headNode = int32_t(i);
+    ASSERT_GE(headNode, 0);
+    ASSERT_GE(s.nodes[headNode].mesh, 0);
+    const auto& morphs = s.meshes[s.nodes[headNode].mesh].morphTargets();
+    ASSERT_EQ(morphs.size(), 2u);
+    EXPECT_EQ(morphs[0].name, "JawDrop");
+    ASSERT_EQ(morphs[0].indices().size(), 3u);
+    // The clean-up of a Roblox rig scales the whole scene afterwards.
+    const float scale = float(info.rig.scale);
+    EXPECT_NEAR(morphs[0].positionDeltas()[0], 0.5f * scale, 1e-5f);
+    EXPECT_EQ(morphs[1].name, "JawDrop.2");
+    EXPECT_TRUE(morphs[1].indices().empty());  // frame 3 is the neutral pose again
+    EXPECT_EQ(info.rig.facePoseCount, 2);
+    ASSERT_FALSE(info.rig.notes.empty());
+    EXPECT_EQ(info.rig.notes[0],
+              "Dynamic head \"Head\": 2 FACS poses as morph targets (face root \"FaceRoot\", frames at 30 fps).");
+    EXPECT_TRUE(s.animations.empty());
+    EXPECT_TRUE(HasWarning(s, "The animation \"Take\" holds the face poses of a dynamic head; they are imported as "
+                              "morph targets, not as an animation."));
+    // The face bone rests at the neutral frame and is not reported as posed.
+    for (const auto& n : s.nodes) {
+        if (n.name == "Bone0") {
+            EXPECT_NEAR(n.translation()[0], 0.1f * scale, 1e-6f);
+        }
+    }
+    EXPECT_EQ(info.posedBoneCount, 0);
+}
+
+}  // namespace
+}  // namespace CppProject
