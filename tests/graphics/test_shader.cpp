@@ -80,7 +80,9 @@ TEST_F(ShaderTest, LayoutMatchesTheDriverOffsets) {
                                            : "_obj[0]." + r.name.toUtf8();
         const auto driver = DriverOffset(*s, name.constData());
         EXPECT_EQ(driver.first, r.offset) << name.constData();
-        if (r.isArray) EXPECT_EQ(driver.second, r.elementSize) << name.constData();
+        if (r.isArray) {
+            EXPECT_EQ(driver.second, r.elementSize) << name.constData();
+        }
         checked++;
     }
     EXPECT_GE(checked, 12);
