@@ -9,6 +9,7 @@
 #include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/matrix_type.h"
 #include "runtime/graphics/surface.h"
+#include "runtime/graphics/vertex_buffer.h"
 
 #include <QOpenGLFunctions_4_5_Core>
 
@@ -223,6 +224,49 @@ TEST_F(GraphicsBuiltins, DepthReadBackIsKeptUntilTheCacheIsCleared) {
     EXPECT_EQ(surface_get_depth(987654321, 0, 0), 0);
     surface_reset_target();
     surface_free(id);
+}
+
+}  // namespace
+}  // namespace CppProject
+
+namespace CppProject {
+namespace {
+
+class VertexBuiltins : public Testing::GlTest {};
+
+TEST_F(VertexBuiltins, ElementsArePackedIntoThePendingVertex) {
+    const int64_t b = vertex_create_buffer();
+    vertex_colour(b, 255, 0.5);
+    vertex_data(b, 1, 0, 0.5, 1);
+    vertex_position_3d(b, 1, 2, 3);
+    auto* buffer = static_cast<VertexBuffer*>(Asset::FindOfKind(b, AssetKind::VertexBuffer));
+    ASSERT_NE(buffer, nullptr);
+    const Vertex& v = buffer->buildSlots[0].pending;
+    EXPECT_EQ(v.color, 255u | (127u << 24));
+    EXPECT_EQ(v.data, 1u | 4u | (127u << 8));
+    EXPECT_EQ(v.z, 3.0f);
+    vertex_delete_buffer(b);
+    EXPECT_EQ(Asset::FindOfKind(b, AssetKind::VertexBuffer), nullptr);
+    vertex_position_3d(b, 0, 0, 0);  // a dead id does nothing
+}
+
+TEST_F(VertexBuiltins, CountAppearsAtCompletionAndASecondEndWarns) {
+    const int64_t b = vertex_create_buffer();
+    for (int i = 0; i < 3; ++i) {
+        vertex_position_3d(b, i, 0, 0);
+        vertex_texcoord(b, 0, 0);
+    }
+    vertex_position_3d(b, 2, 0, 0);  // the same vertex again: shared, still counted
+    vertex_texcoord(b, 0, 0);
+    EXPECT_EQ(vertex_get_count(b), 0);
+    vertex_end(b);
+    EXPECT_EQ(vertex_get_count(b), 4);
+    LogCapture log;
+    vertex_end(b);
+    ASSERT_EQ(log.Lines().size(), 1);
+    EXPECT_TRUE(log.Lines()[0].startsWith("[WARNING] Buffer already completed"));
+    vertex_delete_buffer(b);
+    EXPECT_EQ(vertex_get_count(b), 0);
 }
 
 }  // namespace

@@ -10,9 +10,11 @@
 #include "runtime/graphics/graphics_handler.h"
 #include "runtime/graphics/primitive_renderer.h"
 #include "runtime/graphics/shader.h"
+#include "runtime/graphics/vertex_batch.h"
 
 #include <cmath>
 #include <ctime>
+#include <utility>
 
 namespace CppProject {
 
@@ -274,6 +276,20 @@ void gpu_set_tex_stub_ext(int64_t, int64_t) {}
 void submit_batch() { graphicsHandler->FlushBatches(); }
 
 void update_frustum() { graphicsHandler->UpdateFrustum(); }
+
+int64_t get_vertex_buffer_triangles() { return vertexBatch ? std::exchange(vertexBatch->triangles, 0) : 0; }
+
+int64_t get_vertex_buffer_render_calls() { return vertexBatch ? std::exchange(vertexBatch->drawCalls, 0) : 0; }
+
+bool render_shadow_grouping(bool flag) {
+    if (!vertexBatch) return false;
+    return std::exchange(vertexBatch->recordingEnabled, flag);
+}
+
+int64_t render_shadow_grouping_draws(bool which) {
+    if (!vertexBatch) return 0;
+    return std::exchange(which ? vertexBatch->recordedCount : vertexBatch->recordedDrawCalls, 0);
+}
 
 int64_t get_primitive_lines() {
     PrimitiveRenderer* r = graphicsHandler->primitiveRenderer;

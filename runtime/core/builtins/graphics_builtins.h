@@ -69,6 +69,12 @@ void gpu_set_tex_stub_ext(int64_t sampler, int64_t value);
 
 void submit_batch();
 void update_frustum();
+int64_t get_vertex_buffer_triangles();
+int64_t get_vertex_buffer_render_calls();
+// Sets the batcher's shadow-grouping switch; gives the previous setting.
+bool render_shadow_grouping(bool flag);
+// true: draws taken into groups; false: draw calls of the shadow passes.
+int64_t render_shadow_grouping_draws(bool which);
 int64_t get_primitive_lines();
 int64_t get_primitive_triangles();
 int64_t get_primitive_render_calls();

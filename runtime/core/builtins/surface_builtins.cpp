@@ -9,6 +9,8 @@
 #include "runtime/core/builtins/system_builtins.h"
 #include "runtime/graphics/primitive_renderer.h"
 #include "runtime/graphics/surface.h"
+#include "runtime/graphics/vertex_batch.h"
+#include "runtime/graphics/vertex_buffer.h"
 
 #include <QImage>
 #include <cmath>
@@ -26,6 +28,16 @@ struct WarningLimit {
 } warningLimit;
 
 Surface* FindSurface(int64_t id) { return static_cast<Surface*>(Asset::FindOfKind(id, AssetKind::Surface)); }
+
+VertexBuffer* FindBuffer(int64_t id) {
+    return static_cast<VertexBuffer*>(Asset::FindOfKind(id, AssetKind::VertexBuffer));
+}
+
+// The pending vertex of a buffer's first build slot, for one element.
+Vertex* Element(int64_t id, int component) {
+    VertexBuffer* b = FindBuffer(id);
+    return b ? &b->BeginComponent(component, 0) : nullptr;
+}
 
 Surface* WindowSurface() { return windowSurfaceSource ? windowSurfaceSource() : nullptr; }
 
@@ -198,6 +210,79 @@ StringType render_surface_hash(int64_t id) {
     for (unsigned char b : bytes) hash = (hash ^ b) * 1099511628211ull;
     return StringType::FromQString(QString::number(hash, 16));
 }
+
+// ---- vertex buffers ----------------------------------------------------------
+
+int64_t vertex_create_buffer() { return (new VertexBuffer())->id; }
+
+void vertex_delete_buffer(int64_t buffer) {
+    VertexBuffer* b = FindBuffer(buffer);
+    if (!b) return;
+    if (vertexBatch) vertexBatch->FlushRecorded();
+    delete b;
+}
+
+void vertex_begin(int64_t, int64_t) {}
+
+void vertex_position_3d(int64_t buffer, double x, double y, double z) {
+    if (Vertex* v = Element(buffer, 0)) v->x = float(x), v->y = float(y), v->z = float(z);
+}
+
+void vertex_normal(int64_t buffer, double nx, double ny, double nz) {
+    if (Vertex* v = Element(buffer, 1)) v->normal = PackNormal(nx, ny, nz);
+}
+
+void vertex_colour(int64_t buffer, int64_t colour, double alpha) {
+    if (Vertex* v = Element(buffer, 2)) v->color = uint32_t(colour) | uint32_t(int64_t(alpha * 255)) << 24;
+}
+
+void vertex_texcoord(int64_t buffer, double u, double v) {
+    if (Vertex* p = Element(buffer, 3)) p->u = float(u), p->v = float(v);
+}
+
+void vertex_data(int64_t buffer, double a, double b, double value, double c) {
+    Vertex* v = Element(buffer, 4);
+    if (!v) return;
+    // Bits are only ever set.
+    if (a > 0) v->data |= 1;
+    if (b > 0) v->data |= 2;
+    v->data |= uint32_t(int64_t(value * 255)) << 8;
+    if (c > 0) v->data |= 4;
+}
+
+void vertex_float3_stub(int64_t, double, double, double) {}
+
+void vertex_end(int64_t buffer) {
+    VertexBuffer* b = FindBuffer(buffer);
+    if (!b) return;
+    if (vertexBatch) vertexBatch->FlushRecorded();
+    b->Complete();
+}
+
+void vertex_finish(int64_t) {}
+
+int64_t vertex_get_count(int64_t buffer) {
+    VertexBuffer* b = FindBuffer(buffer);
+    return b && b->completed ? b->totalIndexCount : 0;
+}
+
+void vertex_submit(int64_t buffer, int64_t, int64_t) {
+    VertexBuffer* b = FindBuffer(buffer);
+    if (b && vertexBatch) vertexBatch->Submit(b);
+}
+
+void vertex_buffer_set_save_data(int64_t buffer, bool flag) {
+    if (VertexBuffer* b = FindBuffer(buffer)) b->saveData = flag;
+}
+
+int64_t vertex_create_buffer_from_buffer(int64_t, int64_t) { return 0; }
+void vertex_format_begin() {}
+void vertex_format_add_position_3d() {}
+void vertex_format_add_normal() {}
+void vertex_format_add_colour() {}
+void vertex_format_add_texcoord() {}
+void vertex_format_add_custom(int64_t, int64_t) {}
+int64_t vertex_format_end() { return 0; }
 
 void surface_out_of_memory_test(int64_t limit) { FrameBuffer::outOfMemoryTestLimit = std::max<int64_t>(0, limit); }
 
