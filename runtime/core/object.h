@@ -133,6 +133,12 @@ class Object : public Asset {
     // The dynamic variable under the id, inserted as Undefined when missing.
     VarType& DynamicVar(int64_t nameId);
 
+    // Consulted by the by-name accessors before they make a new dynamic
+    // variable for a name the type does not declare (the object types'
+    // library reports names that nothing declares); null accepts every name.
+    using UndeclaredMemberHook = void (*)(const Object& instance, int64_t nameId);
+    static UndeclaredMemberHook undeclaredMemberHook;
+
     // ---- Instance functions -------------------------------------------------
     // The slot under the id, inserted empty when missing (registration moves
     // a callable bound to this instance into it).

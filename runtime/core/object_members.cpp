@@ -36,7 +36,10 @@ void* Object::DeclaredMember(int64_t nameId, uint8_t code, const char* function,
     WrongKind(code, entry.code & ~VariableLayout::ReadOnlyFlag, function, line);
 }
 
+Object::UndeclaredMemberHook Object::undeclaredMemberHook = nullptr;
+
 VarType& Object::TypedDynamicVar(int64_t nameId, uint8_t code, const char* function, int line) {
+    if (undeclaredMemberHook && !(dynamicVars && dynamicVars->count(nameId))) undeclaredMemberHook(*this, nameId);
     VarType& v = DynamicVar(nameId);
     if (v.type != VarType::TUndefined && v.type != code) WrongKind(code, v.type, function, line);
     return v;
@@ -87,6 +90,7 @@ ArrType* Object::GetArrRefSlow(int64_t nameId) {
 VarType* Object::GetVarRefSlow(int64_t nameId) {
     static constexpr const char* fn = "CppProject::Object::GetVarRefSlow";
     if (void* p = DeclaredMember(nameId, VarType::TVariant, fn, __LINE__)) return static_cast<VarType*>(p);
+    if (undeclaredMemberHook && !(dynamicVars && dynamicVars->count(nameId))) undeclaredMemberHook(*this, nameId);
     return &DynamicVar(nameId);
 }
 
