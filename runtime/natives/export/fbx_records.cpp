@@ -673,10 +673,19 @@ void SceneBuilder::BuildMesh(FbxMesh& mesh, const FbxNode& rec) {
             }
         }
     }
+    // Directions go through the axis change and the geometry transform; both
+    // are usually the identity, which is skipped.
+    FbxMatrix dirMatrix = FbxMatrixMul(gn, st.axisConversion);
+    bool identity = true;
+    const FbxMatrix unit;
+    for (int c = 0; c < 3; ++c)
+        identity = identity && dirMatrix.cols[c].x == unit.cols[c].x && dirMatrix.cols[c].y == unit.cols[c].y &&
+                   dirMatrix.cols[c].z == unit.cols[c].z;
     auto directions = [&](FbxVertexAttrib& attr, bool normalise) {
         if (!attr.exists) return;
         for (size_t i = 0; i + 3 <= attr.values.size(); i += 3) {
-            FbxVec3 d = FbxTransformDirection(gn, ConvertDirection(st, {attr.values[i], attr.values[i + 1], attr.values[i + 2]}));
+            FbxVec3 d{attr.values[i], attr.values[i + 1], attr.values[i + 2]};
+            if (!identity) d = FbxTransformDirection(dirMatrix, d);
             double len = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
             if (normalise && len > 1e-30) d = {d.x / len, d.y / len, d.z / len};
             attr.values[i] = d.x;
@@ -825,14 +834,12 @@ void SceneBuilder::BuildShape(FbxBlendShape& shape, const FbxNode& rec) {
     IntsOf(rec.FindChild("Indexes"), idx);
     NumbersOf(rec.FindChild("Vertices"), pos);
     NumbersOf(rec.FindChild("Normals"), nrm);
-    // The geometry transform of the mesh the shape belongs to applies to its offsets.
-    FbxMatrix g;
     size_t n = std::min(idx.size(), pos.size() / 3);
     bool withNormals = nrm.size() / 3 >= n && n > 0;
     for (size_t i = 0; i < n; ++i) {
         if (idx[i] < 0 || idx[i] > INT32_MAX) continue;
         shape.offsetVertices.push_back(uint32_t(idx[i]));
-        shape.positionOffsets.push_back(FbxTransformDirection(g, ConvertPoint(st, {pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]})));
+        shape.positionOffsets.push_back(ConvertPoint(st, {pos[3 * i], pos[3 * i + 1], pos[3 * i + 2]}));
         if (withNormals) shape.normalOffsets.push_back(ConvertDirection(st, {nrm[3 * i], nrm[3 * i + 1], nrm[3 * i + 2]}));
     }
 }
@@ -1164,6 +1171,27 @@ bool SceneBuilder::Build(std::string& error) {
                          [](const FbxBlendKeyframe& a, const FbxBlendKeyframe& b) { return a.targetWeight < b.targetWeight; });
         for (const FbxBlendKeyframe& k : ch.keyframes)
             if (std::fabs(k.targetWeight - 1.0) < 1e-9) ch.targetShape = k.shape;
+    }
+    // Shape offsets follow the geometry transform folded into their mesh (a
+    // shape shared by several meshes follows the first).
+    std::vector<uint8_t> moved(s_.blendShapes.size(), 0);
+    for (FbxMesh& m : s_.meshes) {
+        if (m.instances.empty()) continue;
+        const FbxMatrix& g = s_.nodes[m.instances[0]].geometric;
+        FbxMatrix gn = FbxMatrixInvert(g);
+        std::swap(gn.cols[0].y, gn.cols[1].x);
+        std::swap(gn.cols[0].z, gn.cols[2].x);
+        std::swap(gn.cols[1].z, gn.cols[2].y);
+        gn.cols[3] = {};
+        for (int32_t d : m.blendDeformers)
+            for (int32_t c : s_.blendDeformers[d].channels)
+                for (const FbxBlendKeyframe& k : s_.blendChannels[c].keyframes) {
+                    if (moved[k.shape]) continue;
+                    moved[k.shape] = 1;
+                    FbxBlendShape& shape = s_.blendShapes[k.shape];
+                    for (FbxVec3& o : shape.positionOffsets) o = FbxTransformDirection(g, o);
+                    for (FbxVec3& o : shape.normalOffsets) o = FbxTransformDirection(gn, o);
+                }
     }
     // Meshes take the materials of their first instance; layers look up their curve nodes.
     for (FbxMesh& m : s_.meshes)

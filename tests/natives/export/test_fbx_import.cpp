@@ -803,3 +803,35 @@ TEST(FbxImport, FacePosesOfADynamicHeadBecomeMorphTargets) {
 
 }  // namespace
 }  // namespace CppProject
+
+namespace CppProject {
+namespace {
+
+TEST(FbxRecords, TemplatesFillWhatObjectsLeaveOutAndShapesFollowTheGeometryTransform) {
+    Fixture f;
+    FbxNode& defs = f.doc.nodes.Add("Definitions");
+    FbxNode& type = defs.AddChild("ObjectType");
+    type.AddString("Model");
+    FbxNode& tmpl = type.AddChild("PropertyTemplate");
+    tmpl.AddString("FbxNode");
+    tmpl.AddChild("Properties70").AddPVector("Lcl Translation", "Lcl Translation", "", "A", 0, 5, 0);
+    int64_t id;
+    f.Obj("Model", "Bare", "Model", "Null", id);
+    f.OO(id, 0);
+    int64_t own = f.Model("Own", 0, {1, 0, 0});
+    Fixture::Props(*f.Record(own)).AddPVector("GeometricScaling", "", "", "", 2, 2, 2);
+    int64_t geo = f.Triangle("Tri", own);
+    int64_t blend;
+    f.Obj("Deformer", "Blend", "Deformer", "BlendShape", blend);
+    f.OO(blend, geo);
+    AddBlendChannel(f, blend, "Up", {{100, 0.25}});
+    FbxScene s = f.Records();
+    ExpectNear(s.nodes[NodeNamed(s, "Bare")].localTransform.translation, {0, 5, 0});
+    ExpectNear(s.nodes[NodeNamed(s, "Own")].localTransform.translation, {1, 0, 0});
+    ExpectNear(s.meshes[0].vertices[1], {2, 0, 0});
+    ASSERT_EQ(s.blendShapes.size(), 1u);
+    ExpectNear(s.blendShapes[0].positionOffsets[0], {0, 0.5, 0});
+}
+
+}  // namespace
+}  // namespace CppProject
