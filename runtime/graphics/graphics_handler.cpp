@@ -331,10 +331,25 @@ void GraphicsApiHandler::BindFramebuffer(GlName framebuffer, int width, int heig
     gl->glViewport(0, 0, width, height);
 }
 
-// A Direct3D clear ignores write masks and the scissor: force them around it.
+namespace {
+// A Direct3D clear ignores the scissor: lift it for the clear.
+struct ScissorOff {
+    QOpenGLFunctions_4_5_Core* gl;
+    GLboolean was;
+    explicit ScissorOff(QOpenGLFunctions_4_5_Core* f) : gl(f), was(f->glIsEnabled(GL_SCISSOR_TEST)) {
+        if (was) gl->glDisable(GL_SCISSOR_TEST);
+    }
+    ~ScissorOff() {
+        if (was) gl->glEnable(GL_SCISSOR_TEST);
+    }
+};
+}  // namespace
+
+// A Direct3D clear ignores write masks too: force them around it.
 void GraphicsApiHandler::ClearColor(double r, double g, double b, double a) {
     if (!currentTarget || !currentTarget->frameBuffer->framebuffer) return;
     const GLfloat color[4] = {GLfloat(r), GLfloat(g), GLfloat(b), GLfloat(a)};
+    ScissorOff scissor(gl);
     gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl->glClearNamedFramebufferfv(currentTarget->frameBuffer->framebuffer, GL_COLOR, 0, color);
     ApplyBlend(appliedBlend);  // restores the write mask of the state in force
@@ -343,6 +358,7 @@ void GraphicsApiHandler::ClearColor(double r, double g, double b, double a) {
 void GraphicsApiHandler::ClearDepth() {
     if (!currentTarget || !currentTarget->frameBuffer->depthTexture) return;
     const GLfloat one = 1.0f;
+    ScissorOff scissor(gl);
     gl->glDepthMask(GL_TRUE);
     gl->glClearNamedFramebufferfv(currentTarget->frameBuffer->framebuffer, GL_DEPTH, 0, &one);
     ApplyDepthStencil(currentDepthStencil);
@@ -356,8 +372,11 @@ void GraphicsApiHandler::ClipBegin(const QRect& rect) {
     // Without a stencil buffer there is nothing to clip with: draw unclipped.
     if (!fb || !fb->depthTexture) return;
     const GLint zero = 0;
-    gl->glStencilMask(0xFF);
-    gl->glClearNamedFramebufferiv(fb->framebuffer, GL_STENCIL, 0, &zero);
+    {
+        ScissorOff scissor(gl);
+        gl->glStencilMask(0xFF);
+        gl->glClearNamedFramebufferiv(fb->framebuffer, GL_STENCIL, 0, &zero);
+    }
     ApplyDepthStencil(3);
     ApplyBlend(blendNoColor);
     if (primitiveRenderer) primitiveRenderer->FillRectangle(rect.x(), rect.y(), rect.x() + rect.width(), rect.y() + rect.height());
@@ -389,6 +408,7 @@ void GraphicsApiHandler::SetExtraTarget(int64_t index, FrameBuffer* frameBuffer)
     gl->glNamedFramebufferDrawBuffers(extraFramebuffer, GLsizei(buffers.size()), buffers.data());
     BindFramebuffer(extraFramebuffer, frameBuffer->textureWidth, frameBuffer->textureHeight);
     const GLfloat clear[4] = {0, 0, 0, 0};
+    ScissorOff scissor(gl);
     gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl->glClearNamedFramebufferfv(extraFramebuffer, GL_COLOR, GLint(index), clear);
     ApplyBlend(appliedBlend);

@@ -42,11 +42,16 @@ TEST_F(SurfaceTest, HdrClearReadsBackClampedAndTruncated) {
     EXPECT_EQ(c.alpha(), 255);
 }
 
-TEST_F(SurfaceTest, ClearIgnoresTheColourWriteMask) {
+TEST_F(SurfaceTest, ClearIgnoresTheColourWriteMaskAndTheScissor) {
     Surface s(QSize(2, 2), false, false);
     Target(s);
     h->ApplyBlend(h->blendNoColor);  // as inside a clip
+    h->gl->glEnable(GL_SCISSOR_TEST);
+    h->gl->glScissor(0, 0, 1, 1);
     h->ClearColor(0, 1, 0, 1);
+    EXPECT_TRUE(h->gl->glIsEnabled(GL_SCISSOR_TEST));
+    h->gl->glDisable(GL_SCISSOR_TEST);
+    EXPECT_EQ(s.GetPixel(1, 1, false), QColor(0, 255, 0, 255));
     GLboolean mask[4];
     h->gl->glGetBooleanv(GL_COLOR_WRITEMASK, mask);
     EXPECT_FALSE(mask[0]);  // the state in force is restored after the clear
