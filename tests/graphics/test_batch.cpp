@@ -202,5 +202,54 @@ TEST_F(BatchTest, RepeatedRecordedChunkIsStreamedThenMerged) {
     EXPECT_GT(RedAt(1), 0);
 }
 
+// Three recorded draws in two states (a static shade of 1 or 0.5): A at
+// band 3, B over it, A again at band 7. With rectangles the second A joins
+// the first A's layer; a draw without a rectangle (a paraboloid pass) orders
+// after everything before it, so nothing joins across it.
+TEST_F(BatchTest, ReplayKeepsOrderWhereDrawsMayOverlap) {
+    for (const bool paraboloid : {false, true}) {
+        SCOPED_TRACE(paraboloid ? "without rectangles" : "with rectangles");
+        Shader shaded(Shader::Unloaded{}, VertexFormat::Unknown, false);
+        shaded.name = "shaded";
+        shaded.LoadSources(
+            "attribute vec3 in_Position;\nattribute vec3 in_Normal;\nuniform vec4 uColor;\nvarying vec4 vColor;\n"
+            "void main()\n{\n\tgl_Position = zb_Matrices[MATRIX_WORLD_VIEW_PROJECTION] * vec4(in_Position, 1.0);\n"
+            "\tvColor = uColor;\n}\n",
+            "uniform float uShade; // static\nuniform float uParaboloid; // static\nvarying vec4 vColor;\n"
+            "void main()\n{\n\tgl_FragColor = vColor * uShade + vec4(uParaboloid * 0.0);\n}\n",
+            false);
+        ASSERT_TRUE(shaded.IsReady());
+        h->ClearColor(0, 0, 0, 1);
+        batch->drawCalls = 0;
+        h->currentShader = &shaded;
+        ASSERT_TRUE(shaded.Bind());
+        // What shader_set hands a shader: the view and projection in force.
+        h->SetMatrix(0, Matrix::Identity());
+        h->SetMatrix(1, Matrix::Perspective(90, 1, 0.1, 100));
+        const int64_t color = shaded.GetUniform(QString("uColor")), shade = shaded.GetUniform(QString("uShade"));
+        shaded.SubmitFloat(shaded.GetUniform(QString("uParaboloid")), paraboloid ? 1.0f : 0.0f);
+        auto draw = [&](int k, float red, float s) {
+            h->SetMatrix(2, Matrix::Translation(-1 + 0.2 * k, 0, 0));
+            shaded.SubmitVec4(color, red, 0, 0, 1);
+            shaded.SubmitFloat(shade, s);
+            batch->Submit(band.get());
+            batch->Flush();
+        };
+        batch->BeginRecording(false, true);
+        batch->smallFlushDraws = 6;
+        draw(3, 1.0f, 1.0f);
+        draw(3, 0.4f, 0.5f);
+        draw(7, 0.8f, 1.0f);
+        ASSERT_EQ(batch->recorded.size(), 3u);
+        ASSERT_EQ(batch->stateRecords.size(), 2u);
+        for (const RecordedDraw& d : batch->recorded) EXPECT_EQ(d.noRect, paraboloid);
+        batch->EndRecording();
+        EXPECT_EQ(batch->drawCalls, paraboloid ? 3 : 2);
+        EXPECT_NEAR(RedAt(3), 51, 2);   // 0.4 x 0.5: B stays on top
+        EXPECT_NEAR(RedAt(7), 204, 2);  // 0.8 x 1
+        h->currentShader = shader.get();
+    }
+}
+
 }  // namespace
 }  // namespace CppProject
