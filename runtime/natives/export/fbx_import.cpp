@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <new>
 #include <system_error>
 
 namespace CppProject {
@@ -55,29 +56,37 @@ FbxLoadOptions LoadOptionsFor(const FbxImportOptions& options) {
 
 bool LoadFbx(const std::string& path, Scene& scene, std::string& error, const FbxImportOptions& options,
              FbxImportInfo* info) {
-    std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
     std::vector<uint8_t> bytes;
-    if (in) {
-        in.seekg(0, std::ios::end);
-        std::streamoff size = in.tellg();
-        in.seekg(0, std::ios::beg);
-        if (size > 0) {
-            bytes.resize(size_t(size));
-            in.read(reinterpret_cast<char*>(bytes.data()), size);
-            if (!in) bytes.clear();
+    try {
+        std::ifstream in(std::filesystem::u8path(path), std::ios::binary);
+        if (in) {
+            in.seekg(0, std::ios::end);
+            std::streamoff size = in.tellg();
+            in.seekg(0, std::ios::beg);
+            if (size > 0) {
+                bytes.resize(size_t(size));
+                in.read(reinterpret_cast<char*>(bytes.data()), size);
+            }
         }
+        if (!in) return ConvertLoadedFbx(nullptr, "The file can't be opened.", path, scene, error, options, info);
+    } catch (const std::bad_alloc&) {
+        return ConvertLoadedFbx(nullptr, "There isn't enough memory to read it.", path, scene, error, options, info);
     }
-    if (!in) return ConvertLoadedFbx(nullptr, "The file can't be opened.", path, scene, error, options, info);
     return LoadFbxMemory(bytes.data(), bytes.size(), path, scene, error, options, info);
 }
 
 bool LoadFbxMemory(const uint8_t* data, size_t size, const std::string& path, Scene& scene, std::string& error,
                    const FbxImportOptions& options, FbxImportInfo* info) {
-    FbxScene fbx;
-    std::string loadError;
-    if (!LoadFbxScene(data, size, LoadOptionsFor(options), fbx, loadError))
-        return ConvertLoadedFbx(nullptr, loadError, path, scene, error, options, info);
-    return ConvertLoadedFbx(&fbx, std::string(), path, scene, error, options, info);
+    // A file whose arrays pass every bound can still need more memory than there is.
+    try {
+        FbxScene fbx;
+        std::string loadError;
+        if (!LoadFbxScene(data, size, LoadOptionsFor(options), fbx, loadError))
+            return ConvertLoadedFbx(nullptr, loadError, path, scene, error, options, info);
+        return ConvertLoadedFbx(&fbx, std::string(), path, scene, error, options, info);
+    } catch (const std::bad_alloc&) {
+        return ConvertLoadedFbx(nullptr, "There isn't enough memory to read it.", path, scene, error, options, info);
+    }
 }
 
 bool ConvertLoadedFbx(const FbxScene* fbx, const std::string& loadError, const std::string& path, Scene& scene,
