@@ -835,3 +835,29 @@ TEST(FbxRecords, TemplatesFillWhatObjectsLeaveOutAndShapesFollowTheGeometryTrans
 
 }  // namespace
 }  // namespace CppProject
+
+namespace CppProject {
+namespace {
+
+TEST(FbxRecords, TextureContentFromRawBytesOrBase64Text) {
+    for (bool raw : {true, false}) {
+        Fixture f;
+        int64_t t, v;
+        FbxNode& tex = f.Obj("Texture", "T", "Texture", "", t);
+        tex.AddChild("RelativeFilename").AddString("a\\b.png");
+        FbxNode& content = f.Obj("Video", "V", "Video", "Clip", v).AddChild("Content");
+        if (raw) content.AddRaw(std::string("hello"));
+        else content.AddString("aGVs").AddString("bG8=");
+        f.OO(v, t);
+        FbxScene s = f.Records();
+        ASSERT_EQ(s.textures.size(), 1u);
+        EXPECT_EQ(std::string(s.textures[0].content.begin(), s.textures[0].content.end()), "hello") << raw;
+        EXPECT_EQ(s.textures[0].relativeFilename, "a\\b.png");
+        FbxLoadOptions skip;
+        skip.ignoreEmbedded = true;
+        EXPECT_TRUE(f.Records(skip).textures[0].content.empty());
+    }
+}
+
+}  // namespace
+}  // namespace CppProject

@@ -318,3 +318,64 @@ TEST(FbxReader, EveryTruncationOfAFileFailsCleanly) {
 
 }  // namespace
 }  // namespace CppProject
+
+namespace CppProject {
+namespace {
+
+// ASCII as other tools write it: comments, bare words, values that continue
+// after a comma on the next line, base64 content in pieces, arrays over lines.
+TEST(FbxReader, AsciiFromOtherToolsReads) {
+    const std::string text =
+        "; FBX 7.3.0 project file\n"
+        "; a comment { with braces }\n"
+        "FBXHeaderExtension:  {\n"
+        "\tFBXVersion: 7300\n"
+        "}\n"
+        "Objects:  {\n"
+        "\tModel: 12, \"Model::Arm\", \"LimbNode\" {\n"
+        "\t\tShading: T\n"
+        "\t\tCulling: \"CullingOff\" ; trailing comment\n"
+        "\t\tValues: 1, -2.5e-3,\n"
+        "\t\t\t3\n"
+        "\t}\n"
+        "\tVideo: 13, \"Video::V\", \"Clip\" {\n"
+        "\t\tContent: , \"aGVs\",\n"
+        "\t\t\"bG8=\"\n"
+        "\t}\n"
+        "\tGeometry: 14, \"Geometry::G\", \"Mesh\" {\n"
+        "\t\tVertices: *6 {\n"
+        "\t\t\ta: 0,1,\n2.5,3,4,5\n"
+        "\t\t} \n"
+        "\t\tPolygonVertexIndex: *3 {\n\t\t\ta: 0,1,-3\n\t\t}\n"
+        "\t\tBig: *1 {\n\t\t\ta: 46186158000\n\t\t}\n"
+        "\t}\n"
+        "}\n";
+    FbxDocument doc;
+    std::string error;
+    ASSERT_TRUE(ReadFbxDocument(reinterpret_cast<const uint8_t*>(text.data()), text.size(), doc, error)) << error;
+    EXPECT_EQ(doc.version, 7300u);
+    const FbxNode* objects = doc.Find("Objects");
+    ASSERT_NE(objects, nullptr);
+    ASSERT_EQ(objects->children.size(), 3u);
+    const FbxNode& model = objects->children[0];
+    EXPECT_EQ(model.properties.at(0).intValue, 12);
+    EXPECT_EQ(model.properties.at(1).text, "Model::Arm");
+    EXPECT_EQ(model.FindChild("Shading")->properties.at(0).text, "T");
+    EXPECT_EQ(model.FindChild("Culling")->properties.size(), 1u);
+    const FbxNode* values = model.FindChild("Values");
+    ASSERT_EQ(values->properties.size(), 3u);
+    EXPECT_EQ(values->properties[1].type, 'D');
+    EXPECT_DOUBLE_EQ(values->properties[1].doubleValue, -2.5e-3);
+    EXPECT_EQ(values->properties[2].intValue, 3);
+    const FbxNode* content = objects->children[1].FindChild("Content");
+    ASSERT_EQ(content->properties.size(), 2u);
+    EXPECT_EQ(content->properties[0].text + content->properties[1].text, "aGVsbG8=");
+    const FbxNode& geo = objects->children[2];
+    EXPECT_EQ(geo.FindChild("Vertices")->properties.at(0).type, 'd');
+    EXPECT_EQ(geo.FindChild("Vertices")->properties.at(0).doubles, (std::vector<double>{0, 1, 2.5, 3, 4, 5}));
+    EXPECT_EQ(geo.FindChild("PolygonVertexIndex")->properties.at(0).ints, (std::vector<int32_t>{0, 1, -3}));
+    EXPECT_EQ(geo.FindChild("Big")->properties.at(0).longs, (std::vector<int64_t>{46186158000LL}));
+}
+
+}  // namespace
+}  // namespace CppProject
