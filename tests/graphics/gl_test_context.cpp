@@ -4,6 +4,7 @@
 
 #include "runtime/app/log.h"
 #include "runtime/core/string_table.h"
+#include "runtime/graphics/primitive_renderer.h"
 #include "runtime/graphics/surface.h"
 
 #include <QGuiApplication>
@@ -52,6 +53,14 @@ GraphicsApiHandler* GlHandler() {
     h->gl->glDebugMessageCallback(OnGlMessage, nullptr);
     handler = h;
     return handler;
+}
+
+PrimitiveRenderer* GlRenderer() {
+    static PrimitiveRenderer* renderer = nullptr;
+    if (!GlHandler()) return nullptr;
+    if (!renderer) renderer = new PrimitiveRenderer();
+    handler->primitiveRenderer = renderer;
+    return renderer;
 }
 
 void GlTest::SetUp() {

@@ -13,6 +13,11 @@ namespace CppProject::Testing {
 // made fails the calling test (never a silent skip).
 GraphicsApiHandler* GlHandler();
 
+// The process's one primitive renderer (made on first use, which also makes
+// the "primitive" shader), registered with the handler again on every call
+// since tests may make renderers of their own.
+PrimitiveRenderer* GlRenderer();
+
 // Base of tests that draw: makes sure the context is current and fails the
 // test on any GL error message reported during it.
 class GlTest : public ::testing::Test {

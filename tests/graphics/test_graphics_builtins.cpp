@@ -8,6 +8,8 @@
 #include "runtime/core/builtins/surface_builtins.h"
 #include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/matrix_type.h"
+#include "runtime/graphics/primitive_renderer.h"
+#include "runtime/graphics/shader.h"
 #include "runtime/graphics/surface.h"
 #include "runtime/graphics/vertex_buffer.h"
 
@@ -116,6 +118,31 @@ TEST_F(GraphicsBuiltins, MatrixBuildersKeepTheirConventions) {
     EXPECT_NEAR(v.Vec()->v[0], 2, 1e-5);  // no division by w
     const VarType m = matrix_multiply(MatrixType(Matrix::Translation(1, 0, 0)), MatrixType(Matrix::Scaling(2, 2, 2)));
     EXPECT_EQ(m.Mat()->m.m[12], 2);  // translated first, then scaled
+}
+
+TEST_F(GraphicsBuiltins, ShaderSwitchResetsSamplersFromTheDefaults) {
+    Testing::GlRenderer();
+    ASSERT_TRUE(primitiveShader && primitiveShader->IsReady());
+    ASSERT_GE(primitiveShader->samplerCount, 1);
+    const int64_t id = primitiveShader->id;
+    shader_set(id);
+    gpu_set_tex_filter(true);
+    EXPECT_TRUE(gpu_get_tex_filter_ext(0));
+    gpu_set_tex_filter_ext(0, false);
+    EXPECT_FALSE(gpu_get_tex_filter_ext(0));
+    EXPECT_TRUE(gpu_get_tex_filter());
+    shader_set(id);
+    EXPECT_TRUE(gpu_get_tex_filter_ext(0));  // back to the default
+    gpu_set_tex_filter(false);
+    shader_set(987654321);  // a bad id changes nothing
+    EXPECT_EQ(h->currentShader, primitiveShader);
+    EXPECT_EQ(shader_get_uniform(987654321, StringType::FromQString("x")), -1);
+    EXPECT_FALSE(shader_is_compiled(987654321));
+    LogCapture log;
+    EXPECT_TRUE(shader_reset());
+    EXPECT_TRUE(shader_reset());
+    EXPECT_EQ(log.Lines().size(), 2);
+    EXPECT_EQ(log.Lines()[0], "[WARNING] shader_reset on default shader in CppProject::shader_reset:339");
 }
 
 TEST_F(GraphicsBuiltins, HashOfATransparentBlackPixelIsTheHashOfFourZeroBytes) {

@@ -145,7 +145,7 @@ class PrimitiveDrawing : public Testing::GlTest {
   protected:
     void SetUp() override {
         Testing::GlTest::SetUp();
-        if (!renderer) renderer = new PrimitiveRenderer();
+        renderer = Testing::GlRenderer();
         ASSERT_NE(primitiveShader, nullptr);
         ASSERT_TRUE(primitiveShader->IsReady()) << "the primitive shader did not build";
         h->SetBlendingFuncs(5, 6, 5, 6);
