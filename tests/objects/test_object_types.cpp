@@ -1,0 +1,298 @@
+// Object types: the generated layouts against the catalogue, construction
+// and destruction with events, by-name access, aliases and undeclared names.
+#include "generated/project/objects/object_types.h"
+#include "project/objects/object_catalogue.h"
+#include "runtime/app/log.h"
+#include "runtime/core/instance_list.h"
+#include "runtime/core/script_scope.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+namespace CppProject {
+namespace {
+
+struct CatalogueRow {
+    int64_t number;
+    const char* name;
+    int64_t total;
+    int64_t kinds[8];
+    bool hasId;
+};
+const CatalogueRow catalogue[] = {
+#include "tests/objects/catalogue_counts.inc"
+};
+// Members the catalogue counts but no table names yet (obj_popup: 179 counted,
+// 172 listed); the layout holds the others.
+struct Unnamed {
+    int64_t number;
+    int64_t total;
+    int64_t kinds[8];
+};
+const Unnamed unnamed[] = {{61, 7, {2, 1, 1, 3, 0, 0, 0, 0}}};
+
+constexpr uint8_t kindCodes[8] = {VarType::TReal,   VarType::TInteger, VarType::TBoolean, VarType::TString,
+                                  VarType::TVector, VarType::TMatrix,  VarType::TArray,   VarType::TVariant};
+
+// Event recorder: every test event notes what it saw.
+struct EventLog {
+    std::vector<QString> calls;
+    bool foundById = false;
+    bool foundByWith = false;
+    bool failCreate = false;
+} events;
+
+VarType NoOp(int64_t, int64_t, const VarArgs&) { return VarType(); }
+
+VarType MarkerCreate(int64_t self, int64_t other, const VarArgs&) {
+    events.calls.push_back(QStringLiteral("create %1 %2").arg(self).arg(other));
+    return VarType();
+}
+
+VarType MarkerDestroy(int64_t self, int64_t, const VarArgs&) {
+    events.calls.push_back(QStringLiteral("destroy %1").arg(self));
+    events.foundById = Asset::FindOfKind(self, AssetKind::Object) != nullptr;
+    ScriptScope scope;
+    scope.BeginWith(InstanceList::Find(obj_marker::TypeNumber, false), NoInstance);
+    for (; scope.self; scope.NextInstance())
+        if (scope.self->id == self) events.foundByWith = true;
+    return VarType();
+}
+
+VarType ToastCreate(int64_t, int64_t, const VarArgs&) {
+    events.calls.push_back(QStringLiteral("toast create"));
+    if (events.failCreate) FatalError(QStringLiteral("create failed"));
+    return VarType();
+}
+
+VarType ToastDestroy(int64_t, int64_t, const VarArgs&) {
+    events.calls.push_back(QStringLiteral("toast destroy"));
+    return VarType();
+}
+
+// Fills every event slot with a no-op, then the ones the tests watch.
+class ObjectTypes : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        try {
+            BindAll();
+        } catch (const QString& text) {
+            FAIL() << text.toStdString();
+        }
+        events = EventLog();
+        SetUndeclaredMembersFatal(true);
+    }
+    static void BindAll() {
+        const TypeInfo* types = TypeTable();
+        for (int64_t i = 0; i < TypeTableSize(); i++) {
+            if (types[i].createEvent) ObjectEvents::Bind(types[i].createEvent, ScriptCallable{&NoOp, nullptr});
+            if (types[i].destroyEvent) ObjectEvents::Bind(types[i].destroyEvent, ScriptCallable{&NoOp, nullptr});
+        }
+        ObjectEvents::Bind("marker_event_create", ScriptCallable{&MarkerCreate, nullptr});
+        ObjectEvents::Bind("marker_event_destroy", ScriptCallable{&MarkerDestroy, nullptr});
+        ObjectEvents::Bind("toast_event_create", ScriptCallable{&ToastCreate, nullptr});
+        ObjectEvents::Bind("toast_event_destroy", ScriptCallable{&ToastDestroy, nullptr});
+    }
+    void TearDown() override { Object::FreeDestroyed(); }
+
+    static void End(Object* o) {
+        Object::Destroy(o);
+        Object::FreeDestroyed();
+    }
+};
+
+TEST_F(ObjectTypes, LayoutsMatchTheCatalogue) {
+    for (const CatalogueRow& row : catalogue) {
+        SCOPED_TRACE(row.name);
+        const TypeInfo* info = FindTypeInfo(row.number);
+        ASSERT_NE(info, nullptr);
+        EXPECT_STREQ(info->name, row.name);
+        Object* o = info->make();
+        int64_t counts[8] = {};
+        int64_t total = 0, ids = 0;
+        std::set<int32_t> offsets;
+        for (int64_t m = 0; m < info->memberCount; m++) {
+            const int64_t nameId = MemberNameId(QString::fromUtf8(info->members[m].name));
+            ASSERT_GE(nameId, 0);
+            ASSERT_LT(nameId, 8192);
+            const VariableLayout::Entry e = VariableLayout::Get(row.number).entries[nameId];
+            if (info->members[m].isId) {
+                EXPECT_EQ(e.code, VariableLayout::IdCode);
+                ids++;
+                continue;
+            }
+            EXPECT_EQ(e.code, info->members[m].code) << info->members[m].name;
+            EXPECT_TRUE(offsets.insert(e.offset).second) << "two members share a slot: " << info->members[m].name;
+            total++;
+            for (int k = 0; k < 8; k++)
+                if (e.code == kindCodes[k]) counts[k]++;
+        }
+        int64_t wantTotal = row.total;
+        int64_t want[8];
+        for (int k = 0; k < 8; k++) want[k] = row.kinds[k];
+        for (const Unnamed& u : unnamed)
+            if (u.number == row.number) {
+                wantTotal -= u.total;
+                for (int k = 0; k < 8; k++) want[k] -= u.kinds[k];
+            }
+        EXPECT_EQ(total, wantTotal);
+        for (int k = 0; k < 8; k++) EXPECT_EQ(counts[k], want[k]) << "kind " << int(kindCodes[k]);
+        EXPECT_EQ(ids, row.hasId ? 1 : 0);
+        End(o);
+    }
+    // Members without storage: no layout is ever made for them.
+    EXPECT_FALSE(VariableLayout::Exists(40));
+    EXPECT_FALSE(VariableLayout::Exists(50));
+}
+
+TEST_F(ObjectTypes, DeclarationOrderFollowsTheNumberColumn) {
+    // obj_timeline's table numbers its members; the layout places them in
+    // that order, so offsets grow with the number.
+    const TypeInfo* info = FindTypeInfo(obj_timeline::TypeNumber);
+    obj_timeline* tl = new obj_timeline();
+    int32_t last = -1;
+    int32_t lastOrder = -1;
+    for (int64_t m = 0; m < info->memberCount; m++) {
+        EXPECT_GT(info->members[m].order, lastOrder);
+        lastOrder = info->members[m].order;
+        if (info->members[m].isId) continue;
+        const VariableLayout::Entry e =
+            VariableLayout::Get(73).entries[MemberNameId(QString::fromUtf8(info->members[m].name))];
+        EXPECT_GT(e.offset, last) << info->members[m].name;
+        last = e.offset;
+    }
+    End(tl);
+}
+
+TEST_F(ObjectTypes, MarkerInstancesAreFoundByTypeNumber) {
+    obj_marker* first = new obj_marker();
+    const InstanceList* list = InstanceList::Find(48, false);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->typeNameGiven, 1);
+    obj_marker* second = new obj_marker();
+    EXPECT_EQ(Asset::IndexByName(QStringLiteral("obj_marker")), 48);
+    EXPECT_EQ(asset_index_by_name(StringType::FromCStr("obj_marker")).ToInt(), 48);
+    EXPECT_EQ(Asset::FindOfKind(48, AssetKind::Object), second);
+    // The create event ran with self = the instance and other = none.
+    ASSERT_EQ(events.calls.size(), 2u);
+    EXPECT_EQ(events.calls[1], QStringLiteral("create %1 -4").arg(second->id));
+    End(second);
+    EXPECT_EQ(Asset::FindOfKind(48, AssetKind::Object), first);
+    End(first);
+    EXPECT_EQ(Asset::FindOfKind(48, AssetKind::Object), nullptr);
+}
+
+TEST_F(ObjectTypes, DestroyEventSeesTheLiveInstanceAndMembersAreReleasedAfterwards) {
+    obj_marker* marker = new obj_marker();
+    ArrType outside;
+    outside.Push(VarType(int64_t(7)));
+    ArrType owned;
+    owned.Push(VarType("heap text"));
+    marker->save_id = VarType(std::move(owned));
+    marker->load_id.MakeArrRef(&outside);
+    const int64_t id = marker->id;
+    End(marker);
+    EXPECT_EQ(events.calls.back(), QStringLiteral("destroy %1").arg(id));
+    EXPECT_TRUE(events.foundById);
+    EXPECT_TRUE(events.foundByWith);
+    // The referenced array belongs to its owner and is untouched; the owned
+    // one is freed with the instance (checked by the sanitizer builds).
+    ASSERT_EQ(outside.length, 1);
+    EXPECT_EQ(outside.Get(0).ToInt(), 7);
+}
+
+TEST_F(ObjectTypes, FailedCreateEventLeavesNoInstance) {
+    const InstanceList* before = InstanceList::Find(obj_toast::TypeNumber, true);
+    const int64_t live = before->liveCount;
+    events.failCreate = true;
+    EXPECT_THROW(new obj_toast(), QString);
+    EXPECT_EQ(InstanceList::Find(obj_toast::TypeNumber, false)->liveCount, live);
+    EXPECT_EQ(events.calls, std::vector<QString>{QStringLiteral("toast create")});
+    EXPECT_EQ(Asset::FindOfKind(obj_toast::TypeNumber, AssetKind::Object), nullptr);
+}
+
+TEST_F(ObjectTypes, EmptyEventSlotIsFatalNamingTypeAndEvent) {
+    ObjectEvents::Bind("toast_event_destroy", ScriptCallable{});
+    try {
+        new obj_toast();
+        FAIL() << "constructed without its destroy event";
+    } catch (const QString& text) {
+        EXPECT_TRUE(text.contains(QStringLiteral("obj_toast"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("toast_event_destroy"))) << text.toStdString();
+    }
+    EXPECT_TRUE(events.calls.empty());
+    EXPECT_THROW(ObjectEvents::Bind("no_such_event", ScriptCallable{&NoOp, nullptr}), QString);
+}
+
+TEST_F(ObjectTypes, ByNameAccessChecksKindsAndDeclarations) {
+    obj_keyframe* kf = new obj_keyframe();
+    // Starts: declared start values, zero elsewhere.
+    EXPECT_EQ(kf->sound_play, -4);
+    EXPECT_EQ(kf->selected, 0.0);
+    EXPECT_EQ(kf->timeline.type, VarType::TUndefined);
+    // A by-name write lands in the member's field.
+    *kf->GetRealRef(MemberName::selected) = 2.5;
+    EXPECT_EQ(kf->selected, 2.5);
+    // Reading a member as another kind is the wrong-kind fatal error.
+    EXPECT_THROW(kf->GetRealRef(MemberName::sound_play), QString);
+    EXPECT_THROW(kf->GetVarRef(MemberName::selected), QString);
+    // The id pseudo-member reads as the Integer id and can't be written.
+    VarType* idRef = kf->GetVarRef(MemberName::id);
+    EXPECT_EQ(idRef->type, VarType::TInteger);
+    EXPECT_EQ(idRef->integer, kf->id);
+    *idRef = VarType("not an id");
+    EXPECT_EQ(kf->GetIntRef(MemberName::id)[0], kf->id);
+    // A name that no layout declares is refused instead of becoming a
+    // dynamic variable; it is only a warning outside test builds.
+    EXPECT_THROW(kf->GetVarRef(MemberName::goal_smooth), QString);
+    SetUndeclaredMembersFatal(false);
+    EXPECT_NO_THROW(kf->GetVarRef(MemberName::goal_smooth));
+    End(kf);
+}
+
+TEST_F(ObjectTypes, AliasesReachTheSameSlot) {
+    obj_popup* popup = new obj_popup();
+    *popup->GetVarRef(MemberName::no_caption) = VarType(true);
+    EXPECT_EQ(popup->custom.type, VarType::TBoolean);
+    EXPECT_TRUE(popup->custom.boolean);
+    *popup->GetBoolRef(MemberName::first_run) = true;
+    EXPECT_TRUE(popup->first_start);
+    EXPECT_EQ(popup->GetVarRef(MemberName::height_current), &popup->height_shown);
+    // An alias is no dynamic variable: nothing was added beside the members.
+    EXPECT_EQ(popup->dynamicVars, nullptr);
+    End(popup);
+}
+
+TEST_F(ObjectTypes, ProgramStateObject) {
+    app* state = new app();
+    EXPECT_EQ(AppInstance, state);
+    EXPECT_GE(VariableLayout::Get(app::TypeNumber).size, 8192);
+    *state->GetRealRef(MemberName::setting_reduced_motion) = 1;
+    EXPECT_EQ(state->setting_reduced_motion, 1.0);
+    End(state);
+    EXPECT_EQ(AppInstance, nullptr);
+}
+
+TEST_F(ObjectTypes, MatrixAndVectorMembersStartZeroed) {
+    obj_timeline* tl = new obj_timeline();
+    const TypeInfo* info = FindTypeInfo(obj_timeline::TypeNumber);
+    for (int64_t m = 0; m < info->memberCount; m++) {
+        const MemberInfo& mi = info->members[m];
+        const int64_t nameId = MemberNameId(QString::fromUtf8(mi.name));
+        if (mi.code == VarType::TMatrix) {
+            for (double e : tl->GetMatRef(nameId)->m.m) EXPECT_EQ(e, 0.0) << mi.name;
+        } else if (mi.code == VarType::TVector) {
+            const VecType* v = tl->GetVecRef(nameId);
+            EXPECT_EQ(v->size, 4);
+            for (double e : v->v) EXPECT_EQ(e, 0.0) << mi.name;
+        } else if (mi.code == VarType::TArray) {
+            EXPECT_EQ(tl->GetArrRef(nameId)->length, 0) << mi.name;
+        }
+    }
+    End(tl);
+}
+
+}  // namespace
+}  // namespace CppProject
