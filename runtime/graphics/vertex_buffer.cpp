@@ -149,7 +149,9 @@ void VertexBuffer::Finish(int mode) {
         buildSlots[s].meshes.clear();
     };
     if (lastSlot >= 1) {
+#ifdef _OPENMP
 #pragma omp parallel for schedule(dynamic)
+#endif
         for (int s = 0; s <= lastSlot; s++) copySlot(s);
     } else {
         copySlot(0);

@@ -7,6 +7,7 @@
 #include "runtime/app/log.h"
 #include "runtime/graphics/shader.h"
 #include "runtime/graphics/surface.h"
+#include "runtime/graphics/texture_page.h"
 #include "runtime/graphics/vertex_batch.h"
 #include "runtime/graphics/vertex_buffer.h"
 
@@ -249,6 +250,54 @@ TEST_F(BatchTest, ReplayKeepsOrderWhereDrawsMayOverlap) {
         EXPECT_NEAR(RedAt(7), 204, 2);  // 0.8 x 1
         h->currentShader = shader.get();
     }
+}
+
+// Two objects of one draw sample their own regions of one page: the region
+// of sampler 0 travels in each object's data.
+TEST_F(BatchTest, ObjectsKeepTheirOwnTextureRegions) {
+    TexturePage::ForgetAllPages();
+    QImage red(4, 4, QImage::Format_RGBA8888), green(4, 4, QImage::Format_RGBA8888);
+    red.fill(QColor(255, 0, 0));
+    green.fill(QColor(0, 255, 0));
+    TexturePageEntry* redEntry = TexturePage::Insert(red);
+    TexturePageEntry* greenEntry = TexturePage::Insert(green);
+    ASSERT_TRUE(redEntry && greenEntry);
+    ASSERT_EQ(redEntry->page, greenEntry->page);
+
+    Shader textured(Shader::Unloaded{}, VertexFormat::Unknown, false);
+    textured.name = "textured";
+    textured.LoadSources(
+        "attribute vec3 in_Position;\nattribute vec3 in_Normal;\nattribute vec2 in_TextureCoord;\nvarying vec2 vTexCoord;\n"
+        "void main()\n{\n\tgl_Position = zb_Matrices[MATRIX_WORLD_VIEW_PROJECTION] * vec4(in_Position, 1.0);\n"
+        "\tvTexCoord = in_TextureCoord;\n}\n",
+        "uniform sampler2D uTex; // static\nvarying vec2 vTexCoord;\nvoid main()\n{\n\tgl_FragColor = texture2D(uTex, vTexCoord);\n}\n",
+        false);
+    ASSERT_TRUE(textured.IsReady());
+    h->currentShader = &textured;
+    ASSERT_TRUE(textured.Bind());
+    h->SetMatrix(0, Matrix::Identity());
+    h->SetMatrix(1, Matrix::Perspective(90, 1, 0.1, 100));
+    VertexBuffer quad;
+    auto at = [](double x, double y) { return Vertex::Make(x, y, 1, 0, 0, -1, 0, 1, x / 0.2, (y + 1) / 2, false, false, 0, false); };
+    quad.AddQuad(at(0, -1), at(0.2, -1), at(0.2, 1), at(0, 1));
+    quad.Complete();
+    for (int k = 0; k < 2; k++) {
+        h->SetMatrix(2, Matrix::Translation(-1 + 0.2 * k, 0, 0));
+        double region[4];
+        textured.SubmitTexture(0, (k == 0 ? redEntry : greenEntry)->id, false, region);
+        EXPECT_EQ(region[0], (k == 0 ? redEntry : greenEntry)->uv[0]);
+        batch->Submit(&quad);
+    }
+    batch->Flush();
+    EXPECT_EQ(batch->drawCalls, 1);
+    EXPECT_EQ(target->GetPixel(5, 5, false), QColor(255, 0, 0));
+    EXPECT_EQ(target->GetPixel(15, 5, false), QColor(0, 255, 0));
+    // Id 0 is the current page's white pixel.
+    double white[4];
+    textured.SubmitTexture(0, 0, false, white);
+    EXPECT_EQ(white[0], redEntry->page->whiteEntry->uv[0]);
+    EXPECT_EQ(white[2], redEntry->page->whiteEntry->uv[2]);
+    h->currentShader = shader.get();
 }
 
 }  // namespace
