@@ -393,7 +393,8 @@ void GraphicsApiHandler::ClipEnd() {
 }
 
 void GraphicsApiHandler::SetExtraTarget(int64_t index, FrameBuffer* frameBuffer) {
-    if (index < 0 || !frameBuffer) return;
+    // Eight outputs at most, as the device allows; other indexes bind nothing.
+    if (index < 0 || index >= 8 || !frameBuffer) return;
     if (extraTargets.empty()) extraDepthView = frameBuffer->depthTexture;
     if (int64_t(extraTargets.size()) < index + 1) extraTargets.resize(index + 1, 0);
     extraTargets[index] = frameBuffer->colorTexture;
@@ -419,8 +420,10 @@ void GraphicsApiHandler::ResetExtraTargets() {
     extraDepthView = 0;
     extraTargets.clear();
     UnbindTextures();
-    for (GLint i = 0, n = 0; gl->glGetIntegerv(GL_MAX_COLOR_ATTACHMENTS, &n), i < n; ++i)
-        gl->glNamedFramebufferTexture(extraFramebuffer, GL_COLOR_ATTACHMENT0 + i, 0, 0);
+    // Detach every view so that none is kept alive or sampled while bound.
+    GLint attachments = 0;
+    gl->glGetIntegerv(GL_MAX_COLOR_ATTACHMENTS, &attachments);
+    for (GLint i = 0; i < attachments; ++i) gl->glNamedFramebufferTexture(extraFramebuffer, GL_COLOR_ATTACHMENT0 + i, 0, 0);
     gl->glNamedFramebufferTexture(extraFramebuffer, GL_DEPTH_STENCIL_ATTACHMENT, 0, 0);
     BindFramebuffer(0, 1, 1);
 }

@@ -95,25 +95,32 @@ void PrimitiveRenderer::Begin(int64_t primitiveType, int64_t texture, const QTra
     type = primitiveType;
     kind = newKind;
     transform = t;
+    transformIdentity = t.isIdentity();
+    uvIdentity = uvRect[0] == 0 && uvRect[1] == 0 && uvRect[2] == 1 && uvRect[3] == 1;
     depth += 0.0001;
+    depthFloat = float(depth);
     wideLines = wide;
     havePrevious = false;
     primitiveStart = vertexCount;
     primitiveCount = 0;
 }
 
-void PrimitiveRenderer::AddVertex(PrimitiveVertex vertex) {
+void PrimitiveRenderer::AddVertex(const PrimitiveVertex& in) {
     // Vertices without a Begin since the last submit would join no primitive:
     // start a triangle list for them rather than draw them as garbage.
     if (kind == 0) Begin(PrimitiveType::TriangleList, 0, QTransform());
-    if (!transform.isIdentity()) {
-        const QPointF p = transform.map(QPointF(vertex.x, vertex.y));
+    PrimitiveVertex vertex = in;
+    if (!transformIdentity) {
+        const QPointF p = transform.map(QPointF(in.x, in.y));
         vertex.x = float(p.x());
         vertex.y = float(p.y());
     }
-    vertex.z = float(depth);
-    vertex.u = float(vertex.u * uvRect[2] + uvRect[0]);
-    vertex.v = float(vertex.v * uvRect[3] + uvRect[1]);
+    vertex.z = depthFloat;
+    // The whole texture (offset 0, scale 1) leaves u and v exactly as given.
+    if (!uvIdentity) {
+        vertex.u = float(in.u * uvRect[2] + uvRect[0]);
+        vertex.v = float(in.v * uvRect[3] + uvRect[1]);
+    }
 
     if (wideLines && type == PrimitiveType::LineList) {
         if (havePrevious) {

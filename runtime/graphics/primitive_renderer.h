@@ -67,7 +67,7 @@ class PrimitiveRenderer {
     PrimitiveRenderer& operator=(const PrimitiveRenderer&) = delete;
 
     void Begin(int64_t primitiveType, int64_t texture, const QTransform& t = QTransform());
-    void AddVertex(PrimitiveVertex vertex);
+    void AddVertex(const PrimitiveVertex& vertex);
     void AddWideLine(const PrimitiveVertex& a, const PrimitiveVertex& b);
     void SubmitBatch();
     // An untextured filled rectangle in the current colour (the clip mask);
@@ -83,6 +83,10 @@ class PrimitiveRenderer {
     void PushIndex(unsigned int index);
     void PushVertex(const PrimitiveVertex& v);
     bool pendingWithoutShaderWarned = false;
+    // Derived in Begin for the vertices of the current primitive.
+    bool transformIdentity = true;
+    bool uvIdentity = true;
+    float depthFloat = 0;
 };
 
 // The built-in 2D shader, made by the first renderer.
