@@ -106,6 +106,40 @@ TEST_F(BatchTest, CulledGroupSplitsTheDrawIntoRanges) {
     }
 }
 
+// A static uniform or the view changing under closed groups draws them
+// first with the values they were queued with; an unchanged value does not.
+TEST_F(BatchTest, StateChangesUnderPendingGroupsDrawThemFirst) {
+    Shader shaded(Shader::Unloaded{}, VertexFormat::Unknown, false);
+    shaded.name = "shaded";
+    shaded.LoadSources(
+        "attribute vec3 in_Position;\nattribute vec3 in_Normal;\nuniform vec4 uColor;\nvarying vec4 vColor;\n"
+        "void main()\n{\n\tgl_Position = zb_Matrices[MATRIX_WORLD_VIEW_PROJECTION] * vec4(in_Position, 1.0);\n"
+        "\tvColor = uColor;\n}\n",
+        "uniform float uShade; // static\nvarying vec4 vColor;\nvoid main()\n{\n\tgl_FragColor = vColor * uShade;\n}\n",
+        false);
+    h->currentShader = &shaded;
+    ASSERT_TRUE(shaded.Bind());
+    h->SetMatrix(0, Matrix::Identity());
+    h->SetMatrix(1, Matrix::Perspective(90, 1, 0.1, 100));
+    const int64_t shade = shaded.GetUniform(QString("uShade")), color = shaded.GetUniform(QString("uColor"));
+    shaded.SubmitFloat(shade, 1.0f);
+    for (int k = 0; k < 2; k++) {
+        h->SetMatrix(2, Matrix::Translation(-1 + 0.2 * k, 0, 0));
+        shaded.SubmitVec4(color, 1, 0, 0, 1);
+        batch->Submit(band.get());
+    }
+    batch->EndGroup();
+    shaded.SubmitFloat(shade, 1.0f);
+    h->SetMatrix(0, Matrix::Identity());
+    EXPECT_EQ(batch->groupCount, 1);
+    EXPECT_EQ(batch->drawCalls, 0);
+    shaded.SubmitFloat(shade, 0.5f);
+    EXPECT_EQ(batch->groupCount, 0);
+    EXPECT_EQ(batch->drawCalls, 1);
+    EXPECT_EQ(RedAt(1), 255);  // drawn with the shade it was queued under
+    h->currentShader = shader.get();
+}
+
 TEST_F(BatchTest, SingleSubmissionDrawsTheBufferItself) {
     SubmitBand(2);
     batch->Flush();

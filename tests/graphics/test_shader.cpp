@@ -13,6 +13,7 @@
 #include "runtime/graphics/surface.h"
 
 #include <QOpenGLFunctions_4_5_Core>
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -62,6 +63,27 @@ TEST_F(ShaderTest, VertexFormatFollowsTheNormalAttribute) {
     EXPECT_TRUE(flat->IsReady());
     EXPECT_EQ(flat->vertexFormat, VertexFormat::Primitive);
     EXPECT_FALSE(flat->perObject);
+}
+
+TEST_F(ShaderTest, NamedShadersLoadTheirProgramOrSayWhatIsMissing) {
+    LogCapture capture;
+    Shader primitive(QStringLiteral("primitive"), int64_t(0));
+    EXPECT_TRUE(primitive.IsReady());
+    EXPECT_EQ(primitive.vertexFormat, VertexFormat::Primitive);
+    EXPECT_FALSE(primitive.perObject);
+    EXPECT_EQ(primitive.kind, AssetKind::Shader);
+    EXPECT_TRUE(capture.Lines().isEmpty()) << capture.Lines().join("\n").toStdString();
+    Shader missing(QStringLiteral("no_such_program"), VertexFormat::Mesh, true);
+    EXPECT_FALSE(missing.IsReady());
+    ASSERT_EQ(capture.Lines().size(), 1);
+    EXPECT_TRUE(capture.Lines()[0].startsWith(
+        "[WARNING] Shader: :/Shaders/no_such_program.vsh not found in CppProject::Shader::Load:"));
+    const auto& all = Shader::AllShaders();
+    EXPECT_NE(std::find(all.begin(), all.end(), &missing), all.end());
+    // A shader that is not ready takes no values and draws nothing.
+    missing.SubmitInt(0, 1);
+    missing.SubmitVertices(DrawKind::TriangleList, 3);
+    EXPECT_FALSE(missing.Bind());
 }
 
 TEST_F(ShaderTest, LayoutMatchesTheDriverOffsets) {
