@@ -247,6 +247,10 @@ TEST_F(ObjectTypes, ByNameAccessChecksKindsAndDeclarations) {
     // A name that no layout declares is refused instead of becoming a
     // dynamic variable; it is only a warning outside test builds.
     EXPECT_THROW(kf->GetVarRef(MemberName::goal_smooth), QString);
+    EXPECT_THROW(kf->GetRealRef(MemberName::goal_smooth), QString);
+    // Names that scripts add as dynamic variables are accepted.
+    kf->GetVarRef(MemberName::tree_level)->AssignInt(3);
+    EXPECT_EQ(kf->GetVarRef(MemberName::tree_level)->integer, 3);
     SetUndeclaredMembersFatal(false);
     EXPECT_NO_THROW(kf->GetVarRef(MemberName::goal_smooth));
     End(kf);
@@ -260,6 +264,10 @@ TEST_F(ObjectTypes, AliasesReachTheSameSlot) {
     *popup->GetBoolRef(MemberName::first_run) = true;
     EXPECT_TRUE(popup->first_start);
     EXPECT_EQ(popup->GetVarRef(MemberName::height_current), &popup->height_shown);
+    obj_preview* preview = new obj_preview();
+    *preview->GetBoolRef(MemberName::turn_only) = true;
+    EXPECT_TRUE(preview->rotate_only);
+    End(preview);
     // An alias is no dynamic variable: nothing was added beside the members.
     EXPECT_EQ(popup->dynamicVars, nullptr);
     End(popup);
