@@ -1,16 +1,19 @@
 // CPU cost of one interface frame through the primitive renderer: 10,000
-// boxes as strips plus 2,000 ten-glyph labels as glyph quads, collected
+// boxes as strips plus 2,000 nine-character labels in DejaVu Sans, collected
 // alone and with the submit of the batch.
 #include "runtime/core/string_table.h"
+#include "runtime/graphics/font.h"
 #include "runtime/graphics/graphics_handler.h"
 #include "runtime/graphics/primitive_renderer.h"
 #include "runtime/graphics/shader.h"
 #include "runtime/graphics/surface.h"
+#include "runtime/graphics/texture_page.h"
 
 #include <QGuiApplication>
 #include <QOpenGLFunctions_4_5_Core>
 #include <QThread>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace CppProject {
 namespace {
@@ -20,6 +23,8 @@ struct Context {
     GraphicsApiHandler* handler = nullptr;
     PrimitiveRenderer* renderer = nullptr;
     Surface* target = nullptr;
+    Font* font = nullptr;
+    std::vector<StringType> labels;
 
     Context() {
         static int argc = 1;
@@ -36,6 +41,9 @@ struct Context {
         handler->currentShader = primitiveShader;
         primitiveShader->Bind();
         handler->SetBlendingFuncs(5, 6, 5, 6);
+        if (!TexturePage::current) new TexturePage();
+        font = new Font(StringType::FromQString("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 10);
+        for (int i = 0; i < 2000; ++i) labels.push_back(StringType::FromQString(QString("Label %1").arg(i % 500, 3, 10, QChar('0'))));
     }
 };
 
@@ -44,7 +52,7 @@ Context& Ctx() {
     return context;
 }
 
-// The frame's primitives: 10,000 boxes and 2,000 labels of ten glyphs.
+// The frame's primitives: 10,000 boxes and 2,000 labels of nine glyphs.
 void FillFrame(PrimitiveRenderer& r) {
     for (int i = 0; i < 10000; ++i) {
         const float x = float(i % 100) * 12.8f, y = float(i / 100) * 7.2f;
@@ -55,25 +63,24 @@ void FillFrame(PrimitiveRenderer& r) {
         r.AddVertex(MakePrimitiveVertex(x, y + 6, 0, 1, color, 1));
         r.AddVertex(MakePrimitiveVertex(x + 10, y + 6, 1, 1, color, 1));
     }
-    // Labels: glyph quads placed through the text's transform.
-    for (int label = 0; label < 2000; ++label) {
-        r.Begin(PrimitiveType::TriangleList, 0, QTransform::fromTranslate(label % 40 * 32.0, label / 40 * 14.0));
-        for (int g = 0; g < 10; ++g) {
-            const float gx = float(g) * 7, u = float(g) / 64;
-            const PrimitiveVertex a = MakePrimitiveVertex(gx, 0, u, 0, 0, 1);
-            const PrimitiveVertex b = MakePrimitiveVertex(gx + 6, 0, u + 0.01f, 0, 0, 1);
-            const PrimitiveVertex c = MakePrimitiveVertex(gx + 6, 12, u + 0.01f, 0.2f, 0, 1);
-            const PrimitiveVertex d = MakePrimitiveVertex(gx, 12, u, 0.2f, 0, 1);
-            for (const PrimitiveVertex& v : {a, b, c, c, d, a}) r.AddVertex(v);
-        }
-    }
+    // Labels of nine characters through the font (its text cache holds each
+    // of the 500 distinct texts after the first frame).
+    Context& c = Ctx();
+    for (int label = 0; label < 2000; ++label)
+        c.font->Draw(c.labels[size_t(label)], QTransform::fromTranslate(label % 40 * 32.0, label / 40 * 14.0));
 }
 
 bool Ready(benchmark::State& state) {
     Ctx();
-    if (primitiveShader && primitiveShader->IsReady()) return true;
-    state.SkipWithError("the primitive shader did not build");
-    return false;
+    if (!primitiveShader || !primitiveShader->IsReady()) {
+        state.SkipWithError("the primitive shader did not build");
+        return false;
+    }
+    if (Ctx().font->lineHeight <= 0) {
+        state.SkipWithError("DejaVu Sans could not be loaded");
+        return false;
+    }
+    return true;
 }
 
 // The renderer's own work: collecting the frame into one list batch.
@@ -88,7 +95,6 @@ void InterfaceFrameCollect(benchmark::State& state) {
         r.kind = 0, r.type = 0, r.depth = 0;
         state.ResumeTiming();
     }
-    state.counters["quads"] = 30000;
 }
 BENCHMARK(InterfaceFrameCollect)->Unit(benchmark::kMillisecond);
 
@@ -105,7 +111,6 @@ void InterfaceFrame(benchmark::State& state) {
         c.handler->gl->glFinish();
         state.ResumeTiming();
     }
-    state.counters["quads"] = 30000;
 }
 BENCHMARK(InterfaceFrame)->Unit(benchmark::kMillisecond);
 
