@@ -202,6 +202,14 @@ void Shader::LoadCode(QString vertexText, QString fragmentText, bool) {
     // each time, and nothing compiled is written anywhere.
     ReleaseGpu();
     Translate(std::move(vertexText), std::move(fragmentText));
+    // The slots, rectangles and repeat flags stop at 32: a program with more
+    // samplers is refused rather than drawn with some of them unbound.
+    if (samplerCount > MaxSamplers) {
+        LogWarningAt("Loading " + name + " shader failed\n\t" + RealToQString(double(samplerCount), 8) +
+                         " samplers, at most 32 are supported",
+                     "CppProject::Shader::LoadCode", __LINE__);
+        return;
+    }
     QOpenGLFunctions_4_5_Core* gl = Gl();
     if (!gl) {
         LogWarningAt("Loading " + name + " shader failed\n\tno graphics context", "CppProject::Shader::LoadCode",

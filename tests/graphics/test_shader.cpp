@@ -86,6 +86,33 @@ TEST_F(ShaderTest, NamedShadersLoadTheirProgramOrSayWhatIsMissing) {
     EXPECT_FALSE(missing.Bind());
 }
 
+TEST_F(ShaderTest, RefusedProgramsAreNotReadyAndSayWhy) {
+    QString manySamplers;
+    for (int i = 0; i < 33; i++) manySamplers += QString("uniform sampler2D uTex%1;\n").arg(i);
+    struct Case {
+        const char* what;
+        QString fragment;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"compile error", "void main()\n{\n\tgl_FragColor = undefinedThing;\n}\n",
+         "[WARNING] Loading test fragment shader failed\n\t"},
+        {"33 samplers", manySamplers + "void main()\n{\n\tgl_FragColor = vec4(1.0);\n}\n",
+         "[WARNING] Loading test shader failed\n\t33 samplers, at most 32 are supported in "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogCapture capture;
+        // The driver also reports the expected compile error as a message.
+        h->gl->glDisable(GL_DEBUG_OUTPUT);
+        auto s = Make(positionVertex, c.fragment);
+        h->gl->glEnable(GL_DEBUG_OUTPUT);
+        EXPECT_FALSE(s->IsReady());
+        ASSERT_FALSE(capture.Lines().isEmpty());
+        EXPECT_TRUE(capture.Lines()[0].startsWith(c.warning)) << capture.Lines()[0].toStdString();
+    }
+}
+
 TEST_F(ShaderTest, LayoutMatchesTheDriverOffsets) {
     auto s = Make("attribute vec3 in_Position;\nattribute vec3 in_Normal;\nuniform float a; // static\n"
                   "uniform vec3 b; // static\nuniform vec2 c; // static\nuniform vec3 d; // static\nuniform mat4 e; // static\n"
