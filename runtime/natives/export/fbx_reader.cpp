@@ -411,24 +411,34 @@ private:
     }
 
     static bool ReadNumber(std::string_view tok, FbxProperty& prop) {
+        int64_t iv = 0;
+        double dv = 0.0;
+        bool isDouble = false;
+        if (!ParseNumber(tok, tok.find_first_of(".eE") != std::string_view::npos, iv, dv, isDouble)) return false;
+        if (isDouble) {
+            prop.type = 'D';
+            prop.doubleValue = dv;
+        } else {
+            prop.type = (iv >= INT32_MIN && iv <= INT32_MAX) ? 'I' : 'L';
+            prop.intValue = iv;
+        }
+        return true;
+    }
+    // An integer when the text has no '.', 'e' or 'E' and fits in 64 bits, else a double.
+    static bool ParseNumber(std::string_view tok, bool isFloat, int64_t& iv, double& dv, bool& isDouble) {
         const char* b = tok.data();
         const char* e = b + tok.size();
-        if (*b == '+') ++b;
-        bool isFloat = tok.find_first_of(".eE") != std::string_view::npos;
+        if (b < e && *b == '+') ++b;
         if (!isFloat) {
-            int64_t v = 0;
-            auto r = std::from_chars(b, e, v);
+            auto r = std::from_chars(b, e, iv);
             if (r.ec == std::errc() && r.ptr == e) {
-                prop.type = (v >= INT32_MIN && v <= INT32_MAX) ? 'I' : 'L';
-                prop.intValue = v;
+                isDouble = false;
                 return true;
             }
         }
-        double d = 0.0;
-        auto r = std::from_chars(b, e, d);
+        auto r = std::from_chars(b, e, dv);
         if (r.ec != std::errc() || r.ptr != e) return false;
-        prop.type = 'D';
-        prop.doubleValue = d;
+        isDouble = true;
         return true;
     }
 
@@ -454,18 +464,22 @@ private:
                 if (s_[p_] == ',') { ++p_; continue; }
                 if (s_[p_] == '}') break;
                 size_t start = p_;
-                while (p_ < n_ && IsNumberChar(s_[p_])) ++p_;
+                bool dotted = false;
+                for (; p_ < n_ && IsNumberChar(s_[p_]); ++p_) dotted = dotted || s_[p_] == '.' || s_[p_] == 'e' || s_[p_] == 'E';
                 if (p_ == start) return Damaged("an array value can't be read");
-                FbxProperty v;
-                if (!ReadNumber(std::string_view(s_ + start, p_ - start), v)) return Damaged("an array value can't be read");
-                if (v.type == 'D' && !isFloat) {
+                int64_t iv = 0;
+                double dv = 0.0;
+                bool isDouble = false;
+                if (!ParseNumber(std::string_view(s_ + start, p_ - start), dotted, iv, dv, isDouble))
+                    return Damaged("an array value can't be read");
+                if (isDouble && !isFloat) {
                     isFloat = true;
                     doubles.reserve(ints.capacity());
                     for (int64_t x : ints) doubles.push_back(static_cast<double>(x));
                     std::vector<int64_t>().swap(ints);
                 }
-                if (isFloat) doubles.push_back(v.type == 'D' ? v.doubleValue : static_cast<double>(v.intValue));
-                else ints.push_back(v.intValue);
+                if (isFloat) doubles.push_back(isDouble ? dv : static_cast<double>(iv));
+                else ints.push_back(iv);
             }
         }
         SkipAll();
