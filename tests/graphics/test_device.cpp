@@ -144,6 +144,28 @@ TEST_F(DeviceState, LodBiasReachesEverySampler) {
     h->SetLODBias(0);
 }
 
+TEST_F(DeviceState, UnboundSlotsSampleTheTransparentTexture) {
+    auto boundAt = [&](GLuint slot) {
+        GLint name = 0;
+        h->gl->glGetIntegeri_v(GL_TEXTURE_BINDING_2D, slot, &name);
+        return GlName(name);
+    };
+    GlName texture = 0;
+    h->gl->glCreateTextures(GL_TEXTURE_2D, 1, &texture);
+    h->gl->glTextureStorage2D(texture, 1, GL_RGBA8, 1, 1);
+    GlName samplers[5] = {}, textures[5] = {};
+    for (GlName& s : samplers) s = h->samplerPoint;
+    textures[3] = texture;
+    h->SetSamplersAndTextures(samplers, textures, 5);
+    EXPECT_EQ(boundAt(3), texture);
+    EXPECT_EQ(boundAt(2), h->transparentTexture);
+    EXPECT_EQ(h->boundTextureCount, 4);
+    h->UnbindTextures();
+    EXPECT_EQ(boundAt(3), h->transparentTexture);
+    EXPECT_EQ(h->boundTextureCount, 0);
+    h->gl->glDeleteTextures(1, &texture);
+}
+
 TEST(Frustum, PlanesOnlyFromPerspectiveAndBoxesAgainstThem) {
     GraphicsApiHandler h;
     Bounds unit;

@@ -219,6 +219,15 @@ TEST_F(GraphicsBuiltins, ExtraTargetsAreBoundTogetherAndClearedThenUnbound) {
     EXPECT_TRUE(surface_reset_target());
     EXPECT_TRUE(h->extraTargets.empty());
     EXPECT_EQ(surface_set_target_ext(1, 987654321), -1);
+
+    // Index 2 without 1: three outputs, the middle one empty.
+    ASSERT_EQ(surface_set_target_ext(0, a), 1);
+    ASSERT_EQ(surface_set_target_ext(2, b), 1);
+    ASSERT_EQ(h->extraTargets.size(), 3u);
+    EXPECT_EQ(h->extraTargets[1], 0u);
+    EXPECT_EQ(Get(GL_DRAW_BUFFER1), GL_NONE);
+    EXPECT_EQ(Get(GL_DRAW_BUFFER2), GLint(GL_COLOR_ATTACHMENT2));
+    EXPECT_TRUE(surface_reset_target());
     surface_free(a);
     surface_free(b);
 }

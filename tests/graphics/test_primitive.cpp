@@ -238,6 +238,16 @@ TEST_F(PrimitiveDrawing, ClipRectangleLimitsDrawingAndLeavesColourUntouched) {
     EXPECT_EQ(s.GetPixel(1, 1, false), QColor(0, 0, 0, 255));
     EXPECT_EQ(s.GetPixel(13, 13, false), QColor(0, 0, 0, 255));
     s.EndTarget();
+
+    // Without a stencil buffer there is nothing to clip with: drawn whole.
+    Surface flat(QSize(16, 16), false, false);
+    Target(flat);
+    h->ClearColor(0, 0, 0, 1);
+    h->ClipBegin(QRect(4, 4, 8, 8));
+    Rect(0, 0, 16, 16, QColor(0, 255, 0));
+    h->ClipEnd();
+    EXPECT_EQ(flat.GetPixel(1, 1, false), QColor(0, 255, 0, 255));
+    flat.EndTarget();
     h->currentTarget = nullptr;
 }
 
