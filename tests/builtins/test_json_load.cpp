@@ -6,11 +6,16 @@
 #include "runtime/app/log.h"
 #include "runtime/core/asset.h"
 #include "runtime/core/list.h"
+#include "runtime/core/buffer.h"
 #include "runtime/core/map_hash.h"
+#include "runtime/core/script.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+extern "C" const CppProject::ScriptCallable zb_script_callable_json_load;
+extern "C" const CppProject::ScriptCallable zb_script_callable_file_save_atomic;
 
 namespace CppProject {
 namespace {
@@ -249,6 +254,26 @@ TEST(JsonLoad, FilesThatCannotBeReadGiveMinusOne) {
         EXPECT_TRUE(error.endsWith(QLatin1String(" on line 0")));
         EXPECT_EQ(log.Lines(), QStringList{QStringLiteral("JSON error: ") + error});
     }
+}
+
+// The script entries fill missing trailing arguments with their defaults: no
+// kind register for json_load, no backup for file_save_atomic.
+TEST(JsonScripts, MissingArgumentsTakeTheDefaults) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = WriteFile(dir, "a.json", R"({"a": {}})");
+    Buffer* buffer = new Buffer(2, false, 1);
+    VarType args[2] = {VarType(buffer->id), VarType(StringType::FromQString(path))};
+    EXPECT_EQ(zb_script_callable_file_save_atomic(-4, -4, VarArgs(args, args + 2)).ToBool(), true);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".backup0")));
+    delete buffer;
+
+    WriteFile(dir, "a.json", R"({"a": {}})");
+    const int64_t mapsBefore = Asset::LiveCount(AssetKind::Map);
+    const VarType root = zb_script_callable_json_load(-4, -4, VarArgs(args + 1, args + 2));
+    EXPECT_EQ(root.type, VarType::TInteger);
+    EXPECT_EQ(Asset::LiveCount(AssetKind::Map), mapsBefore + 2);  // no companion maps
+    delete DsFindMap(root);
 }
 
 }  // namespace
