@@ -30,6 +30,7 @@ NodeStack ReadNodeStack(const FbxProps& p) {
     s.postRotation = p.Vec3("PostRotation", {});
     s.rotationOrder = static_cast<int>(p.Int("RotationOrder", 0));
     if (s.rotationOrder < 0 || s.rotationOrder > 6) s.rotationOrder = 0;
+    s.inheritType = static_cast<int>(p.Int("InheritType", 1));
     return s;
 }
 
@@ -54,6 +55,15 @@ FbxMatrix NodeStackMatrix(const NodeStack& s) {
     scale.cols[2] = {0, 0, s.scaling.z};
     FbxMatrix post = FbxMatrixInvert(Rotate(s.postRotation, 0));
     FbxMatrix m = Translate(s.translation);
+    if (s.inheritType == 2) {
+        // The parent's scale is compensated here, so the usual inheritance gives the file's result.
+        auto inv = [](double v) { return v != 0 && std::isfinite(v) ? 1.0 / v : 1.0; };
+        FbxMatrix undo;
+        undo.cols[0] = {inv(s.parentScaling.x), 0, 0};
+        undo.cols[1] = {0, inv(s.parentScaling.y), 0};
+        undo.cols[2] = {0, 0, inv(s.parentScaling.z)};
+        m = FbxMatrixMul(m, undo);
+    }
     m = FbxMatrixMul(m, Translate(s.rotationOffset));
     m = FbxMatrixMul(m, Translate(s.rotationPivot));
     m = FbxMatrixMul(m, Rotate(s.preRotation, 0));
@@ -541,7 +551,10 @@ void SceneBuilder::BuildNodes() {
     for (int32_t i : order) {
         FbxSceneNode& n = s_.nodes[i];
         if (n.isRoot) continue;
-        n.nodeToParent = ConvertMatrix(st, NodeStackMatrix(ReadNodeStack(n.props)));
+        NodeStack stack = ReadNodeStack(n.props);
+        if (stack.inheritType == 2 && !s_.nodes[n.parent].isRoot)
+            stack.parentScaling = s_.nodes[n.parent].props.Vec3(kScaling, {1, 1, 1});
+        n.nodeToParent = ConvertMatrix(st, NodeStackMatrix(stack));
         n.localTransform = FbxMatrixToTransform(n.nodeToParent);
         n.nodeToWorld = FbxMatrixMul(s_.nodes[n.parent].nodeToWorld, n.nodeToParent);
         FbxTransform g;

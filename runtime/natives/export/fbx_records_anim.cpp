@@ -93,6 +93,10 @@ FbxMatrix LocalAt(const FbxScene& scene, const FbxAnimStack& stack, const FbxSce
     s.translation = AnimatedVec3(scene, stack, n.elementId, kTranslation, s.translation, time, false);
     s.rotation = AnimatedVec3(scene, stack, n.elementId, kRotation, s.rotation, time, false);
     s.scaling = AnimatedVec3(scene, stack, n.elementId, kScaling, s.scaling, time, true);
+    if (s.inheritType == 2 && n.parent >= 0 && !scene.nodes[n.parent].isRoot) {
+        const FbxSceneNode& p = scene.nodes[n.parent];
+        s.parentScaling = AnimatedVec3(scene, stack, p.elementId, kScaling, p.props.Vec3(kScaling, {1, 1, 1}), time, true);
+    }
     return ConvertMatrix(scene.settings, NodeStackMatrix(s));
 }
 

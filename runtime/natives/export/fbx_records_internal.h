@@ -13,6 +13,9 @@ struct NodeStack {
     FbxVec3 rotationOffset, rotationPivot, scalingOffset, scalingPivot;
     FbxVec3 preRotation, postRotation;
     int rotationOrder = 0;
+    int inheritType = 1;  // 0 RrSs, 1 RSrs (usual), 2 Rrs: the parent's own scale is not inherited
+    // For inherit type 2: the parent's local scaling, undone right after the translation.
+    FbxVec3 parentScaling{1, 1, 1};
 };
 
 // Names of the animatable properties of the stack.

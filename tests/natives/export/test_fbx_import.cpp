@@ -147,6 +147,12 @@ TEST(FbxRecords, TransformStackWithPivotsAndExtraRotations) {
              p.AddPInt("RotationOrder", "enum", "", 5);
          },
          {0, 1, 0}, {0, 0, 1}},
+        {"a parent's scale left out of the inheritance",
+         [](FbxNode& p) {
+             p.AddPVector("Lcl Translation", "", "", "A", 1, 0, 0);
+             p.AddPInt("InheritType", "enum", "", 2);
+         },
+         {1, 0, 0}, {1.5, 0, 0}},
         {"scaling about a pivot with an offset",
          [](FbxNode& p) {
              p.AddPVector("Lcl Scaling", "", "", "A", 2, 2, 2);
@@ -160,14 +166,23 @@ TEST(FbxRecords, TransformStackWithPivotsAndExtraRotations) {
         int64_t id;
         FbxNode& m = f.Obj("Model", "N", "Model", "Null", id);
         c.props(Fixture::Props(m));
-        f.OO(id, 0);
+        // Under a parent scaled by 2, which the world matrix takes off again.
+        int64_t parent = f.Model("Parent");
+        Fixture::Props(*f.Record(parent)).AddPVector("Lcl Scaling", "", "", "A", 2, 2, 2);
+        f.OO(id, parent);
         FbxScene s = f.Records();
         int32_t n = NodeNamed(s, "N");
         ASSERT_GE(n, 0);
         SCOPED_TRACE(c.what);
-        ExpectNear(FbxTransformPosition(s.nodes[n].nodeToWorld, c.point), c.expected);
-        // The rest transform reproduces the matrix.
-        ExpectNear(FbxTransformPosition(FbxMatrixFromTransform(s.nodes[n].localTransform), c.point), c.expected);
+        FbxMatrix world = FbxMatrixMul(FbxMatrixInvert(s.nodes[NodeNamed(s, "Parent")].nodeToWorld), s.nodes[n].nodeToWorld);
+        ExpectNear(FbxTransformPosition(world, c.point), c.expected);
+        // The rest transform reproduces the matrix (inheriting the parent's scale, as usual).
+        ExpectNear(FbxTransformPosition(FbxMatrixFromTransform(s.nodes[n].localTransform), c.point),
+                   FbxTransformPosition(s.nodes[n].nodeToParent, c.point));
+        if (std::string(c.what).find("parent's scale") != std::string::npos) {
+            // World: the parent's scale 2 applies to the translation only.
+            ExpectNear(FbxTransformPosition(s.nodes[n].nodeToWorld, {1, 0, 0}), {3, 0, 0});
+        }
     }
 }
 
