@@ -45,7 +45,7 @@ struct SpriteFrame {
 
 class Sprite : public Asset {
   public:
-    QSize size;
+    QSize size{0, 0};
     QPoint origin;
     QVector<SpriteFrame*> frames;
     bool pageFlag = true;  // moved into pages by move_all_to_texture_page

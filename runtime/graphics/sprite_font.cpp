@@ -59,6 +59,8 @@ SpriteFont::SpriteFont(Sprite* sprite, const StringType& chars, int64_t spacing)
     }
 }
 
+SpriteFont::~SpriteFont() { ReleaseAtlas(); }
+
 void SpriteFont::ReleaseAtlas() {
     if (!atlasRegion) return;
     atlasRegion->Unregister();

@@ -14,7 +14,9 @@ class SpriteFont : public Font {
     // fatal error otherwise), and every frame must lie in the texture page of
     // frame 0 (a fatal error too: the glyphs are drawn from that page).
     SpriteFont(Sprite* sprite, const StringType& chars, int64_t spacing);
-    ~SpriteFont() override = default;
+    // Unregisters the whole-page entry before Font's destructor runs (which
+    // would free a rectangle of the page in its place).
+    ~SpriteFont() override;
 
   protected:
     // The whole-page entry never occupied any area: it is only unregistered.
