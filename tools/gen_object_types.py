@@ -260,7 +260,7 @@ def fallback_app():
     t = Type('<built-in>')
     t.name, t.number = 'app', 20
     t.create, t.create_by_caller = 'app_event_create', True
-    t.members = [Member(0, 'id', 'Id', None), Member(1, 'reduced_motion', 'Real', None)]
+    t.members = [Member(0, 'id', 'Id', None), Member(1, 'setting_reduced_motion', 'Real', None)]
     return t
 
 
