@@ -33,6 +33,8 @@ StringType& JsonErrorText() {
 
 namespace {
 
+constexpr qint64 MaxJsonFileSize = qint64(1) << 30;
+
 // The kind register in use for one conversion, or null.
 IntHashMap* ResolveKinds(const VarType& kinds) {
     if (kinds.type != VarType::TReal && kinds.type != VarType::TInteger) return nullptr;
@@ -147,6 +149,9 @@ int64_t json_load(StringType path, const VarType& kinds) {
     const QString fileName = path.ToQString();
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return -1;
+    // The bytes, their decoded text (twice the size) and the parser's copy
+    // must each fit in Qt's containers, which stop short of 2 GB.
+    if (file.size() >= MaxJsonFileSize) return -1;
     JsonRepairCounters& counters = JsonCounters();
     counters.notNumbersRepaired = 0;
     counters.bytesCut = 0;

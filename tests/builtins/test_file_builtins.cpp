@@ -67,6 +67,7 @@ TEST_F(FileBuiltins, TextFilesReadLineByLine) {
     file_text_close(empty);
 
     EXPECT_EQ(file_text_open_read(S(Path("missing.txt"))), -1);
+    EXPECT_EQ(file_text_open_read(S(dir.path())), -1);
     EXPECT_EQ(file_text_open_append(S(Path("no/such/folder.txt"))), -1);
 }
 

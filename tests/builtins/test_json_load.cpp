@@ -233,6 +233,8 @@ TEST(JsonLoad, FilesThatCannotBeReadGiveMinusOne) {
         LogCapture log;
         EXPECT_EQ(json_load(S(dir.filePath("missing.json").toUtf8().constData()), VarType()), -1);
         EXPECT_TRUE(log.Lines().isEmpty());
+        EXPECT_EQ(json_load(S(dir.path().toUtf8().constData()), VarType()), -1);  // a folder
+        EXPECT_TRUE(log.Lines().isEmpty());
         EXPECT_EQ(JsonCounters().notNumbersRepaired, 7);  // untouched when the file cannot be opened
     }
 
