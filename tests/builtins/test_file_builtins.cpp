@@ -211,6 +211,7 @@ class FileDialogs : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         if (!QCoreApplication::instance()) {
+            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
             static int argc = 1;
             static char name[] = "test_builtins";
             static char* argv[] = {name, nullptr};
