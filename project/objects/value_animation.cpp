@@ -28,7 +28,10 @@ bool ReducedMotion() { return AppInstance && AppInstance->setting_reduced_motion
 
 }  // namespace
 
-void value_animation::Construct(const VarType&) { Reset(VarArgs()); }
+void value_animation::Construct(const VarType&) {
+    VarType zero(int64_t(0));
+    Reset(VarArgs(&zero, &zero + 1));
+}
 
 void value_animation::BindMethods() {
     InstanceFuncSlot(MemberName::Reset) = [this](VarArgs args) { return Reset(args); };
@@ -36,7 +39,7 @@ void value_animation::BindMethods() {
 }
 
 VarType value_animation::Reset(VarArgs args) {
-    VarType v = args.Count() > 0 ? args[0] : VarType(int64_t(0));
+    const VarType v = args[0];  // a missing argument reads as Undefined
     for (VarType* m : {&value, &value_last, &value_linear, &value_ease, &value_start, &value_span, &value_progress,
                        &value_progress_ease, &value_goal})
         *m = v;
