@@ -3,10 +3,12 @@
 // centre of a frame's opaque part.
 #include "runtime/builtins/sprite_builtins.h"
 
+#include "runtime/app/log.h"
 #include "runtime/graphics/sprite.h"
 
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -123,6 +125,27 @@ TEST_F(SpriteBuiltins, TextureValueAndPageFlag) {
     EXPECT_TRUE(Get(s)->pageFlag);
     sprite_set_texture_page(s, false);
     EXPECT_FALSE(Get(s)->pageFlag);
+}
+
+// Frames that no page takes (here: no page exists) count as moved; sprites
+// whose page flag is off are passed over.
+TEST_F(SpriteBuiltins, MoveAllToTexturePageCountsFramesOfFlaggedSprites) {
+    const int64_t on = Add(Png("on.png", 2, 2, 0, 1));
+    const int64_t off = Add(Png("off.png", 2, 2, 0, 1));
+    sprite_set_texture_page(off, false);
+    int64_t expected = 0;
+    for (const Sprite* sprite : Sprite::list)
+        if (sprite->pageFlag)
+            for (const SpriteFrame* frame : sprite->frames) expected += frame->entry ? 0 : 1;
+    ASSERT_GE(expected, 1);
+    LogCapture log;
+    move_all_to_texture_page();
+    ASSERT_EQ(log.Lines().size(), 1);
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("^Moved (\\d+) sprites to texture pages: ([0-9.]+)s$")).match(log.Lines()[0]);
+    ASSERT_TRUE(m.hasMatch()) << log.Lines()[0].toStdString();
+    EXPECT_EQ(m.captured(1).toLongLong(), expected);
+    EXPECT_TRUE(Get(on)->pageFlag);
 }
 
 }  // namespace
