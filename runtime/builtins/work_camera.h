@@ -10,15 +10,15 @@ namespace CppProject {
 
 // The nine members of the program state object that hold the work camera.
 struct WorkCameraMembers {
-    VarType* focus = nullptr;     // `work_focus`: 3 numbers (array or vector)
-    VarType* position = nullptr;  // `work_from`: 3 numbers
-    VarType* angleXy = nullptr;   // `work_angle_xy`: orbit angle around the vertical axis, degrees
-    VarType* angleZ = nullptr;    // `work_angle_z`: orbit elevation, degrees
-    VarType* lookXy = nullptr;    // `work_look_xy`: look angle around the vertical axis, degrees
-    VarType* lookZ = nullptr;     // `work_look_z`: look elevation, degrees
-    VarType* roll = nullptr;      // `work_roll`
-    VarType* zoom = nullptr;      // `work_zoom`: distance from the focus
-    VarType* zoomGoal = nullptr;  // `work_zoom_goal`
+    VarType* focus = nullptr;     // `cam_work_focus`: 3 numbers (array or vector)
+    VarType* position = nullptr;  // `cam_work_from`: 3 numbers
+    VarType* angleXy = nullptr;   // `cam_work_angle_xy`: orbit angle around the vertical axis, degrees
+    VarType* angleZ = nullptr;    // `cam_work_angle_z`: orbit elevation, degrees
+    VarType* lookXy = nullptr;    // `cam_work_look_xy`: look angle around the vertical axis, degrees
+    VarType* lookZ = nullptr;     // `cam_work_look_z`: look elevation, degrees
+    VarType* roll = nullptr;      // `cam_work_roll`
+    VarType* zoom = nullptr;      // `cam_work_zoom`: distance from the focus
+    VarType* zoomGoal = nullptr;  // `cam_work_zoom_goal`
 };
 
 // Fills the members of the live program state object and answers true, or
