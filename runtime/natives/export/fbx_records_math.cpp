@@ -172,6 +172,10 @@ const FbxProps* FbxScene::PropsOf(uint32_t elementId) const {
 size_t FbxTriangulateFace(const FbxMesh& mesh, const FbxFace& face, std::vector<uint32_t>& out) {
     out.clear();
     if (face.count < 3) return 0;
+    if (face.count == 3) {
+        out = {face.begin, face.begin + 1, face.begin + 2};
+        return 1;
+    }
     if (face.count == 4) {
         // A quad is split along its shorter diagonal.
         const FbxVec3* p[4];
@@ -183,13 +187,66 @@ size_t FbxTriangulateFace(const FbxMesh& mesh, const FbxFace& face, std::vector<
         else out = {b, b + 1, b + 2, b, b + 2, b + 3};
         return 2;
     }
-    // Other polygons are fanned from their first corner.
-    for (uint32_t i = 1; i + 1 < face.count; ++i) {
-        out.push_back(face.begin);
-        out.push_back(face.begin + i);
-        out.push_back(face.begin + i + 1);
+    if (face.count > 1024) {
+        // Very large polygons are fanned: clipping ears costs the square of the corners.
+        for (uint32_t i = 1; i + 1 < face.count; ++i) {
+            out.push_back(face.begin);
+            out.push_back(face.begin + i);
+            out.push_back(face.begin + i + 1);
+        }
+        return face.count - 2;
     }
-    return face.count - 2;
+    // Other polygons lose one ear at a time in the plane they lie in, so concave ones stay inside their outline.
+    uint32_t n = face.count;
+    FbxVec3 normal{};
+    for (uint32_t k = 0; k < n; ++k) {
+        const FbxVec3& a = mesh.vertices[mesh.vertexIndices[face.begin + k]];
+        const FbxVec3& b = mesh.vertices[mesh.vertexIndices[face.begin + (k + 1) % n]];
+        normal.x += (a.y - b.y) * (a.z + b.z);
+        normal.y += (a.z - b.z) * (a.x + b.x);
+        normal.z += (a.x - b.x) * (a.y + b.y);
+    }
+    double ax = std::fabs(normal.x), ay = std::fabs(normal.y), az = std::fabs(normal.z);
+    int drop = ax >= ay && ax >= az ? 0 : (ay >= az ? 1 : 2);
+    double sign = (drop == 0 ? normal.x : drop == 1 ? normal.y : normal.z) < 0 ? -1.0 : 1.0;
+    std::vector<double> px(n), py(n);
+    for (uint32_t k = 0; k < n; ++k) {
+        const FbxVec3& v = mesh.vertices[mesh.vertexIndices[face.begin + k]];
+        // Coordinates chosen so the polygon runs counter-clockwise.
+        if (drop == 0) px[k] = v.y, py[k] = v.z;
+        else if (drop == 1) px[k] = v.z, py[k] = v.x;
+        else px[k] = v.x, py[k] = v.y;
+        py[k] *= sign;
+    }
+    auto cross = [&](uint32_t a, uint32_t b, uint32_t c) {
+        return (px[b] - px[a]) * (py[c] - py[a]) - (py[b] - py[a]) * (px[c] - px[a]);
+    };
+    std::vector<uint32_t> left(n);
+    for (uint32_t k = 0; k < n; ++k) left[k] = k;
+    while (left.size() > 3) {
+        size_t m = left.size(), ear = m;
+        for (size_t i = 0; i < m && ear == m; ++i) {
+            uint32_t a = left[(i + m - 1) % m], b = left[i], c = left[(i + 1) % m];
+            if (cross(a, b, c) <= 0) continue;
+            bool empty = true;
+            for (size_t j = 0; j < m && empty; ++j) {
+                uint32_t q = left[j];
+                if (q == a || q == b || q == c) continue;
+                empty = !(cross(a, b, q) >= 0 && cross(b, c, q) >= 0 && cross(c, a, q) >= 0);
+            }
+            if (empty) ear = i;
+        }
+        if (ear == m) ear = 0;  // a degenerate outline: any corner keeps the loop going
+        uint32_t a = left[(ear + m - 1) % m], b = left[ear], c = left[(ear + 1) % m];
+        out.push_back(face.begin + a);
+        out.push_back(face.begin + b);
+        out.push_back(face.begin + c);
+        left.erase(left.begin() + ear);
+    }
+    out.push_back(face.begin + left[0]);
+    out.push_back(face.begin + left[1]);
+    out.push_back(face.begin + left[2]);
+    return n - 2;
 }
 
 // ---------------------------------------------------------- vertex merging

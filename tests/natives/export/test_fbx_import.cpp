@@ -876,3 +876,34 @@ TEST(FbxRecords, TextureContentFromRawBytesOrBase64Text) {
 
 }  // namespace
 }  // namespace CppProject
+
+namespace CppProject {
+namespace {
+
+TEST(FbxRecords, ConcavePolygonsTriangulateInsideTheirOutline) {
+    // An L-shaped hexagon in the XZ plane, wound either way.
+    std::vector<FbxVec3> outline = {{0, 0, 0}, {2, 0, 0}, {2, 0, 1}, {1, 0, 1}, {1, 0, 2}, {0, 0, 2}};
+    for (bool reversed : {false, true}) {
+        FbxMesh mesh;
+        mesh.vertices = outline;
+        for (uint32_t k = 0; k < 6; ++k) mesh.vertexIndices.push_back(reversed ? 5 - k : k);
+        std::vector<uint32_t> tris;
+        ASSERT_EQ(FbxTriangulateFace(mesh, {0, 6}, tris), 4u);
+        double area = 0, firstSign = 0;
+        for (size_t t = 0; t < tris.size(); t += 3) {
+            const FbxVec3 &a = mesh.vertices[mesh.vertexIndices[tris[t]]], &b = mesh.vertices[mesh.vertexIndices[tris[t + 1]]],
+                          &c = mesh.vertices[mesh.vertexIndices[tris[t + 2]]];
+            // Every triangle faces the same way, and their areas add up to the L's
+            // three unit squares: none overlaps or pokes out of the outline.
+            double y = (b.z - a.z) * (c.x - a.x) - (b.x - a.x) * (c.z - a.z);
+            if (t == 0) firstSign = y > 0 ? 1 : -1;
+            EXPECT_GT(y * firstSign, 0) << t;
+            area += std::fabs(y) / 2;
+        }
+        EXPECT_NEAR(area, 3.0, 1e-12);
+        EXPECT_EQ(firstSign, reversed ? 1 : -1);
+    }
+}
+
+}  // namespace
+}  // namespace CppProject
