@@ -282,3 +282,50 @@ TEST_F(FontTest, ScaledSurfacesDrawGlyphsRasterisedAtTheirScale) {
     EXPECT_NEAR(font->GetHighResGlyph('H').size.height(), 1.5 * small.size.height(), 2);
     h->currentTarget = nullptr;
 }
+
+TEST_F(FontTest, SharedFallbackFillsTheAtlasWithTheRepertoireTheFaceLacks) {
+    const std::vector<uint32_t>& repertoire = FallbackRepertoire();
+    // 165 KS X 1001 symbols, 64 + 94 + 31 + 31 + 94 + 7 ranged characters, 2,350 syllables.
+    ASSERT_EQ(repertoire.size(), 2836u);
+    EXPECT_EQ(repertoire[0], 0x3000u);
+    EXPECT_EQ(repertoire[163], 0x20ACu);
+    EXPECT_EQ(repertoire[164], 0x00AEu);
+    EXPECT_EQ(repertoire[165], 0x3000u);
+    EXPECT_EQ(repertoire[2836 - 2350], 0xAC00u);
+    EXPECT_EQ(repertoire.back(), 0xD79Du);
+
+    // A face without the plus-minus sign borrows it from the shared file into
+    // its atlas; the CJK punctuation block is left to the language fallbacks.
+    ASSERT_TRUE(QFile::exists(hanFace));
+    font_fallback_set(dejaVu, true);
+    EXPECT_EQ(fontFallback.sharedFile, QString(dejaVu));
+    ASSERT_EQ(fontFallback.fallbackList.size(), 1u);
+    EXPECT_EQ(fontFallback.fallbackList[0].first, "ko");
+    Font* font = Make(hanFace, 12);
+    EXPECT_EQ(font->sharedFallbackFile, QString(dejaVu));
+    ASSERT_TRUE(font->glyphs.contains(0x00B1));
+    EXPECT_FALSE(font->glyphs[0x00B1].onDemand);
+    EXPECT_GT(font->CharWidth(0x00B1), 0);
+    EXPECT_FALSE(font->glyphs.contains(0x3001));
+
+    // Without the shared flag nothing is borrowed.
+    font_fallback_set(dejaVu, false);
+    Font* plain = Make(hanFace, 12);
+    EXPECT_FALSE(plain->glyphs.contains(0x00B1));
+    EXPECT_TRUE(plain->sharedFallbackFile.isEmpty());
+}
+
+TEST_F(FontTest, FallbackFilesAreReadOnceAndFontsWithoutThemRecordNothing) {
+    Font* font = Make(dejaVu, 12);
+    EXPECT_TRUE(font->fallbackEntries.empty());
+    EXPECT_EQ(font->CharWidth(0x4E00), 0);
+    EXPECT_TRUE(font->missing.isEmpty());
+
+    LogCapture log;
+    EXPECT_TRUE(Font::FallbackFileData("/nonexistent/fallback.ttf").isEmpty());
+    EXPECT_TRUE(Font::FallbackFileData("/nonexistent/fallback.ttf").isEmpty());
+    ASSERT_EQ(log.Lines().size(), 1) << "reported once";
+    EXPECT_TRUE(log.Lines()[0].startsWith("[WARNING] Could not open fallback font /nonexistent/fallback.ttf: "));
+    EXPECT_TRUE(log.Lines()[0].contains(" in CppProject::Font::FallbackFileData:"));
+    EXPECT_FALSE(Font::FallbackFileData(dejaVu).isEmpty());
+}

@@ -2,6 +2,7 @@
 // frames, frame numbers, pixels, file and surface sprites, moving frames
 // into pages, copies, the 4x sheets, and sprite fonts made from frames.
 #include "runtime/app/log.h"
+#include "runtime/graphics/primitive_renderer.h"
 #include "runtime/graphics/sprite.h"
 #include "runtime/graphics/sprite_font.h"
 #include "runtime/graphics/surface.h"
@@ -228,4 +229,38 @@ TEST_F(SpriteTest, SpriteFontGlyphsComeFromFrameInk) {
     delete font;
     EXPECT_EQ(TexturePageEntry::Find(pageEntry), nullptr);
     EXPECT_EQ(page->used.size(), usedBefore) << "the whole-page entry held no area";
+}
+
+TEST_F(SpriteTest, SpriteFontFallbackGlyphsAreSupersampled) {
+    const QString han = "/usr/share/fonts/truetype/noto/NotoTraditionalNushu-Regular.ttf";
+    ASSERT_TRUE(QFile::exists(han));
+    const FontFallbackSettings saved = fontFallback;
+    fontFallback = FontFallbackSettings();
+    font_fallback_add("zh", han);
+    font_fallback_detail(4, 8, true);
+
+    Sprite* s = Keep(Sprite::FromFile(StringType(), QPoint()));
+    qDeleteAll(s->frames);
+    s->frames.clear();
+    s->frames.append(new SpriteFrame(Solid(8, 10, Qt::white), true));
+    auto* font = new SpriteFont(s, StringType::FromQString("A"), 0);
+    EXPECT_EQ(font->onDemandScale, 4);
+    EXPECT_EQ(font->fallbackCharSize, 4 * 8 * 48);
+    const Glyph g = font->GetGlyph(0x4E00);
+    ASSERT_TRUE(g.onDemand);
+    // Rasterised at 32 pixels per em, advanced by a quarter of that.
+    EXPECT_GT(g.size.width(), 16);
+    EXPECT_NEAR(double(g.advance), 8.0, 1.0);
+
+    PrimitiveRenderer* r = Testing::GlRenderer();
+    h->currentShader = nullptr;
+    r->vertexCount = r->indexCount = 0;
+    r->kind = 0;
+    font->Draw(StringType::FromQString(QString::fromUtf8("一")), QTransform());
+    ASSERT_EQ(r->vertexCount, 4);
+    EXPECT_FLOAT_EQ(r->vertices.data[1].x - r->vertices.data[0].x, g.size.width() / 4.0f);
+    r->vertexCount = r->indexCount = 0;
+    r->kind = 0;
+    delete font;
+    fontFallback = saved;
 }
