@@ -6,6 +6,7 @@
 
 #include "runtime/core/list.h"
 #include "runtime/core/map.h"
+#include "runtime/core/script.h"
 
 #include <QString>
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <cmath>
 #include <functional>
 #include <vector>
+
+extern "C" const CppProject::ScriptCallable zb_script_callable_ds_list_create_array_native;
 
 namespace CppProject {
 namespace {
@@ -156,6 +159,11 @@ TEST(DsLists, ArrayFromListCopiesArraysOneLevelDeep) {
     EXPECT_EQ(ds_list_find_value(l, 0).arr->data[0].ToInt(), 1);
     EXPECT_EQ(out.data[1].ToStr().ToQString(), QStringLiteral("s"));
     EXPECT_EQ(out.data[2].real, 2.5);
+    // As a script: a Real id is truncated, the result is an Array value.
+    VarType id(double(l) + 0.5);
+    const VarType asScript = zb_script_callable_ds_list_create_array_native(-4, -4, VarArgs(&id, &id + 1));
+    ASSERT_EQ(asScript.type, VarType::TArray);
+    EXPECT_EQ(asScript.arr->length, 3);
     ds_list_destroy(l);
     EXPECT_EQ(ds_list_create_array_native(l).length, 0);
 }

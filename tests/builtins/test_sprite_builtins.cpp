@@ -4,6 +4,7 @@
 #include "runtime/builtins/sprite_builtins.h"
 
 #include "runtime/app/log.h"
+#include "runtime/core/script.h"
 #include "runtime/graphics/sprite.h"
 
 #include <QFile>
@@ -11,6 +12,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+extern "C" const CppProject::ScriptCallable zb_script_callable_texture_sprite;
+extern "C" const CppProject::ScriptCallable zb_script_callable_sprite_set_texture_page;
+extern "C" const CppProject::ScriptCallable zb_script_callable_toon_sprite_middle;
 
 namespace CppProject {
 namespace {
@@ -125,6 +130,28 @@ TEST_F(SpriteBuiltins, TextureValueAndPageFlag) {
     EXPECT_TRUE(Get(s)->pageFlag);
     sprite_set_texture_page(s, false);
     EXPECT_FALSE(Get(s)->pageFlag);
+}
+
+// Called as scripts: ids arrive as Integers or truncated Reals, the flag as a
+// Boolean or a Real above 0; results are Integer, Undefined and Real.
+TEST_F(SpriteBuiltins, ScriptRowsConvertTheirArguments) {
+    const int64_t s = Add(Png("rows.png", 10, 1, 2, 5));
+    const auto call = [](const ScriptCallable& f, std::initializer_list<VarType> list) {
+        std::vector<VarType> args(list);
+        return f(-4, -4, VarArgs(args.data(), args.data() + args.size()));
+    };
+    const VarType texture = call(zb_script_callable_texture_sprite, {VarType(double(s) + 0.9)});
+    EXPECT_EQ(texture.type, VarType::TInteger);
+    EXPECT_EQ(texture.integer, s);
+    EXPECT_EQ(call(zb_script_callable_sprite_set_texture_page, {VarType(s), VarType(0.0)}).type, VarType::TUndefined);
+    EXPECT_FALSE(Get(s)->pageFlag);
+    call(zb_script_callable_sprite_set_texture_page, {VarType(s), VarType(0.5)});
+    EXPECT_TRUE(Get(s)->pageFlag);
+    call(zb_script_callable_sprite_set_texture_page, {VarType(s), VarType(false)});
+    EXPECT_FALSE(Get(s)->pageFlag);
+    const VarType middle = call(zb_script_callable_toon_sprite_middle, {VarType(double(s))});
+    EXPECT_EQ(middle.type, VarType::TReal);
+    EXPECT_NEAR(middle.real, 0.4, 1e-12);
 }
 
 // Frames that no page takes (here: no page exists) count as moved; sprites
