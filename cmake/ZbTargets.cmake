@@ -13,12 +13,10 @@ function(zb_library name)
   target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_DEPS} PRIVATE ${ARG_DEPS})
 endfunction()
 
-# The environment every test runs in: pinned zone, locale and hash seed,
-# software OpenGL with few rasteriser threads, OpenAL's null output.
-set(ZB_TEST_ENV
-  "TZ=UTC" "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "QT_HASH_SEED=0"
-  "LIBGL_ALWAYS_SOFTWARE=1" "LP_NUM_THREADS=2" "ALSOFT_DRIVERS=null"
-  "QT_QPA_PLATFORM=offscreen")
+# Every test runs through cmake/test_env.sh, which pins the zone, locale and
+# hash seed, software OpenGL with few rasteriser threads, OpenAL's null output
+# and Qt's offscreen platform; discovery runs through it too.
+set(ZB_TEST_WRAPPER ${CMAKE_SOURCE_DIR}/cmake/test_env.sh)
 
 # zb_test(<name> SOURCES ... [DEPS ...])
 # One GoogleTest executable; its cases are registered with CTest one by one.
@@ -28,10 +26,11 @@ function(zb_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_compile_options(${name} PRIVATE ${ZB_WARNINGS})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${ZB_TEST_WRAPPER})
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "${ZB_TEST_ENV}" TIMEOUT 300)
+    PROPERTIES TIMEOUT 300)
 endfunction()
 
 # zb_bench(<name> SOURCES ... [DEPS ...]): built by the test command, never run by it.
