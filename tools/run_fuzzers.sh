@@ -2,7 +2,7 @@
 # Runs every fuzz target of a fuzz build for a fixed time, in parallel, each
 # on its own corpus seeded from fuzz/corpus/<target> when that folder exists.
 set -uo pipefail
-build="$1"; seconds="$2"
+build="$(cd "$1" && pwd)"; seconds="$2"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 work="$(mktemp -d)"
 status=0
