@@ -183,7 +183,16 @@ size_t FbxTriangulateFace(const FbxMesh& mesh, const FbxFace& face, std::vector<
         FbxVec3 d02{p[2]->x - p[0]->x, p[2]->y - p[0]->y, p[2]->z - p[0]->z};
         FbxVec3 d13{p[3]->x - p[1]->x, p[3]->y - p[1]->y, p[3]->z - p[1]->z};
         uint32_t b = face.begin;
-        if (Dot(d13, d13) < Dot(d02, d02)) out = {b, b + 1, b + 3, b + 1, b + 2, b + 3};
+        // A concave quad has one diagonal outside it: the triangles of that split face opposite ways.
+        auto facing = [&](int i, int j, int k) {
+            FbxVec3 u{p[j]->x - p[i]->x, p[j]->y - p[i]->y, p[j]->z - p[i]->z};
+            FbxVec3 w{p[k]->x - p[i]->x, p[k]->y - p[i]->y, p[k]->z - p[i]->z};
+            return Cross(u, w);
+        };
+        bool split02Folds = Dot(facing(0, 1, 2), facing(0, 2, 3)) < 0;
+        bool split13Folds = Dot(facing(0, 1, 3), facing(1, 2, 3)) < 0;
+        bool use13 = split02Folds != split13Folds ? split02Folds : Dot(d13, d13) < Dot(d02, d02);
+        if (use13) out = {b, b + 1, b + 3, b + 1, b + 2, b + 3};
         else out = {b, b + 1, b + 2, b, b + 2, b + 3};
         return 2;
     }

@@ -903,6 +903,21 @@ TEST(FbxRecords, ConcavePolygonsTriangulateInsideTheirOutline) {
         EXPECT_NEAR(area, 3.0, 1e-12);
         EXPECT_EQ(firstSign, reversed ? 1 : -1);
     }
+    // An arrowhead quad whose shorter diagonal runs outside it.
+    for (uint32_t start = 0; start < 4; ++start) {
+        FbxMesh dart;
+        dart.vertices = {{-1, 0, 0}, {0, 0, 0.1}, {1, 0, 0}, {0, 0, 10}};
+        for (uint32_t k = 0; k < 4; ++k) dart.vertexIndices.push_back((start + k) % 4);
+        std::vector<uint32_t> tris;
+        ASSERT_EQ(FbxTriangulateFace(dart, {0, 4}, tris), 2u);
+        double area = 0;
+        for (size_t t = 0; t < 6; t += 3) {
+            const FbxVec3 &a = dart.vertices[dart.vertexIndices[tris[t]]], &b = dart.vertices[dart.vertexIndices[tris[t + 1]]],
+                          &c = dart.vertices[dart.vertexIndices[tris[t + 2]]];
+            area += std::fabs((b.z - a.z) * (c.x - a.x) - (b.x - a.x) * (c.z - a.z)) / 2;
+        }
+        EXPECT_NEAR(area, 9.9, 1e-9) << start;  // the outside split would cover 10.1
+    }
 }
 
 }  // namespace
