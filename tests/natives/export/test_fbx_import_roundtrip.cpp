@@ -1,14 +1,18 @@
 // FBX round trip: a skinned, morphing, animated character with textured
 // materials, a camera and a light, written binary and ASCII by the exporter
 // and imported again.
+#include "runtime/natives/export/fbx_ascii.h"
+#include "runtime/natives/export/fbx_binary.h"
 #include "runtime/natives/export/fbx_export.h"
 #include "runtime/natives/export/fbx_import.h"
+#include "runtime/natives/export/fbx_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace CppProject {
 namespace {
@@ -318,6 +322,29 @@ TEST(FbxImportRoundTrip, CharacterKeepsEverythingInBothEncodings) {
             SCOPED_TRACE(cm ? "centimetres" : "metres");
             ExpectCharacterKept(src, got, binary);
         }
+    fs::remove_all(dir);
+}
+
+// The exporter's files read into documents that encode back to the same bytes: nothing is lost.
+TEST(FbxImportRoundTrip, ExportedFilesReadBackToTheSameBytes) {
+    fs::path dir = fs::temp_directory_path() / ("fbx_bytes_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    Scene src = Character(dir);
+    for (bool binary : {true, false}) {
+        FbxWriteOptions opt;
+        opt.binary = binary;
+        std::string path = (dir / (binary ? "b.fbx" : "a.fbx")).string(), message;
+        ASSERT_TRUE(WriteFbxFile(path, src, message, opt)) << message;
+        std::ifstream in(path, std::ios::binary);
+        std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        FbxDocument doc;
+        std::string error, again;
+        ASSERT_TRUE(ReadFbxDocument(reinterpret_cast<const uint8_t*>(file.data()), file.size(), doc, error)) << error;
+        if (binary) ASSERT_TRUE(EncodeFbxBinary(doc.nodes, again));
+        else ASSERT_TRUE(EncodeFbxAscii(doc.nodes, opt.creator, again));
+        EXPECT_TRUE(again == file) << (binary ? "binary" : "ASCII") << " differs, " << again.size() << " vs " << file.size();
+    }
     fs::remove_all(dir);
 }
 
