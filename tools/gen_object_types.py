@@ -2,11 +2,10 @@
 # Generates the object type classes from the layout data files of
 # project/objects/types (format: project/objects/README.md).
 #
-#   gen_object_types.py --types DIR --dynamic FILE --out DIR [--list]
+#   gen_object_types.py --types DIR --dynamic FILE --out DIR
 #
 # Writes into DIR: object_types.h (every class, the member-name ids),
 # object_names.cpp (name table, type table) and one type_<name>.cpp per type.
-# --list prints the type names, one a line, and writes nothing.
 import argparse
 import os
 import re
@@ -293,11 +292,9 @@ def load(types_dir, dynamic_path):
     return types, ordered, ids, set(dynamic)
 
 
-def write_if_changed(path, text):
-    if os.path.exists(path):
-        with open(path, encoding='utf-8') as f:
-            if f.read() == text:
-                return
+def write_output(path, text):
+    # Every output is rewritten on each run, so the build tool sees all of
+    # them newer than the layout files and does not run the generator again.
     tmp = path + '.tmp'
     with open(tmp, 'w', encoding='utf-8') as f:
         f.write(text)
@@ -447,22 +444,18 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--types', required=True)
     ap.add_argument('--dynamic')
-    ap.add_argument('--out')
-    ap.add_argument('--list', action='store_true')
+    ap.add_argument('--out', required=True)
     a = ap.parse_args()
     try:
         types, ordered, ids, dynamic = load(a.types, a.dynamic)
     except DataError as e:
         print('gen_object_types: %s' % e, file=sys.stderr)
         return 1
-    if a.list:
-        print('\n'.join(t.name for t in types))
-        return 0
     os.makedirs(a.out, exist_ok=True)
-    write_if_changed(os.path.join(a.out, 'object_types.h'), gen_header(types, ordered))
-    write_if_changed(os.path.join(a.out, 'object_names.cpp'), gen_names_cpp(types, ordered, dynamic))
+    write_output(os.path.join(a.out, 'object_types.h'), gen_header(types, ordered))
+    write_output(os.path.join(a.out, 'object_names.cpp'), gen_names_cpp(types, ordered, dynamic))
     for t in types:
-        write_if_changed(os.path.join(a.out, 'type_%s.cpp' % t.name), gen_type_cpp(t, ids))
+        write_output(os.path.join(a.out, 'type_%s.cpp' % t.name), gen_type_cpp(t, ids))
     return 0
 
 
