@@ -229,7 +229,7 @@ TEST(Priority, MaxIndexFindsTheHighestPriority) {
     }
 }
 
-TEST(ListBuiltins, AddAppendsPlainEntriesAndRefusesOtherIds) {
+TEST(ListBuiltins, AddAppendsPlainEntriesAndIgnoresOtherIds) {
     List list;
     VarType args[] = {VarType(list.id), VarType(2.5), Str("s")};
     ds_list_add(VarArgs(args, args + 3));
@@ -237,11 +237,15 @@ TEST(ListBuiltins, AddAppendsPlainEntriesAndRefusesOtherIds) {
     EXPECT_TRUE(list.Get(0).value == VarType(2.5));
     EXPECT_EQ(list.Get(1).marker, DsMarker::Plain);
 
+    // A map's id, a missing id or no value at all leave everything as it was.
     Map map;
     VarType wrong[] = {VarType(map.id), VarType(1.0)};
-    EXPECT_TRUE(FatalText([&] { ds_list_add(VarArgs(wrong, wrong + 2)); }).startsWith("Unexpected type for id "));
+    ds_list_add(VarArgs(wrong, wrong + 2));
+    EXPECT_EQ(map.Size(), 0);
     VarType missing[] = {VarType(int64_t(-7)), VarType(1.0)};
-    EXPECT_TRUE(FatalText([&] { ds_list_add(VarArgs(missing, missing + 2)); }).startsWith("Invalid id -7"));
+    ds_list_add(VarArgs(missing, missing + 2));
+    ds_list_add(VarArgs(args, args + 1));
+    EXPECT_EQ(list.Size(), 2);
 }
 
 }  // namespace

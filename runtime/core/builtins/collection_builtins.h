@@ -19,10 +19,11 @@ inline int64_t ds_int_map_create() { return (new IntHashMap())->id; }
 inline int64_t ds_string_map_create() { return (new StringHashMap())->id; }
 
 // Appends every value after the first argument, the list's id, to the list
-// as plain entries. An id that names no list is the "Invalid id " or
-// "Unexpected type for id " fatal error.
+// as plain entries. An id that names no list does nothing, as the other list
+// built-ins treat a missing list.
 inline void ds_list_add(const VarArgs& args) {
-    List* list = static_cast<List*>(Asset::FindValue(args[0], AssetKey(AssetKind::List, 0, true)));
+    List* list = static_cast<List*>(Asset::FindValue(args[0], AssetKey(AssetKind::List, 0, false)));
+    if (!list) return;
     for (int64_t i = 1; i < args.Count(); ++i) list->Append(args[i]);
 }
 
