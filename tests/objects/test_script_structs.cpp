@@ -46,6 +46,12 @@ TEST_F(ScriptStructs, ValueAnimationFollowsItsGoal) {
     Call(a, MemberName::Step, {VarType(0.1)});
     EXPECT_DOUBLE_EQ(a->value_start.ToReal(), 0.1);
     EXPECT_DOUBLE_EQ(a->value_span.ToReal(), -0.1);
+    // Each instance's methods act on that instance.
+    value_animation* b = new value_animation();
+    Call(b, MemberName::Reset, {VarType("still")});
+    EXPECT_EQ(b->value_goal.type, VarType::TString);
+    EXPECT_EQ(a->value_goal.ToInt(), 0);
+    Object::Destroy(b);
     Object::Destroy(a);
 }
 
