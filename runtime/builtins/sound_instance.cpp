@@ -11,34 +11,22 @@ namespace CppProject {
 namespace {
 
 QVector<SoundInstance*> instances;
-const SoundDataAccess* soundAccess = nullptr;
 const bool* audioSupportedFlag = nullptr;
 
 constexpr uint32_t SoundKey = AssetKey(AssetKind::Sound);
 constexpr uint32_t InstanceKey = AssetKey(AssetKind::SoundInstance);
 
-const SoundDataAccess& Access(const char* function, int64_t line) {
-    if (!soundAccess || !soundAccess->alBuffer || !soundAccess->decodedSize || !soundAccess->decodeFile)
-        FatalErrorAt("Sound data is not built into this program", function, line);
-    return *soundAccess;
-}
-
 SoundInstance* FindInstance(int64_t id) { return static_cast<SoundInstance*>(Asset::Find(id, InstanceKey)); }
+// Every asset of kind 16 is a Sound.
+Sound* FindSound(int64_t id) { return static_cast<Sound*>(Asset::Find(id, SoundKey)); }
 
 }  // namespace
-
-const SoundDataAccess* SetSoundDataAccess(const SoundDataAccess* access) {
-    const SoundDataAccess* previous = soundAccess;
-    soundAccess = access;
-    return previous;
-}
 
 void BindAudioSupported(const bool* flag) { audioSupportedFlag = flag; }
 
 bool AudioSupported() { return audioSupportedFlag && *audioSupportedFlag; }
 
-SoundInstance* SoundInstance::Create(Asset* sound, bool loop) {
-    const uint32_t buffer = Access("CppProject::SoundInstance::SoundInstance", __LINE__).alBuffer(*sound);
+SoundInstance* SoundInstance::Create(Sound* sound, bool loop) {
     // The device's source limit shows only as an error of alGenSources; the
     // name is left unwritten then, so it is checked before it is used.
     alGetError();
@@ -50,12 +38,12 @@ SoundInstance* SoundInstance::Create(Asset* sound, bool loop) {
     alSource3f(source, AL_POSITION, 0, 0, 0);
     alSource3f(source, AL_VELOCITY, 0, 0, 0);
     alSourcei(source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcei(source, AL_BUFFER, ALint(buffer));
+    alSourcei(source, AL_BUFFER, ALint(sound->buffer));
     alSourcePlay(source);
-    return new SoundInstance(sound, source, loop);
+    return new SoundInstance(sound, source);
 }
 
-SoundInstance::SoundInstance(Asset* sound_, uint32_t source_, bool)
+SoundInstance::SoundInstance(Sound* sound_, uint32_t source_)
     : Asset(AssetKind::SoundInstance, 0), sound(sound_), source(source_) {
     instances.append(this);
 }
@@ -81,7 +69,7 @@ const QVector<SoundInstance*>& SoundInstance::All() { return instances; }
 
 int64_t audio_play_sound(int64_t soundId, double, bool loop) {
     if (!AudioSupported()) return -1;
-    Asset* sound = Asset::Find(soundId, SoundKey);
+    Sound* sound = FindSound(soundId);
     if (!sound) return -1;
     SoundInstance* instance = SoundInstance::Create(sound, loop);
     return instance ? instance->id : -1;
@@ -91,9 +79,8 @@ int64_t audio_play_file(StringType fileName, bool loop, double gain, double) {
     if (!AudioSupported()) return -1;
     const QString name = fileName.ToQString();
     if (name.isEmpty() || !lib_file_exists(name)) return -1;
-    const SoundDataAccess& access = Access("CppProject::audio_play_file", __LINE__);
-    Asset* sound = access.decodeFile(name);
-    if (access.decodedSize(*sound) <= 0) {
+    Sound* sound = new Sound(name);
+    if (sound->FramesHeld() <= 0) {
         delete sound;
         return -1;
     }
@@ -115,13 +102,13 @@ void audio_stop_all() {
 }
 
 void audio_destroy_sound(int64_t soundId) {
-    Asset* sound = Asset::Find(soundId, SoundKey);
+    Sound* sound = FindSound(soundId);
     if (!sound) return;
     const QVector<SoundInstance*> copy = instances;
     for (SoundInstance* instance : copy)
         if (instance->sound == sound) delete instance;
     // A one-shot instance takes its sound with it; destroy it only once.
-    if (Asset::Find(soundId, SoundKey) == sound) delete sound;
+    if (FindSound(soundId) == sound) delete sound;
 }
 
 bool audio_is_playing(int64_t instanceId) { return FindInstance(instanceId) != nullptr; }

@@ -1,9 +1,9 @@
-// Sound instances: one playback of a loaded sound, an asset with an OpenAL
-// source of its own, and the seam through which they reach the sound data
-// assets and the shell's audio switch.
+// Sound instances: one playback of a loaded sound (a Sound asset), an asset
+// with an OpenAL source of its own, and the audio built-ins over them.
 #pragma once
 
 #include "runtime/core/asset.h"
+#include "runtime/natives/media/sound.h"
 
 #include <QString>
 #include <QVector>
@@ -11,33 +11,21 @@
 
 namespace CppProject {
 
-// What the instances need of a sound data asset (kind 16), supplied by the
-// code that decodes sounds: its OpenAL buffer name (0 when none), the size of
-// its decoded data in bytes (0 when nothing could be decoded), and decoding a
-// file into a new sound data asset (never null).
-struct SoundDataAccess {
-    uint32_t (*alBuffer)(const Asset& sound) = nullptr;
-    int64_t (*decodedSize)(const Asset& sound) = nullptr;
-    Asset* (*decodeFile)(const QString& fileName) = nullptr;
-};
-// Installs the access (null removes it); the previous one is returned.
-const SoundDataAccess* SetSoundDataAccess(const SoundDataAccess* access);
-
-// The shell's audio-supported flag, read where it lives; audio counts as off
-// while none is bound.
+// The shell's audio-supported flag (set once OpenAL's device and context are
+// open), read where it lives; audio counts as off while none is bound.
 void BindAudioSupported(const bool* flag);
 bool AudioSupported();
 
 class SoundInstance : public Asset {
   public:
-    Asset* sound;          // the sound data played
+    Sound* sound;          // the sound data played
     uint32_t source;       // OpenAL source, owned
     bool paused = false;
     bool oneShot = false;  // destroying the instance destroys its sound
 
     // A new instance playing the sound, or null when OpenAL gives no source
     // (its source limit): then no asset is registered.
-    static SoundInstance* Create(Asset* sound, bool loop);
+    static SoundInstance* Create(Sound* sound, bool loop);
     // Stops and deletes the source, leaves the instance list and, for a
     // one-shot instance, destroys the sound.
     ~SoundInstance() override;
@@ -48,7 +36,7 @@ class SoundInstance : public Asset {
     static const QVector<SoundInstance*>& All();
 
   private:
-    SoundInstance(Asset* sound, uint32_t source, bool loop);
+    SoundInstance(Sound* sound, uint32_t source);
 };
 
 // ---- Audio built-ins (ids are int64; missing ids change nothing) ----------

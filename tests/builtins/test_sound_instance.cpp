@@ -1,6 +1,6 @@
-// Sound instances on OpenAL's null output: playing to the end, pausing,
-// destroying a sound under its instances, files that decode to nothing and
-// the device's source limit.
+// Sound instances on OpenAL's null output, over sounds decoded from WAV
+// files written here: playing to the end, pausing, destroying a sound under
+// its instances, files that decode to nothing and the device's source limit.
 #include "runtime/builtins/sound_instance.h"
 
 #include <AL/al.h>
@@ -12,44 +12,29 @@
 #include <cmath>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace CppProject {
 namespace {
 
-// A sound data asset holding a generated tone in one OpenAL buffer.
-class ToneSound : public Asset {
-  public:
-    ALuint buffer = 0;
-    int64_t bytes = 0;
-    static int64_t live;
-    explicit ToneSound(double seconds) : Asset(AssetKind::Sound, 0) {
-        ++live;
-        const int rate = 22050;
-        std::vector<int16_t> samples(size_t(seconds * rate));
-        for (size_t i = 0; i < samples.size(); ++i)
-            samples[i] = int16_t(8000 * std::sin(2 * M_PI * 440 * double(i) / rate));
-        bytes = int64_t(samples.size() * sizeof(int16_t));
-        if (bytes == 0) return;
-        alGenBuffers(1, &buffer);
-        alBufferData(buffer, AL_FORMAT_MONO16, samples.data(), ALsizei(bytes), rate);
-    }
-    ~ToneSound() override {
-        --live;
-        if (buffer) alDeleteBuffers(1, &buffer);
-    }
-};
-int64_t ToneSound::live = 0;
-
-// Files are "decoded" by their first line: the length of the tone in seconds.
-const SoundDataAccess toneAccess{
-    [](const Asset& s) { return uint32_t(static_cast<const ToneSound&>(s).buffer); },
-    [](const Asset& s) { return static_cast<const ToneSound&>(s).bytes; },
-    [](const QString& file) -> Asset* {
-        QFile f(file);
-        f.open(QIODevice::ReadOnly);
-        return new ToneSound(f.readLine().trimmed().toDouble());
-    }};
+// A WAV file of a 440 Hz tone, 16-bit mono at 22,050 Hz.
+void WriteToneWav(const QString& path, double seconds) {
+    const uint32_t rate = 22050, frames = uint32_t(seconds * rate), bytes = frames * 2;
+    QByteArray out;
+    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out.append(char((v >> (8 * i)) & 0xff)); };
+    auto u16 = [&](uint16_t v) { out.append(char(v & 0xff)).append(char(v >> 8)); };
+    out.append("RIFF");
+    u32(36 + bytes);
+    out.append("WAVEfmt ");
+    u32(16), u16(1), u16(1), u32(rate), u32(rate * 2), u16(2), u16(16);
+    out.append("data");
+    u32(bytes);
+    for (uint32_t i = 0; i < frames; ++i) u16(uint16_t(int16_t(8000 * std::sin(2 * M_PI * 440 * i / rate))));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(out);
+}
 
 class Audio : public ::testing::Test {
   protected:
@@ -70,16 +55,23 @@ class Audio : public ::testing::Test {
     void SetUp() override {
         ASSERT_TRUE(supported) << "OpenAL's null output could not be opened";
         BindAudioSupported(&supported);
-        SetSoundDataAccess(&toneAccess);
+        Sound::SetOutputAvailable(true);
+        ASSERT_TRUE(dir.isValid());
     }
     void TearDown() override {
         audio_stop_all();
-        for (ToneSound* s : sounds) delete s;
-        SetSoundDataAccess(nullptr);
+        for (Sound* s : sounds) delete s;
+        Sound::SetOutputAvailable(false);
         BindAudioSupported(nullptr);
     }
+    QString ToneFile(double seconds) {
+        const QString path = dir.filePath(QString("tone%1.wav").arg(seconds));
+        WriteToneWav(path, seconds);
+        return path;
+    }
     int64_t Tone(double seconds) {
-        sounds.push_back(new ToneSound(seconds));
+        sounds.push_back(new Sound(ToneFile(seconds)));
+        EXPECT_NE(sounds.back()->buffer, 0u);
         return sounds.back()->id;
     }
     // Ticks the removal like the frame timer until the instance is gone.
@@ -93,7 +85,8 @@ class Audio : public ::testing::Test {
         }
         return false;
     }
-    std::vector<ToneSound*> sounds;
+    std::vector<Sound*> sounds;
+    QTemporaryDir dir;
 };
 ALCdevice* Audio::device = nullptr;
 ALCcontext* Audio::context = nullptr;
@@ -152,30 +145,33 @@ TEST_F(Audio, DestroyingASoundStopsOnlyItsInstances) {
 }
 
 TEST_F(Audio, FilesPlayOneShotAndTakeTheirSoundAlong) {
-    QTemporaryDir dir;
-    const QString tone = dir.filePath("tone.snd"), silent = dir.filePath("silent.snd");
-    for (const auto& [path, text] : {std::pair{tone, "3"}, std::pair{silent, "0"}}) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(text);
-    }
-    const int64_t before = ToneSound::live;
-    EXPECT_EQ(audio_play_file(StringType::FromQString(silent), false, 1, 0), -1);
-    EXPECT_EQ(audio_play_file(StringType::FromQString(dir.filePath("missing.snd")), false, 1, 0), -1);
+    const QString notAudio = dir.filePath("notes.wav");
+    QFile f(notAudio);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("these are not samples");
+    f.close();
+    const size_t before = Sound::LiveSounds().size();
+    EXPECT_EQ(audio_play_file(StringType::FromQString(notAudio), false, 1, 0), -1);
+    EXPECT_EQ(audio_play_file(StringType::FromQString(dir.filePath("missing.wav")), false, 1, 0), -1);
     EXPECT_EQ(audio_play_file(StringType(), false, 1, 0), -1);
-    EXPECT_EQ(ToneSound::live, before);
+    EXPECT_EQ(Sound::LiveSounds().size(), before);
 
-    const int64_t id = audio_play_file(StringType::FromQString(tone), false, 0.25, 0);
+    const int64_t id = audio_play_file(StringType::FromQString(ToneFile(3)), false, 0.25, 0);
     ASSERT_GE(id, Asset::FirstId);
-    EXPECT_EQ(ToneSound::live, before + 1);
+    EXPECT_EQ(Sound::LiveSounds().size(), before + 1);
     ALfloat gain = 0;
     alGetSourcef(SoundInstance::All().front()->source, AL_GAIN, &gain);
     EXPECT_FLOAT_EQ(gain, 0.25f);
-    // Destroying the one-shot's sound by id goes through the instance once.
-    const int64_t soundId = SoundInstance::All().front()->sound->id;
-    audio_destroy_sound(soundId);
+    // Destroying the one-shot's sound by id goes through the instance, once.
+    audio_destroy_sound(SoundInstance::All().front()->sound->id);
     EXPECT_FALSE(audio_is_playing(id));
-    EXPECT_EQ(ToneSound::live, before);
+    EXPECT_EQ(Sound::LiveSounds().size(), before);
+
+    // A short one-shot file ends by itself and takes its sound along.
+    const int64_t shortId = audio_play_file(StringType::FromQString(ToneFile(0.1)), false, 1, 0);
+    ASSERT_GE(shortId, Asset::FirstId);
+    EXPECT_TRUE(EndsWithin(shortId, 2000));
+    EXPECT_EQ(Sound::LiveSounds().size(), before);
 }
 
 TEST_F(Audio, MissingIdsAndAudioOffGiveNeutralAnswers) {
@@ -192,8 +188,7 @@ TEST_F(Audio, MissingIdsAndAudioOffGiveNeutralAnswers) {
     bool off = false;
     BindAudioSupported(&off);
     EXPECT_EQ(audio_play_sound(sound, 0, false), -1);
-    QTemporaryDir dir;
-    EXPECT_EQ(audio_play_file(StringType::FromQString(dir.path()), false, 1, 0), -1);
+    EXPECT_EQ(audio_play_file(StringType::FromQString(ToneFile(0.5)), false, 1, 0), -1);
 }
 
 TEST_F(Audio, RefusedSourceIsAFailedPlay) {
