@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace CppProject {
 namespace {
@@ -21,8 +22,12 @@ class LayoutCheck : public ::testing::Test {
   protected:
     QTemporaryDir dir;
     QString report;
-    GraphicsApiHandler handler;  // target and clip state only; no device
+    // Target and clip state only, no device; a handler of other tests is put back.
+    GraphicsApiHandler* previousHandler = nullptr;
+    std::unique_ptr<GraphicsApiHandler> handlerOwner;
     void SetUp() override {
+        previousHandler = graphicsHandler;
+        handlerOwner = std::make_unique<GraphicsApiHandler>();
         report = dir.filePath("layout.txt");
         currentMap = ds_map_create();
         englishMap = ds_map_create();
@@ -43,7 +48,10 @@ class LayoutCheck : public ::testing::Test {
         SetLayoutPanelSource(nullptr);
         ds_map_destroy(currentMap);
         ds_map_destroy(englishMap);
+        handlerOwner.reset();
+        graphicsHandler = previousHandler;
     }
+    GraphicsApiHandler& Handler() { return *handlerOwner; }
     static void Panel(double x, double y, double w, double h) {
         panelMembers[0] = VarType(x);
         panelMembers[1] = VarType(y);
@@ -72,8 +80,8 @@ TEST_F(LayoutCheck, OverflowPastThePanelByMoreThanOneUnit) {
 }
 
 TEST_F(LayoutCheck, ClipFindingTakesPrecedenceAndOnlyWhenInsideVertically) {
-    handler.clipActive = true;
-    handler.clipRect = QRect(100, 0, 50, 100);
+    Handler().clipActive = true;
+    Handler().clipRect = QRect(100, 0, 50, 100);
     ui_layout_begin();
     layout_record_text(120, 10, 60, 20, "Cancel");    // past the clip, inside the panel
     layout_record_text(120, 95, 60, 20, "Name");      // below the clip: not judged against it
@@ -96,9 +104,9 @@ TEST_F(LayoutCheck, OverlapsNeedMoreThanTwoByAThirdOfTheSmallerHeight) {
     // Lines on another target or in another panel never overlap.
     ui_layout_begin();
     layout_record_text(10, 100, 60, 20, "Cancel");
-    handler.currentTarget = reinterpret_cast<Surface*>(&handler);
+    Handler().currentTarget = reinterpret_cast<Surface*>(&Handler());
     layout_record_text(40, 95, 60, 20, "Apply changes");
-    handler.currentTarget = nullptr;
+    Handler().currentTarget = nullptr;
     Panel(0, 0, 400, 299);
     layout_record_text(40, 95, 60, 20, "Name");
     EXPECT_EQ(End(), 0);
