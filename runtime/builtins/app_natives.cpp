@@ -1,0 +1,191 @@
+// Keybind update, cached colour parsing, hold-keyframe questions and the
+// cached file test.
+#include "runtime/builtins/app_natives.h"
+
+#include "generated/project/objects/object_types.h"
+#include "runtime/app/log.h"
+#include "runtime/builtins/file_builtins.h"
+#include "runtime/builtins/input_state.h"
+#include "runtime/core/instance_list.h"
+#include "runtime/core/list.h"
+#include "runtime/core/script.h"
+#include "runtime/core/script_adapter.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <vector>
+
+namespace CppProject {
+
+namespace {
+
+constexpr int64_t KeyCtrl = 17, KeyShift = 16, KeyAlt = 18;
+constexpr int64_t KeyUnbound = -1, KeyModifiersOnly = -4;
+constexpr int64_t HoldTargetSlot = 350;
+constexpr int64_t NoObject = -4;
+
+// Element i of a keybind's keys (Undefined when keys holds no elements).
+VarType KeyElement(const VarType& keys, int64_t i) {
+    if (keys.type != VarType::TArray) return VarType();
+    return keys.Arr()->Get(i);
+}
+
+VarType CallScriptVersion(const char* name, const VarType& argument) {
+    const int64_t index = Asset::IndexByName(QString::fromLatin1(name));
+    Asset* a = index > 0 ? Asset::IndexEntry(index) : nullptr;
+    if (!a || a->kind != AssetKind::Script)
+        FatalErrorAt(QStringLiteral("Script not implemented: ") + QString::fromLatin1(name),
+                     "CppProject::hex_to_color", __LINE__);
+    VarType arg = argument;
+    return static_cast<Script*>(a)->Call(-4, -4, VarArgs(&arg, &arg + 1));
+}
+
+QHash<int64_t, int64_t>& ColourCache() {
+    static QHash<int64_t, int64_t> cache;
+    return cache;
+}
+
+struct HoldEntry {
+    int64_t size = 0;
+    VarType stamp;
+    bool result = false;
+};
+QHash<int64_t, HoldEntry>& HoldCache() {
+    static QHash<int64_t, HoldEntry> cache;
+    return cache;
+}
+
+struct FileCache {
+    QHash<int64_t, double> results;
+    bool started = false;
+    int64_t generation = 0;
+    VarType context1, context2;
+};
+FileCache& Files() {
+    static FileCache cache;
+    return cache;
+}
+int64_t fileStateGeneration = 0;
+bool fileStateConnected = false;
+
+// The file test of the utilities: 0 for an empty text.
+double FileExistsLib(const VarType& path) {
+    const QString text = path.ToStr().ToQString();
+    if (text.isEmpty()) return 0;
+    return lib_file_exists(text) ? 1 : 0;
+}
+
+}  // namespace
+
+bool keybind_check_native(obj_keybind& k, int64_t mode, bool ctrl, bool shift, bool alt) {
+    const VarType key = KeyElement(k.keybind, 0);
+    if (k.keybind.type == VarType::TArray && key.EqualInt(KeyUnbound)) return false;
+    const int64_t code = key.ToInt();
+    const bool state = mode == 0   ? keyboard_check(code)
+                       : mode == 1 ? keyboard_check_pressed(code)
+                                   : keyboard_check_released(code);
+    const bool none = key.EqualInt(KeyModifiersOnly);
+    if (mode == 0) {
+        auto match = [&](bool down, const VarType& wanted) {
+            return down == wanted.ToBool() || (k.loose_modifiers && !(wanted > 0));
+        };
+        k.ctrl_ok = match(ctrl, KeyElement(k.keybind, 1));
+        k.shift_ok = match(shift, KeyElement(k.keybind, 2));
+        k.alt_ok = match(alt, KeyElement(k.keybind, 3));
+    }
+    return (state || none) && k.ctrl_ok && k.shift_ok && k.alt_ok;
+}
+
+void app_update_keybinds() {
+    const bool ctrl = keyboard_check(KeyCtrl), shift = keyboard_check(KeyShift), alt = keyboard_check(KeyAlt);
+    const bool cameraBusy =
+        AppInstance && AppInstance->interface_busy.ToStr().ToQString().contains(QLatin1String("camera"));
+    // Each keybind's answer depends on itself and the modifiers only, so the
+    // walk order of the live keybinds does not matter.
+    std::vector<obj_keybind*> keybinds;
+    for (int64_t id : InstanceList::Ids(InstanceList::Find(obj_keybind::TypeNumber, false)))
+        if (auto* k = static_cast<obj_keybind*>(Asset::Find(id, AssetKey(AssetKind::Object, obj_keybind::TypeNumber))))
+            keybinds.push_back(k);
+    bool cameraTookOver = false;
+    for (obj_keybind* k : keybinds) {
+        const bool held = keybind_check_native(*k, 0, ctrl, shift, alt);
+        k->released = false;
+        if (k->active > 0) k->released = keybind_check_native(*k, 2, ctrl, shift, alt);
+        k->pressed = keybind_check_native(*k, 1, ctrl, shift, alt);
+        k->active.AssignBool(held);
+        if (k->pressed && k->loose_modifiers && cameraBusy) cameraTookOver = true;
+    }
+    if (!cameraTookOver) return;
+    for (obj_keybind* k : keybinds) {
+        if (k->loose_modifiers) continue;
+        k->pressed = false;
+        k->active.AssignBool(false);
+    }
+}
+
+VarType hex_to_color(const VarType& text) {
+    if (text.type != VarType::TString) return VarType(CallScriptVersion("hex_to_color_scripted", text).ToInt());
+    QHash<int64_t, int64_t>& cache = ColourCache();
+    const int64_t key = text.Str()->ResolvedId();
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd()) return VarType(found.value());
+    const int64_t colour = CallScriptVersion("hex_to_color_scripted", text).ToInt();
+    if (cache.size() > 8192) cache.clear();
+    cache.insert(key, colour);
+    return VarType(colour);
+}
+
+bool hold_keyframes_any_target(int64_t listId) {
+    auto* list = static_cast<List*>(Asset::Find(listId, AssetKey(AssetKind::List, 0, true)));
+    for (int64_t i = 0; i < list->Size(); ++i) {
+        auto* keyframe = static_cast<obj_keyframe*>(Asset::FindValue(
+            list->Get(i).value, AssetKey(AssetKind::Object, obj_keyframe::TypeNumber, true)));
+        if (keyframe->value.type != VarType::TArray) continue;
+        if (!keyframe->value.Arr()->Get(HoldTargetSlot).EqualInt(NoObject)) return true;
+    }
+    return false;
+}
+
+bool hold_keyframes_any_target_kept(int64_t listId, const VarType& stamp) {
+    auto* list = static_cast<List*>(Asset::Find(listId, AssetKey(AssetKind::List, 0, true)));
+    QHash<int64_t, HoldEntry>& cache = HoldCache();
+    const auto found = cache.constFind(listId);
+    if (found != cache.constEnd() && found->size == list->Size() && found->stamp == stamp) return found->result;
+    const bool result = hold_keyframes_any_target(listId);
+    if (found == cache.constEnd() && cache.size() > 4096) cache.clear();
+    cache.insert(listId, HoldEntry{list->Size(), stamp, result});
+    return result;
+}
+
+void FileStateChanged() { ++fileStateGeneration; }
+
+double ui_file_exists_cached(const VarType& path, const VarType& context1, const VarType& context2) {
+    if (path.type != VarType::TString) return FileExistsLib(path);
+    if (!fileStateConnected && qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        fileStateConnected = true;
+        QObject::connect(qGuiApp, &QGuiApplication::applicationStateChanged, [] { FileStateChanged(); });
+    }
+    FileCache& cache = Files();
+    if (!cache.started || cache.generation != fileStateGeneration || !(cache.context1 == context1) ||
+        !(cache.context2 == context2) || cache.results.size() > 1024) {
+        cache.results.clear();
+        cache.started = true;
+        cache.generation = fileStateGeneration;
+        cache.context1 = context1;
+        cache.context2 = context2;
+    }
+    const int64_t key = path.Str()->ResolvedId();
+    const auto found = cache.results.constFind(key);
+    if (found != cache.results.constEnd()) return found.value();
+    const double result = FileExistsLib(path);
+    cache.results.insert(key, result);
+    return result;
+}
+
+ZB_SCRIPT(app_update_keybinds);
+ZB_SCRIPT(hex_to_color);
+ZB_SCRIPT(hold_keyframes_any_target);
+ZB_SCRIPT(hold_keyframes_any_target_kept);
+ZB_SCRIPT(ui_file_exists_cached);
+
+}  // namespace CppProject

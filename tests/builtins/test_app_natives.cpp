@@ -1,0 +1,211 @@
+// Application natives: keybinds against the key table (unbound, modifier-only,
+// free modifiers, the camera take-over), the colour cache in front of its
+// script, the hold-keyframe cache and the file cache's invalidation.
+#include "runtime/builtins/app_natives.h"
+
+#include "generated/project/objects/object_types.h"
+#include "project/objects/object_catalogue.h"
+#include "project/objects/object_events.h"
+#include "runtime/builtins/ds_builtins.h"
+#include "runtime/builtins/input_state.h"
+#include "runtime/core/list.h"
+#include "runtime/core/script.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace CppProject {
+namespace {
+
+VarType NoOp(int64_t, int64_t, const VarArgs&) { return VarType(); }
+
+constexpr int64_t KeyW = 87, KeyS = 83, Ctrl = 17, Shift = 16;
+
+VarType Keys(int64_t key, bool ctrl, bool shift, bool alt) {
+    VarType v;
+    v[0] = VarType(key);
+    v[1] = VarType(ctrl);
+    v[2] = VarType(shift);
+    v[3] = VarType(alt);
+    return v;
+}
+
+class Keybinds : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ObjectEvents::Bind("keybind_event_create", ScriptCallable{&NoOp, nullptr});
+        const TypeInfo* info = FindTypeInfo(app::TypeNumber);
+        ObjectEvents::Bind(QString::fromUtf8(info->createEvent), ScriptCallable{&NoOp, nullptr});
+        InputState::ClearAll();
+    }
+    void TearDown() override {
+        for (obj_keybind* k : made) Object::Destroy(k);
+        if (appObject) Object::Destroy(appObject);
+        Object::FreeDestroyed();
+        InputState::ClearAll();
+    }
+    obj_keybind* Bind(const VarType& keys, bool freeModifiers = false) {
+        auto* k = new obj_keybind();
+        k->keybind = keys;
+        k->loose_modifiers = freeModifiers;
+        made.push_back(k);
+        return k;
+    }
+    static void Key(int64_t code, bool down) {
+        InputState::SetKeyState(InputState::KeyState(code), down);
+        InputState::UpdateAnyKey();
+    }
+    // One step: the update, then the end of the frame.
+    static void Step() {
+        app_update_keybinds();
+        InputState::EndFrame();
+    }
+    std::vector<obj_keybind*> made;
+    app* appObject = nullptr;
+};
+
+TEST_F(Keybinds, UnboundNeverFiresAndModifierOnlyFiresWhileItsModifiersMatch) {
+    obj_keybind* unbound = Bind(Keys(-1, false, false, false));
+    obj_keybind* ctrlOnly = Bind(Keys(-4, true, false, false));
+    obj_keybind* w = Bind(Keys(KeyW, false, false, false));
+
+    Key(KeyW, true);
+    app_update_keybinds();
+    EXPECT_FALSE(unbound->pressed);
+    EXPECT_FALSE(unbound->active.ToBool());
+    EXPECT_TRUE(w->pressed);
+    EXPECT_TRUE(w->active.ToBool());
+    EXPECT_FALSE(ctrlOnly->active.ToBool());
+    InputState::EndFrame();
+
+    Key(Ctrl, true);
+    app_update_keybinds();
+    EXPECT_TRUE(ctrlOnly->active.ToBool());
+    EXPECT_TRUE(ctrlOnly->pressed);  // every step, not only the first
+    EXPECT_FALSE(w->active.ToBool()) << "Ctrl held: W without Ctrl does not match";
+    InputState::EndFrame();
+    Step();
+    EXPECT_TRUE(ctrlOnly->pressed);
+
+    Key(Ctrl, false);
+    Step();
+    EXPECT_FALSE(ctrlOnly->active.ToBool());
+    EXPECT_TRUE(w->active.ToBool());
+    EXPECT_FALSE(w->released);
+    Key(KeyW, false);
+    app_update_keybinds();
+    EXPECT_FALSE(w->active.ToBool());
+    EXPECT_TRUE(w->released);
+}
+
+TEST_F(Keybinds, FreeModifiersTolerateExtraModifiersOnly) {
+    obj_keybind* strict = Bind(Keys(KeyW, false, false, false));
+    obj_keybind* loose = Bind(Keys(KeyW, false, false, false), true);
+    obj_keybind* wantsShift = Bind(Keys(KeyS, false, true, false), true);
+    Key(Shift, true);
+    Key(KeyW, true);
+    Key(KeyS, true);
+    app_update_keybinds();
+    EXPECT_FALSE(strict->active.ToBool());
+    EXPECT_TRUE(loose->active.ToBool());
+    EXPECT_TRUE(wantsShift->active.ToBool());
+    Key(Shift, false);
+    app_update_keybinds();
+    EXPECT_FALSE(wantsShift->active.ToBool()) << "a wanted modifier is still required";
+}
+
+TEST_F(Keybinds, CameraKeyTakesOverWhileTheInterfaceIsBusyWithTheCamera) {
+    appObject = new app();
+    obj_keybind* forward = Bind(Keys(KeyW, false, false, false), true);
+    obj_keybind* save = Bind(Keys(KeyS, false, false, false));
+    Key(KeyW, true);
+    Key(KeyS, true);
+    app_update_keybinds();
+    EXPECT_TRUE(save->pressed) << "not busy: no take-over";
+    InputState::EndFrame();
+
+    Key(KeyW, false);
+    Key(KeyS, false);
+    InputState::EndFrame();
+    appObject->interface_busy = VarType(StringType::FromQString("view_camera_move"));
+    Key(KeyW, true);
+    Key(KeyS, true);
+    app_update_keybinds();
+    EXPECT_TRUE(forward->pressed);
+    EXPECT_TRUE(forward->active.ToBool());
+    EXPECT_FALSE(save->pressed);
+    EXPECT_FALSE(save->active.ToBool());
+}
+
+int64_t colourCalls = 0;
+VarType CountingHex(int64_t, int64_t, const VarArgs& args) {
+    ++colourCalls;
+    return VarType(args[0].ToStr().ToQString().toLongLong(nullptr, 16));
+}
+
+TEST(AppNatives, ColourTextsAreParsedOncePerText) {
+    Script script("hex_to_color_scripted", 2249, ScriptCallable{&CountingHex, "hex_to_color_scripted"});
+    colourCalls = 0;
+    const VarType text(StringType::FromQString("00ff80"));
+    EXPECT_EQ(hex_to_color(text).ToInt(), 0x00ff80);
+    const VarType result = hex_to_color(VarType(StringType::FromQString("00ff80")));
+    EXPECT_EQ(result.type, VarType::TInteger);
+    EXPECT_EQ(result.ToInt(), 0x00ff80);
+    EXPECT_EQ(colourCalls, 1);
+    // Other values are not cached.
+    hex_to_color(VarType(int64_t(10)));
+    hex_to_color(VarType(int64_t(10)));
+    EXPECT_EQ(colourCalls, 3);
+}
+
+TEST(AppNatives, HoldCacheKeepsItsAnswerUntilSizeOrStampChange) {
+    ObjectEvents::Bind("keyframe_event_destroy", ScriptCallable{&NoOp, nullptr});
+    std::vector<obj_keyframe*> frames;
+    const int64_t list = ds_list_create();
+    auto add = [&](int64_t holdTarget) {
+        auto* k = new obj_keyframe();
+        VarType values;
+        values[506] = VarType(int64_t(-4));
+        values[350] = VarType(holdTarget);
+        k->value = values;
+        frames.push_back(k);
+        static_cast<List*>(Asset::Find(list, AssetKey(AssetKind::List)))->Append(VarType(k->id));
+        return k;
+    };
+    EXPECT_FALSE(hold_keyframes_any_target(list));
+    add(-4);
+    obj_keyframe* second = add(-4);
+    const VarType stamp1(int64_t(1)), stamp2(int64_t(2));
+    EXPECT_FALSE(hold_keyframes_any_target_kept(list, stamp1));
+    (*second->value.Arr())[350] = VarType(int64_t(12345));
+    EXPECT_TRUE(hold_keyframes_any_target(list));
+    EXPECT_FALSE(hold_keyframes_any_target_kept(list, stamp1)) << "same size and stamp: the old answer";
+    EXPECT_TRUE(hold_keyframes_any_target_kept(list, stamp2));
+    (*second->value.Arr())[350] = VarType(int64_t(-4));
+    add(-4);
+    EXPECT_FALSE(hold_keyframes_any_target_kept(list, stamp2)) << "the list grew";
+    ds_list_destroy(list);
+    for (obj_keyframe* k : frames) Object::Destroy(k);
+    Object::FreeDestroyed();
+}
+
+TEST(AppNatives, FileCacheStartsAfreshAfterAStateChangeOrNewContext) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("skin.png");
+    const VarType p(StringType::FromQString(path)), c1(int64_t(1)), c2(StringType::FromQString("skins"));
+    EXPECT_EQ(ui_file_exists_cached(p, c1, c2), 0);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    EXPECT_EQ(ui_file_exists_cached(p, c1, c2), 0) << "cached while nothing changed";
+    FileStateChanged();
+    EXPECT_EQ(ui_file_exists_cached(p, c1, c2), 1);
+    QFile::remove(path);
+    EXPECT_EQ(ui_file_exists_cached(p, c1, c2), 1);
+    EXPECT_EQ(ui_file_exists_cached(p, c1, VarType(StringType::FromQString("other"))), 0);
+    EXPECT_EQ(ui_file_exists_cached(VarType(StringType()), c1, c2), 0);
+}
+
+}  // namespace
+}  // namespace CppProject
