@@ -17,14 +17,15 @@
 #include <memory>
 
 class QApplication;
+class QDialog;
 class QKeyEvent;
 class QNetworkAccessManager;
 class QNetworkReply;
 class QWidget;
 class QEvent;
 class QTimerEvent;
-typedef struct ALCdevice ALCdevice;
-typedef struct ALCcontext ALCcontext;
+struct ALCdevice_struct;
+struct ALCcontext_struct;
 
 namespace CppProject {
 
@@ -90,8 +91,11 @@ class AppHandler : public QObject {
     int64_t idleEntries = 0, idleExitsChanged = 0, idleExitsNotOk = 0, idleExitsDisabled = 0;
     std::chrono::steady_clock::time_point startClock;
     QElapsedTimer elapsedTimer;
-    // Device pixels per interface unit (written only by interface_scale_set).
-    double interfaceScale = 1.0;
+    // Device pixels per interface unit: reads the system built-ins' one
+    // value (InterfaceScale(), written only by interface_scale_set).
+    struct ScaleView {
+        operator double() const;
+    } interfaceScale;
     int64_t scaleFilter = 0;
     // Save the next presented frame of window captureWindowId (0: main).
     QString capturePath;
@@ -103,8 +107,8 @@ class AppHandler : public QObject {
     int64_t fpsStamp = 0;
     QNetworkAccessManager* network = nullptr;  // owned (child of the handler)
     int64_t nextHttpId = 1;
-    ALCdevice* alDevice = nullptr;
-    ALCcontext* alContext = nullptr;
+    ALCdevice_struct* alDevice = nullptr;  // ALCdevice*
+    ALCcontext_struct* alContext = nullptr;
     bool audioSupported = false;
     QHash<int64_t, int> cursorMap;  // script cursor code -> Qt::CursorShape
     QHash<int, int64_t> keyMap;     // Qt key -> Windows virtual-key code
@@ -115,6 +119,10 @@ class AppHandler : public QObject {
     // Start-up (run once; throws nothing: a failure ends the process with
     // exit code 1 after the error dialog or, in test runs, at once).
     AppHandler(int& argc, char** argv);
+    // A handler that starts nothing (no application, window or timer): the
+    // key tables and the fatal path for tests. It does not become appHandler.
+    struct Bare {};
+    explicit AppHandler(Bare);
     ~AppHandler() override;
     AppHandler(const AppHandler&) = delete;
     AppHandler& operator=(const AppHandler&) = delete;
@@ -135,13 +143,12 @@ class AppHandler : public QObject {
     void SetKeyState(KeyRecord& record, bool down) { InputState::SetKeyState(record, down); }
     // A press or release from a window's key catcher: the codes of the key
     // and, for modifiers, both sides.
-    void KeyEvent(int qtKey, uint32_t nativeVirtualKey, bool down);
-    void SetSideKey(uint32_t scanCode, bool down);
+    void KeyEvent(int qtKey, int qtModifiers, uint32_t nativeScanCode, bool down);
+    // The left/right record of a modifier, by its X11 keysym.
+    void SetSideKey(uint32_t nativeVirtualKey, bool down);
     void UpdateAnyKey() { InputState::UpdateAnyKey(); }
     void SyncModifiers(int qtModifiers);
     void ReleaseAllKeys();
-    // The code a Qt key maps to: the table, else the native virtual key.
-    int64_t KeyCode(int qtKey, uint32_t nativeVirtualKey) const;
 
     // Idle rate.
     bool IdleEnabled();
@@ -154,7 +161,7 @@ class AppHandler : public QObject {
     void HttpEvent(const HttpResult& result);
 
     // Runs a modal dialog inside a tick: input released, inDialog set.
-    int ExecDialog(class QDialog& dialog);
+    int ExecDialog(QDialog& dialog);
 
     // The interval the frame loop re-arms its timer with (ms).
     struct RearmInput {
@@ -174,7 +181,6 @@ class AppHandler : public QObject {
   private:
     friend class AppWindow;
     friend struct AppHandlerTestAccess;
-    std::unique_ptr<QApplication> ownedApplication;
     // Frame-loop state.
     int32_t frameCounter = 0;
     int64_t housekeepingStamp = 0;
@@ -185,6 +191,8 @@ class AppHandler : public QObject {
     void StepWindows(bool idleAllowed, bool& frameUnchanged, double& presentMs);
     bool WindowsQuiet();
     void EndRequested();
+    void StartUp(int& argc, char** argv);
+    [[noreturn]] void StartupFailed(const QString& text);
 };
 
 // The one handler; null before start-up and after the main window closed.
