@@ -30,12 +30,13 @@ VarType KeyElement(const VarType& keys, int64_t i) {
     return keys.Arr()->Get(i);
 }
 
-VarType CallScriptVersion(const char* name, const VarType& argument) {
+// A script this file stands on, by its asset-table name; one that is not
+// built is the fatal "Script not implemented: " error.
+VarType CallScript(const char* name, const VarType& argument, const char* caller) {
     const int64_t index = Asset::IndexByName(QString::fromLatin1(name));
     Asset* a = index > 0 ? Asset::IndexEntry(index) : nullptr;
     if (!a || a->kind != AssetKind::Script)
-        FatalErrorAt(QStringLiteral("Script not implemented: ") + QString::fromLatin1(name),
-                     "CppProject::hex_to_color", __LINE__);
+        FatalErrorAt(QStringLiteral("Script not implemented: ") + QString::fromLatin1(name), caller, __LINE__);
     VarType arg = argument;
     return static_cast<Script*>(a)->Call(-4, -4, VarArgs(&arg, &arg + 1));
 }
@@ -66,6 +67,21 @@ FileCache& Files() {
     return cache;
 }
 int64_t fileStateGeneration = 0;
+
+obj_timeline* FindTimeline(int64_t id) {
+    return static_cast<obj_timeline*>(Asset::Find(id, AssetKey(AssetKind::Object, obj_timeline::TypeNumber)));
+}
+
+// The timelines, newest first.
+std::vector<obj_timeline*> Timelines() {
+    std::vector<obj_timeline*> out;
+    for (int64_t id : InstanceList::Ids(InstanceList::Find(obj_timeline::TypeNumber, false)))
+        if (obj_timeline* t = FindTimeline(id)) out.push_back(t);
+    return out;
+}
+
+bool IsSpring(const obj_timeline& t) { return t.phys_settings.Get(0).EqualInt(2); }
+bool CollidesWithSprings(const obj_timeline& t) { return t.phys_settings.Get(26).ToBool(); }
 bool fileStateConnected = false;
 
 // The file test of the utilities: 0 for an empty text.
@@ -124,12 +140,12 @@ void app_update_keybinds() {
 }
 
 VarType hex_to_color(const VarType& text) {
-    if (text.type != VarType::TString) return VarType(CallScriptVersion("hex_to_color_scripted", text).ToInt());
+    if (text.type != VarType::TString) return VarType(CallScript("hex_to_color_scripted", text, "CppProject::hex_to_color").ToInt());
     QHash<int64_t, int64_t>& cache = ColourCache();
     const int64_t key = text.Str()->ResolvedId();
     const auto found = cache.constFind(key);
     if (found != cache.constEnd()) return VarType(found.value());
-    const int64_t colour = CallScriptVersion("hex_to_color_scripted", text).ToInt();
+    const int64_t colour = CallScript("hex_to_color_scripted", text, "CppProject::hex_to_color").ToInt();
     if (cache.size() > 8192) cache.clear();
     cache.insert(key, colour);
     return VarType(colour);
@@ -182,7 +198,37 @@ double ui_file_exists_cached(const VarType& path, const VarType& context1, const
     return result;
 }
 
+bool phys_interactive_any(int64_t listId) {
+    auto* list = static_cast<List*>(Asset::Find(listId, AssetKey(AssetKind::List, 0, true)));
+    for (int64_t i = 0; i < list->Size(); ++i) {
+        const obj_timeline* t = FindTimeline(list->Get(i).value.ToInt());
+        if (!t || t->interactive_active || IsSpring(*t)) return true;
+    }
+    return false;
+}
+
+ArrType phys_spring_collide_candidates() {
+    ArrType result;
+    const std::vector<obj_timeline*> timelines = Timelines();
+    bool any = false;
+    for (const obj_timeline* t : timelines)
+        if (IsSpring(*t) && CollidesWithSprings(*t)) any = true;
+    if (!any) return result;
+    int64_t n = 0;
+    for (obj_timeline* t : timelines) {
+        if (!t->IsLive() || t->hide.ToBool()) continue;
+        const VarType source =
+            CallScript("phys_tl_spring_source", VarType(t->id), "CppProject::phys_spring_collide_candidates");
+        if (source.EqualInt(-4)) continue;
+        const obj_timeline* s = FindTimeline(source.ToInt());
+        if (s && CollidesWithSprings(*s)) result[n++] = VarType(t->id);
+    }
+    return result;
+}
+
 ZB_SCRIPT(app_update_keybinds);
+ZB_SCRIPT(phys_interactive_any);
+ZB_SCRIPT(phys_spring_collide_candidates);
 ZB_SCRIPT(hex_to_color);
 ZB_SCRIPT(hold_keyframes_any_target);
 ZB_SCRIPT(hold_keyframes_any_target_kept);

@@ -1,8 +1,9 @@
-// Native versions of application scripts that run every step or for every
-// drawn control: the keybind update, colour parsing, hold-keyframe questions
-// and the file-exists test, each with its process-wide cache.
+// Native versions of application scripts that run every step, for every
+// drawn control or over every timeline: the keybind update, colour parsing,
+// hold-keyframe and physics-timeline questions and the file-exists test.
 #pragma once
 
+#include "runtime/core/arr_type.h"
 #include "runtime/core/var_type.h"
 
 #include <cstdint>
@@ -27,6 +28,13 @@ VarType hex_to_color(const VarType& text);
 bool hold_keyframes_any_target(int64_t list);
 // The same answer, remembered per list with its size and the caller's stamp.
 bool hold_keyframes_any_target_kept(int64_t list, const VarType& stamp);
+
+// Whether a timeline of the list (ids) is interactive, a spring, or gone.
+bool phys_interactive_any(int64_t list);
+// The visible timelines whose spring source collides with springs (element
+// 26 of its physics settings), newest first; empty when no spring timeline
+// collides at all.
+ArrType phys_spring_collide_candidates();
 
 // The file test of a path, remembered until the application's state changes
 // (activated, deactivated, hidden, suspended) or either context value does.

@@ -209,3 +209,83 @@ TEST(AppNatives, FileCacheStartsAfreshAfterAStateChangeOrNewContext) {
 
 }  // namespace
 }  // namespace CppProject
+
+namespace CppProject {
+namespace {
+
+int64_t springSourceOf[4];  // timeline index -> source index, -1 for none
+std::vector<obj_timeline*>* springTimelines = nullptr;
+VarType SpringSource(int64_t, int64_t, const VarArgs& args) {
+    for (size_t i = 0; i < springTimelines->size(); ++i)
+        if ((*springTimelines)[i]->id == args[0].ToInt())
+            return VarType(springSourceOf[i] < 0 ? int64_t(-4) : (*springTimelines)[springSourceOf[i]]->id);
+    return VarType(int64_t(-4));
+}
+
+class PhysicsTimelines : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* e : {"tl_event_create", "tl_event_destroy"})
+            ObjectEvents::Bind(e, ScriptCallable{&NoOp, nullptr});
+        springTimelines = &timelines;
+    }
+    void TearDown() override {
+        for (obj_timeline* t : timelines)
+            if (t->IsLive()) Object::Destroy(t);
+        Object::FreeDestroyed();
+        springTimelines = nullptr;
+    }
+    obj_timeline* Timeline(int64_t kind = 0, bool collide = false) {
+        auto* t = new obj_timeline();
+        t->phys_settings[0] = VarType(kind);
+        t->phys_settings[26] = VarType(collide);
+        timelines.push_back(t);
+        return t;
+    }
+    std::vector<obj_timeline*> timelines;
+};
+
+TEST_F(PhysicsTimelines, InteractiveAnyCountsInteractiveSpringAndDeletedTimelines) {
+    obj_timeline* plain = Timeline();
+    obj_timeline* spring = Timeline(2);
+    obj_timeline* interactive = Timeline();
+    interactive->interactive_active = true;
+    obj_timeline* gone = Timeline();
+    const int64_t goneId = gone->id;
+    Object::Destroy(gone);
+    auto answer = [](std::initializer_list<int64_t> ids) {
+        const int64_t list = ds_list_create();
+        for (int64_t id : ids) static_cast<List*>(Asset::Find(list, AssetKey(AssetKind::List)))->Append(VarType(id));
+        const bool result = phys_interactive_any(list);
+        ds_list_destroy(list);
+        return result;
+    };
+    EXPECT_FALSE(answer({}));
+    EXPECT_FALSE(answer({plain->id}));
+    EXPECT_TRUE(answer({plain->id, spring->id}));
+    EXPECT_TRUE(answer({interactive->id}));
+    EXPECT_TRUE(answer({plain->id, goneId}));
+}
+
+TEST_F(PhysicsTimelines, CollideCandidatesFollowTheirSpringSource) {
+    Timeline(2, false);
+    // No spring collides: answered without asking for any spring source
+    // (the source script is not even registered yet).
+    EXPECT_EQ(phys_spring_collide_candidates().length, 0);
+
+    Script source("phys_tl_spring_source", 5656, ScriptCallable{&SpringSource, "phys_tl_spring_source"});
+    obj_timeline* root = Timeline(2, true);       // 1
+    obj_timeline* child = Timeline();             // 2, follows root
+    obj_timeline* hidden = Timeline();            // 3, follows root but hidden
+    hidden->hide = VarType(true);
+    const int64_t map[4] = {-1, 1, 1, 1};
+    std::copy(map, map + 4, springSourceOf);
+    const ArrType result = phys_spring_collide_candidates();
+    ASSERT_EQ(result.length, 2);
+    EXPECT_EQ(result.Get(0).ToInt(), child->id);  // newest first
+    EXPECT_EQ(result.Get(0).type, VarType::TInteger);
+    EXPECT_EQ(result.Get(1).ToInt(), root->id);
+}
+
+}  // namespace
+}  // namespace CppProject
