@@ -168,7 +168,7 @@ bool hold_keyframes_any_target_kept(int64_t listId, const VarType& stamp) {
     const auto found = cache.constFind(listId);
     if (found != cache.constEnd() && found->size == list->Size() && found->stamp == stamp) return found->result;
     const bool result = hold_keyframes_any_target(listId);
-    if (found == cache.constEnd() && cache.size() > 4096) cache.clear();
+    if (cache.size() > 4096) cache.clear();
     cache.insert(listId, HoldEntry{list->Size(), stamp, result});
     return result;
 }

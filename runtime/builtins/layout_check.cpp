@@ -2,6 +2,8 @@
 // interface layout check.
 #include "runtime/builtins/layout_check.h"
 
+#include "generated/project/objects/object_types.h"
+
 #include "runtime/core/map.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/graphics/graphics_handler.h"
@@ -32,7 +34,6 @@ struct LayoutState {
 };
 
 std::unique_ptr<LayoutState> state;
-LayoutPanelSource panelSource = nullptr;
 LayoutLanguageSource languageSource = nullptr;
 
 // Halves away from zero, as the report writes every number.
@@ -44,15 +45,15 @@ double MemberNumber(const VarType* v) {
     return v->ToReal();
 }
 
+// The area the interface is being laid out in: the program state object's
+// content box.
 LayoutRect CurrentPanel() {
     LayoutRect box;
-    if (!panelSource) return box;
-    const VarType* members[4] = {nullptr, nullptr, nullptr, nullptr};
-    panelSource(members);
-    box.left = MemberNumber(members[0]);
-    box.top = MemberNumber(members[1]);
-    box.width = MemberNumber(members[2]);
-    box.height = MemberNumber(members[3]);
+    if (!AppInstance) return box;
+    box.left = MemberNumber(&AppInstance->content_x);
+    box.top = MemberNumber(&AppInstance->content_y);
+    box.width = MemberNumber(&AppInstance->content_width);
+    box.height = MemberNumber(&AppInstance->content_height);
     return box;
 }
 
@@ -100,12 +101,6 @@ bool SamePanel(const LayoutRect& a, const LayoutRect& b) {
 }
 
 }  // namespace
-
-LayoutPanelSource SetLayoutPanelSource(LayoutPanelSource source) {
-    const LayoutPanelSource previous = panelSource;
-    panelSource = source;
-    return previous;
-}
 
 LayoutLanguageSource SetLayoutLanguageSource(LayoutLanguageSource source) {
     const LayoutLanguageSource previous = languageSource;

@@ -28,13 +28,11 @@ struct LayoutTextRecord {
     LayoutRect clip;
 };
 
-// Where the check finds what it does not own. The program state object
-// installs the panel source (its four members holding x, y, width and height
-// of the area being laid out; null pointers count as 0); the interface texts
-// install the map source (the ids of the current-language and English
-// maps). Each setter gives the previous source.
-using LayoutPanelSource = void (*)(const VarType* out[4]);
-LayoutPanelSource SetLayoutPanelSource(LayoutPanelSource source);
+// The panel box of a record is the program state object's content box
+// (content_x, content_y, content_width, content_height; members that are not
+// numbers count as 0). The interface texts install the map source: the ids
+// of the current-language and English maps. The setter gives the previous
+// source.
 using LayoutLanguageSource = void (*)(int64_t& currentMap, int64_t& englishMap);
 LayoutLanguageSource SetLayoutLanguageSource(LayoutLanguageSource source);
 

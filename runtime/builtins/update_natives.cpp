@@ -197,8 +197,8 @@ StringType update_apply_files(StringType updateFolder, StringType installFolder,
             renamed << destination;
         }
         if (!QFile::copy(file, destination)) {
-            // A copy cut short leaves a partial file that would block the
-            // original's way back.
+            // Whatever a failed copy left at the destination would block the
+            // original's way back (a rename never replaces a file).
             QFile::remove(destination);
             rollBack();
             return StringType::FromQString("could not copy " + relative);

@@ -3,6 +3,9 @@
 // labels and the appended, sorted report.
 #include "runtime/builtins/layout_check.h"
 
+#include "generated/project/objects/object_types.h"
+#include "project/objects/object_catalogue.h"
+#include "project/objects/object_events.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/builtins/collection_builtins.h"
 #include "runtime/graphics/graphics_handler.h"
@@ -15,7 +18,7 @@
 namespace CppProject {
 namespace {
 
-VarType panelMembers[4];
+VarType NoOp(int64_t, int64_t, const VarArgs&) { return VarType(); }
 int64_t currentMap = 0, englishMap = 0;
 
 class LayoutCheck : public ::testing::Test {
@@ -36,28 +39,29 @@ class LayoutCheck : public ::testing::Test {
         ds_map_add(currentMap, VarType(StringType::FromQString("ok")), VarType(StringType::FromQString(" Okay ")));
         ds_map_add(currentMap, VarType(StringType::FromQString("n")), VarType(int64_t(5)));
         SetLayoutLanguageSource([](int64_t& c, int64_t& e) { c = currentMap, e = englishMap; });
-        SetLayoutPanelSource([](const VarType* out[4]) {
-            for (int i = 0; i < 4; ++i) out[i] = &panelMembers[i];
-        });
+        ObjectEvents::Bind(QString::fromUtf8(FindTypeInfo(app::TypeNumber)->createEvent), ScriptCallable{&NoOp, nullptr});
+        appObject = new app();
         Panel(0, 0, 400, 300);
     }
     void TearDown() override {
         ui_layout_begin();  // leaves no records behind for the next test
         ui_layout_end(StringType(), StringType());
         SetLayoutLanguageSource(nullptr);
-        SetLayoutPanelSource(nullptr);
+        Object::Destroy(appObject);
+        Object::FreeDestroyed();
         ds_map_destroy(currentMap);
         ds_map_destroy(englishMap);
         handlerOwner.reset();
         graphicsHandler = previousHandler;
     }
     GraphicsApiHandler& Handler() { return *handlerOwner; }
-    static void Panel(double x, double y, double w, double h) {
-        panelMembers[0] = VarType(x);
-        panelMembers[1] = VarType(y);
-        panelMembers[2] = VarType(w);
-        panelMembers[3] = VarType(h);
+    void Panel(double x, double y, double w, double h) {
+        appObject->content_x = VarType(x);
+        appObject->content_y = VarType(y);
+        appObject->content_width = VarType(w);
+        appObject->content_height = VarType(h);
     }
+    app* appObject = nullptr;
     double End(const QString& prefix = "Settings") {
         return ui_layout_end(StringType::FromQString(prefix), StringType::FromQString(report));
     }
@@ -77,6 +81,13 @@ TEST_F(LayoutCheck, OverflowPastThePanelByMoreThanOneUnit) {
     EXPECT_EQ(End(), 2);
     EXPECT_EQ(ReportLines(), (QStringList{"Settings | overflow | Apply changes\tx 310 w 104, panel x 0 w 400",
                                           "Settings | overflow | Name\tx 300 w 102, panel x 0 w 400"}));
+
+    // A panel member that is no number counts as 0: no panel, no overflow.
+    appObject->content_width = VarType(StringType::FromQString("400"));
+    ui_layout_begin();
+    layout_record_text(310, 10, 104, 20, "Apply changes");
+    EXPECT_EQ(LayoutRecords().front().panel.width, 0);
+    EXPECT_EQ(End(), 0);
 }
 
 TEST_F(LayoutCheck, ClipFindingTakesPrecedenceAndOnlyWhenInsideVertically) {
