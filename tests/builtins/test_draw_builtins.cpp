@@ -3,6 +3,7 @@
 // rotated and cut, surfaces, clearing, clip rectangles and text blocks,
 // checked on the vertices they add and on pictures read back.
 #include "tests/graphics/gl_test_context.h"
+#include "tests/builtins/test_draw_support.h"
 
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/font_builtins.h"
@@ -25,6 +26,7 @@ const char* const dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 class DrawBuiltins : public Testing::GlTest {
   protected:
+    static void SetUpTestSuite() { Testing::EnsureWidgetApplication(); }
     void SetUp() override {
         Testing::GlTest::SetUp();
         r = Testing::GlRenderer();

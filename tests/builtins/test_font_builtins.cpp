@@ -1,6 +1,7 @@
 // Font built-ins: fonts made from files and sprites, existence and deletion,
 // instance_create's fixed answer, and measuring with the current font.
 #include "tests/graphics/gl_test_context.h"
+#include "tests/builtins/test_draw_support.h"
 
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/font_builtins.h"
@@ -19,6 +20,7 @@ StringType S(const char* text) { return StringType::FromCStr(text); }
 
 class FontBuiltins : public Testing::GlTest {
   protected:
+    static void SetUpTestSuite() { Testing::EnsureWidgetApplication(); }
     void SetUp() override {
         Testing::GlTest::SetUp();
         r = Testing::GlRenderer();
