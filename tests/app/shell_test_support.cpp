@@ -27,6 +27,9 @@ bool ShellGui() {
     static char name[] = "test_app";
     static char* argv[] = {name, nullptr};
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
+    // Windows are tested on the display when there is one (xvfb-run gives a
+    // 1920 x 1080 screen, which the interface-scale limits depend on).
+    if (qEnvironmentVariableIsSet("DISPLAY")) qputenv("QT_QPA_PLATFORM", "xcb");
     if (!QCoreApplication::instance()) new QApplication(argc, argv);
     if (!StringType::Table::Main()) {
         StringType::Table::AddThread(QThread::currentThread());

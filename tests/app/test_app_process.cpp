@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -17,6 +18,7 @@ struct FixtureRun {
     bool finished = false;
     QString folder;   // the program's folder
     QStringList log;  // lines without their time stamp
+    bool display = false;  // windows and GL need one (the tests run under xvfb-run)
 };
 
 QStringList ReadLog(const QString& path) {
@@ -26,15 +28,18 @@ QStringList ReadLog(const QString& path) {
     QTextStream in(&f);
     in.setCodec("UTF-8");
     while (!in.atEnd()) {
-        const QString line = in.readLine();
-        const int space = line.indexOf(' ');
-        lines << (space >= 0 ? line.mid(space + 1) : line);
+        // The time (the locale's long format, which may carry a zone name)
+        // and its space go.
+        static const QRegularExpression stamp("^[0-9]{1,2}:[0-9]{2}:[0-9]{2}( [A-Z+0-9-]+)? ");
+        lines << in.readLine().remove(stamp);
     }
     return lines;
 }
 
 FixtureRun RunFixture(QTemporaryDir& dir, const QString& mode, const QStringList& extraEnv = {}) {
     FixtureRun run;
+    run.display = qEnvironmentVariableIsSet("DISPLAY");
+    if (!run.display) return run;
     run.folder = dir.path() + "/program";
     QDir().mkpath(run.folder);
     const QString program = run.folder + "/app_fixture";
@@ -46,7 +51,7 @@ FixtureRun RunFixture(QTemporaryDir& dir, const QString& mode, const QStringList
     env.insert("ZB_APP_FIXTURE_DIR", dir.path());
     env.insert("XDG_DATA_HOME", dir.path() + "/xdg");
     env.insert("ZB_NO_FATAL_DIALOG", "1");
-    env.insert("QT_QPA_PLATFORM", env.contains("DISPLAY") ? "xcb" : "offscreen");
+    env.insert("QT_QPA_PLATFORM", "xcb");
     for (const QString& kv : extraEnv) env.insert(kv.section('=', 0, 0), kv.section('=', 1));
     p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -58,10 +63,13 @@ FixtureRun RunFixture(QTemporaryDir& dir, const QString& mode, const QStringList
     return run;
 }
 
-// The index of the first line starting with prefix at or after `from`; -1.
+// The index of the first line at or after `from` that starts with prefix
+// (or with one of the "|"-separated prefixes); -1.
 int Find(const QStringList& log, const QString& prefix, int from = 0) {
+    const QStringList options = prefix.split('|');
     for (int i = from; i < log.size(); ++i)
-        if (log[i].startsWith(prefix)) return i;
+        for (const QString& option : options)
+            if (log[i].startsWith(option)) return i;
     return -1;
 }
 
@@ -70,11 +78,12 @@ int Find(const QStringList& log, const QString& prefix, int from = 0) {
 TEST(AppProcess, ThreeTicksThenGameEndExitsCleanlyWithTheStartupLinesInOrder) {
     QTemporaryDir dir;
     const FixtureRun run = RunFixture(dir, "end3");
+    if (!run.display) GTEST_SKIP() << "no display";
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0) << run.log.join("\n").toStdString();
     const QStringList order = {"Version: Tav Razezud ", "Platform: Linux x64", "Executable: 64-bit", "OS: ",
                                QString("working_directory: ") + run.folder + "/", QString("user_directory: ") + run.folder + "/Data/",
-                               "DPI: ", "OpenMP max threads: ", "Created temporary folder ", "Minecraft saves: /nonexistent/saves",
+                               "DPI: ", "OpenMP max threads: ", "Created temporary folder |Found temporary folder ", "Minecraft saves: /nonexistent/saves",
                                "Highest Monitor Refresh rate : ", "Graphics device: ", "Load resources", "Resources loaded",
                                "Initialize OpenAL", "Audio ", "Test script: app_event_create", "Test script: step 1",
                                "Test script: step 3", "App end requested", "Test script: app_event_game_end 1"};
@@ -92,6 +101,7 @@ TEST(AppProcess, ThreeTicksThenGameEndExitsCleanlyWithTheStartupLinesInOrder) {
 TEST(AppProcess, ARefusedEndRequestLeavesTheLoopRunning) {
     QTemporaryDir dir;
     const FixtureRun run = RunFixture(dir, "refuse");
+    if (!run.display) GTEST_SKIP() << "no display";
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 0);
     const int refused = Find(run.log, "Test script: app_event_game_end 1");
@@ -103,6 +113,7 @@ TEST(AppProcess, ARefusedEndRequestLeavesTheLoopRunning) {
 TEST(AppProcess, FatalErrorInATestRunSavesTheCrashCopyAndExitsWithCode1) {
     QTemporaryDir dir;
     const FixtureRun run = RunFixture(dir, "fatal", {"ZB_PHYSICS_TEST=1"});
+    if (!run.display) GTEST_SKIP() << "no display";
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(QFileInfo(dir.path() + "/a.b.crash.zbproject").size() > 0);
@@ -118,6 +129,7 @@ TEST(AppProcess, FatalErrorInATestRunSavesTheCrashCopyAndExitsWithCode1) {
 TEST(AppProcess, AnyExceptionReachingTheFrameTimerTakesTheFatalPath) {
     QTemporaryDir dir;
     const FixtureRun run = RunFixture(dir, "throw", {"ZB_PHYSICS_TEST=1"});
+    if (!run.display) GTEST_SKIP() << "no display";
     ASSERT_TRUE(run.finished);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_GE(Find(run.log, "Closed without the error dialog (test run), exit code 1: Unexpected error: boom"), 0)

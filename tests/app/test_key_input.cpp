@@ -15,6 +15,7 @@ class KeyInput : public ::testing::Test {
     AppHandler handler{AppHandler::Bare{}};
     void SetUp() override {
         handler.ReleaseAllKeys();
+        handler.UpdateAnyKey();
         EndFrame();
     }
     void EndFrame() {
