@@ -1,0 +1,361 @@
+// Interface texts: text_get and its cache, the language files, string_limit
+// and tip_short with theirs.
+#include "runtime/builtins/interface_text.h"
+
+#include "runtime/app/log.h"
+#include "runtime/builtins/ds_builtins.h"
+#include "runtime/builtins/json_builtins.h"
+#include "runtime/builtins/layout_check.h"
+#include "runtime/builtins/text_layout.h"
+#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/core/map.h"
+#include "runtime/core/script.h"
+#include "runtime/core/script_adapter.h"
+#include "runtime/graphics/font.h"
+#include "runtime/graphics/primitive_renderer.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+namespace CppProject {
+
+LanguageMaps languageMaps;
+
+namespace {
+
+// The layout check tells interface texts from other texts by these maps.
+[[maybe_unused]] const bool layoutSourceInstalled = (SetLayoutLanguageSource([](int64_t& current, int64_t& english) {
+                                        current = languageMaps.current;
+                                        english = languageMaps.english;
+                                    }),
+                                    true);
+
+Map* FindMap(int64_t id) { return static_cast<Map*>(Asset::Find(id, AssetKey(AssetKind::Map))); }
+
+Font* CurrentFont() {
+    const PrimitiveRenderer* r = graphicsHandler ? graphicsHandler->primitiveRenderer : nullptr;
+    return r ? r->font : nullptr;
+}
+
+// The caches hold their keys' Strings, so that an id cannot be freed and
+// handed to another text while it is a key.
+struct TextLookupCache {
+    std::unordered_map<StringType, VarType, StringTypeHash> values;
+    int64_t currentId = -1, currentSize = -1, englishId = -1, englishSize = -1;
+};
+TextLookupCache& Texts() {
+    static TextLookupCache cache;
+    return cache;
+}
+
+struct LimitKey {
+    int64_t font;
+    StringType text;
+    StringType ending;
+    int64_t widthKind;  // 1 Real, 2 Integer
+    int64_t widthBits;
+    bool operator==(const LimitKey& o) const {
+        return font == o.font && text == o.text && ending == o.ending && widthKind == o.widthKind &&
+               widthBits == o.widthBits;
+    }
+};
+struct LimitKeyHash {
+    size_t operator()(const LimitKey& k) const {
+        size_t h = std::hash<int64_t>()(k.font);
+        auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(qHash(k.text, 0));
+        mix(qHash(k.ending, 0));
+        mix(size_t(k.widthKind));
+        mix(std::hash<int64_t>()(k.widthBits));
+        return h;
+    }
+};
+struct LimitCache {
+    std::unordered_map<LimitKey, VarType, LimitKeyHash> values;
+    QString language;
+};
+LimitCache& Limits() {
+    static LimitCache cache;
+    return cache;
+}
+
+std::unordered_map<StringType, VarType, StringTypeHash>& Tips() {
+    static std::unordered_map<StringType, VarType, StringTypeHash> cache;
+    return cache;
+}
+
+// "%1" to "%9", made once.
+const StringType& Placeholder(int64_t k) {
+    static const std::vector<StringType> table = [] {
+        std::vector<StringType> t;
+        for (int i = 1; i <= 9; ++i) t.push_back(StringType::FromQString(u'%' + QString::number(i)));
+        return t;
+    }();
+    return table[size_t(k - 1)];
+}
+
+// A script version of a native built-in, by its asset-table name.
+VarType CallScriptVersion(const char* name, std::initializer_list<VarType> args) {
+    const int64_t index = Asset::IndexByName(QString::fromLatin1(name));
+    Asset* a = index > 0 ? Asset::IndexEntry(index) : nullptr;
+    if (!a || a->kind != AssetKind::Script)
+        FatalErrorAt(QStringLiteral("Script not implemented: ") + QString::fromLatin1(name),
+                     "CppProject::CallScriptVersion", __LINE__);
+    std::vector<VarType> list(args);
+    VarArgs va(list.data(), list.data() + list.size());
+    return static_cast<Script*>(a)->Call(-4, -4, va);
+}
+
+}  // namespace
+
+// ---- Text lookup -------------------------------------------------------
+
+VarType text_get(const VarArgs& args) {
+    TextLookupCache& cache = Texts();
+    Map* current = FindMap(languageMaps.current);
+    Map* english = FindMap(languageMaps.english);
+    const int64_t currentId = current ? current->id : -1, currentSize = current ? current->Size() : -1;
+    const int64_t englishId = english ? english->id : -1, englishSize = english ? english->Size() : -1;
+    if (currentId != cache.currentId || currentSize != cache.currentSize || englishId != cache.englishId ||
+        englishSize != cache.englishSize) {
+        cache.values.clear();
+        cache.currentId = currentId, cache.currentSize = currentSize;
+        cache.englishId = englishId, cache.englishSize = englishSize;
+    }
+
+    const VarType& id = args[0];
+    const bool isString = id.type == VarType::TString;
+    VarType value;
+    bool found = false;
+    if (isString) {
+        auto it = cache.values.find(*id.Str());
+        if (it != cache.values.end()) {
+            value = it->second;
+            found = true;
+        }
+    }
+    if (!found) {
+        if (current && current->Exists(id))
+            value = current->Find(id);
+        else if (english && english->Exists(id))
+            value = english->Find(id);
+        else
+            return VarType(StringType::FromQString(QStringLiteral("<No text found for \"") +
+                                                   string(id).ToQString() + QStringLiteral("\">")));
+        if (isString && english && english->Exists(id)) {
+            if (cache.values.size() > 32768) cache.values.clear();
+            cache.values.emplace(*id.Str(), value);
+        }
+    }
+
+    const int64_t count = args.Count();
+    if (count < 2) return value;
+    QString text = string(value).ToQString();
+    for (int64_t k = 1; k < count; ++k) {
+        const QString placeholder =
+            k <= 9 ? Placeholder(k).ToQString() : u'%' + QString::number(k);
+        const int at = text.indexOf(placeholder);
+        if (at >= 0) text.replace(at, placeholder.size(), string(args[k]).ToQString());
+    }
+    return VarType(StringType::FromQString(text));
+}
+ZB_SCRIPT(text_get);
+
+void text_cache_clear() {
+    TextLookupCache& cache = Texts();
+    cache.values.clear();
+    cache.currentId = cache.currentSize = cache.englishId = cache.englishSize = -1;
+    Limits().values.clear();
+}
+ZB_SCRIPT(text_cache_clear);
+
+bool text_exists(const VarType& id) {
+    Map* english = FindMap(languageMaps.english);
+    return english && english->Exists(id);
+}
+ZB_SCRIPT(text_exists);
+
+// ---- Cutting to a width ------------------------------------------------
+
+VarType string_limit_core(Font* font, const VarType& text, const VarType& width, const StringType& ending) {
+    const double w = width.ToReal();
+    if (width.IsNumeric() && w < double(font->StringWidth(ending))) return VarType(StringType());
+    const StringType s = string(text);
+    if (w >= double(font->StringWidth(s))) return text;
+    int64_t reserve = 0;
+    for (QChar c : *ending.QStrPtr()) reserve += font->CharWidth(c.unicode());
+    QString head;
+    int64_t total = 0;
+    for (QChar c : *s.QStrPtr()) {
+        if (c == u'\n') c = u' ';
+        total += font->CharWidth(c.unicode());
+        if (w <= double(total + reserve)) break;
+        head += c;
+    }
+    return VarType(StringType::FromQString(head + ending.ToQString()));
+}
+
+VarType string_limit(const VarType& text, const VarType& width, StringType ending) {
+    const bool isString = text.type == VarType::TString;
+    if (LayoutRecording() && isString && width.IsNumeric()) {
+        const int64_t needed = CurrentFontWidth(text.Str()->ToQString());
+        if (width.ToReal() < double(needed)) layout_record_cut(text.Str()->ToQString(), double(needed), width.ToReal());
+    }
+    Font* font = CurrentFont();
+    if (!font || ending.QStrPtr()->contains(u'\n'))
+        return CallScriptVersion("string_limit_scripted", {text, width, VarType(ending)});
+
+    const bool cached = isString && (width.type == VarType::TReal || width.type == VarType::TInteger);
+    if (!cached) return string_limit_core(font, text, width, ending);
+    LimitCache& cache = Limits();
+    if (cache.language != fontFallback.language || cache.values.size() > 8192) {
+        cache.values.clear();
+        cache.language = fontFallback.language;
+    }
+    LimitKey key{font->id, *text.Str(), ending, width.type == VarType::TReal ? 1 : 2, 0};
+    if (key.widthKind == 1) {
+        const double real = width.ToReal();
+        std::memcpy(&key.widthBits, &real, sizeof real);
+    } else {
+        key.widthBits = width.ToInt();
+    }
+    auto it = cache.values.find(key);
+    if (it != cache.values.end()) return it->second;
+    VarType result = string_limit_core(font, text, width, ending);
+    cache.values.emplace(std::move(key), result);
+    return result;
+}
+ZB_SCRIPT(string_limit, "...");
+
+VarType tip_short(const VarType& text) {
+    if (text.type != VarType::TString) return CallScriptVersion("tip_short_scripted", {text});
+    auto& cache = Tips();
+    auto it = cache.find(*text.Str());
+    if (it != cache.end()) return it->second;
+    VarType result = CallScriptVersion("tip_short_scripted", {text});
+    if (cache.size() > 8192) cache.clear();
+    cache.emplace(*text.Str(), result);
+    return result;
+}
+ZB_SCRIPT(tip_short);
+
+// ---- Language files ----------------------------------------------------
+
+void language_load_map(const QString& prefix, int64_t document, int64_t map) {
+    Map* source = FindMap(document);
+    Map* target = FindMap(map);
+    if (!source || !target) return;
+    source->ForEachPair([&](const VarType& key, const DsEntry& entry) {
+        const QString k = string(key).ToQString();
+        if (k.contains(u'/')) {
+            QString group = k;
+            group.remove(group.indexOf(u'/'), 1);
+            // A group whose value is not a map contributes nothing.
+            if (entry.marker == DsMarker::NestedMap) language_load_map(prefix + group, entry.value.ToInt(), map);
+            return;
+        }
+        target->Set(VarType(StringType::FromQString(prefix + k)), DsEntry{entry.value, 0});
+    });
+}
+
+void language_load_legacy(const QString& path, int64_t map) {
+    Map* target = FindMap(map);
+    QFile file(path);
+    if (!target || !file.exists() || !file.open(QIODevice::ReadOnly)) return;
+    const QString content = QString::fromUtf8(file.readAll());
+    for (QString line : content.split(u'\n')) {
+        if (line.endsWith(u'\r')) line.chop(1);
+        const int p = line.indexOf(u':');
+        if (p < 0) continue;
+        target->Set(VarType(StringType::FromQString(line.left(p))),
+                    DsEntry{VarType(StringType::FromQString(line.mid(p + 2))), 0});
+    }
+}
+
+namespace {
+
+// Whether the first character after white space (and a byte order mark)
+// opens an object.
+bool TopLevelIsObject(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    QByteArray head = file.read(3);
+    if (head.startsWith("\xEF\xBB\xBF")) head.remove(0, 3);
+    char c = 0;
+    while (true) {
+        if (!head.isEmpty()) {
+            c = head[0];
+            head.remove(0, 1);
+        } else if (!file.getChar(&c)) {
+            return false;
+        }
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') return c == '{';
+    }
+}
+
+void LanguageError(const QString& message) {
+    LogWrite(message);
+    show_message(StringType::FromQString(message));
+}
+
+}  // namespace
+
+void language_load(StringType path, int64_t map, bool skipReport) {
+    const QString file = path.ToQString();
+    LogWrite(QStringLiteral("Loading language file: ") + file);
+    Map* target = FindMap(map);
+    if (target) target->Clear();
+    text_cache_clear();
+    const int slash = file.lastIndexOf(u'/');
+    const int dot = file.lastIndexOf(u'.');
+    const QString ext = dot > slash ? file.mid(dot) : QString();
+    if (ext != QStringLiteral(".zblanguage")) {
+        language_load_legacy(file, map);
+    } else {
+        if (!QFileInfo::exists(file)) {
+            LanguageError(QStringLiteral("An error occurred while reading the language file:\nCould not convert."));
+            return;
+        }
+        const int64_t document = json_load(path, VarType());
+        if (!FindMap(document)) {
+            LanguageError(QStringLiteral("An error occured while reading the language file:\n") +
+                          JsonErrorText().ToQString());
+            return;
+        }
+        // The reader answers a top-level array with an empty object; a
+        // language file must be an object.
+        if (!TopLevelIsObject(file)) {
+            ds_map_destroy(document);
+            LanguageError(QStringLiteral("An error occured while reading the language file:\n") +
+                          QStringLiteral("The file does not hold a JSON object"));
+            return;
+        }
+        language_load_map(QString(), document, map);
+        ds_map_destroy(document);
+    }
+    text_cache_clear();
+
+    Map* english = FindMap(languageMaps.english);
+    if (skipReport || map == languageMaps.english || !english || !target) return;
+    QStringList missing;
+    english->ForEachPair([&](const VarType& key, const DsEntry&) {
+        if (!target->Exists(key)) missing.append(string(key).ToQString());
+    });
+    if (missing.isEmpty()) return;
+    std::sort(missing.begin(), missing.end());
+    QString report = QStringLiteral("The following texts are missing in the translation and will display as English:\n");
+    for (const QString& id : missing) {
+        QString text = string(english->Find(VarType(StringType::FromQString(id)))).ToQString();
+        text.replace(u'\n', QStringLiteral("\\n"));
+        report += id + QStringLiteral(": ") + text + u'\n';
+    }
+    LogWrite(report);
+}
+ZB_SCRIPT(language_load, false);
+
+}  // namespace CppProject

@@ -1,0 +1,55 @@
+// Interface texts: lookup of a text id in the loaded language with English
+// fallback, a visible marker for a missing id and numbered arguments; the
+// language files that fill the two text maps; cutting a text to a width
+// with an ending; and the short form of a tooltip. All keep process-wide
+// caches, since the interface asks for the same texts every frame.
+#pragma once
+
+#include "runtime/core/string_type.h"
+#include "runtime/core/var_args.h"
+#include "runtime/core/var_type.h"
+
+#include <QString>
+#include <cstdint>
+
+namespace CppProject {
+
+class Font;
+
+// The ids of the two text maps (map assets, text id -> text): the current
+// language and English, which holds every id. -1 until start-up makes them.
+struct LanguageMaps {
+    int64_t current = -1;
+    int64_t english = -1;
+};
+extern LanguageMaps languageMaps;
+
+// args[0] is the id; args[k] replaces the first "%k" of the text, k = 1, 2,
+// ... in that order. A missing id gives "<No text found for \"id\">".
+VarType text_get(const VarArgs& args);
+// Empties the text and limit caches; the next text_get starts afresh.
+void text_cache_clear();
+// Whether the English map holds the id.
+bool text_exists(const VarType& id);
+
+// The text cut to width (interface units) with ending, measured with the
+// current font; a text that fits comes back unchanged.
+VarType string_limit(const VarType& text, const VarType& width, StringType ending);
+// The cut itself with a given font.
+VarType string_limit_core(Font* font, const VarType& text, const VarType& width, const StringType& ending);
+// The short form of a tooltip text (cached per text).
+VarType tip_short(const VarType& text);
+
+// Clears the map and fills it from a language file: JSON ".zblanguage"
+// (groups flattened) or the line format "id: text" for any other
+// extension. Unless skip_report is set or the map is the English one, logs
+// the ids the file lacks compared with English.
+void language_load(StringType path, int64_t map, bool skipReport);
+// Copies every text of a JSON document map into map under prefix + id;
+// keys holding "/" are groups whose ids get the key (first "/" removed)
+// as a further prefix.
+void language_load_map(const QString& prefix, int64_t document, int64_t map);
+// The line format; nothing when the file does not exist.
+void language_load_legacy(const QString& path, int64_t map);
+
+}  // namespace CppProject
