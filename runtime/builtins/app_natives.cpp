@@ -8,11 +8,14 @@
 #include "runtime/builtins/input_state.h"
 #include "runtime/core/instance_list.h"
 #include "runtime/core/list.h"
+#include "runtime/core/map.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 
 #include <QGuiApplication>
 #include <QHash>
+#include <array>
+#include <cstring>
 #include <vector>
 
 namespace CppProject {
@@ -91,7 +94,114 @@ double FileExistsLib(const VarType& path) {
     return lib_file_exists(text) ? 1 : 0;
 }
 
+struct NameKey {
+    int64_t prefix, a, kind, bits;
+    bool operator==(const NameKey& o) const {
+        return prefix == o.prefix && a == o.a && kind == o.kind && bits == o.bits;
+    }
+};
+size_t qHash(const NameKey& k, size_t seed = 0) {
+    return ::qHash(k.prefix, seed) ^ ::qHash(k.a, seed * 31 + 1) ^ ::qHash(k.kind * 1000003 + k.bits, seed);
+}
+
+QHash<NameKey, StringType>& NameCache() {
+    static QHash<NameKey, StringType> cache;
+    return cache;
+}
+QHash<int64_t, int64_t>& AnimationIdCache() {
+    static QHash<int64_t, int64_t> cache;
+    return cache;
+}
+
+micro_animation* FindAnimation(int64_t id) {
+    return static_cast<micro_animation*>(
+        Asset::Find(id, AssetKey(AssetKind::Object, micro_animation::TypeNumber)));
+}
+
+value_animation* Channel(const VarType& id) {
+    return static_cast<value_animation*>(
+        Asset::FindValue(id, AssetKey(AssetKind::Object, value_animation::TypeNumber, true)));
+}
+
+// The six channels in the order the goals are set in.
+std::array<value_animation*, 6> Channels(const micro_animation& m) {
+    return {Channel(m.hover),          Channel(m.active),       Channel(VarType(m.hold)),
+            Channel(VarType(m.disabled)), Channel(m.custom), Channel(VarType(m.fade))};
+}
+
+void Reset(value_animation* channel, const VarType& value) {
+    VarType v = value;
+    channel->Reset(VarArgs(&v, &v + 1));
+}
+
 }  // namespace
+
+MicroAnimationState microAnimations;
+
+StringType microani_name(const VarType& a, const VarType& b) {
+    auto compose = [&] {
+        return StringType::FromQString(microAnimations.prefix.ToQString() + a.ToStr().ToQString() +
+                                       b.ToStr().ToQString());
+    };
+    const bool numeric = b.type == VarType::TReal || b.type == VarType::TInteger;
+    if (a.type != VarType::TString || !numeric) return compose();
+    NameKey key{microAnimations.prefix.ResolvedId(), a.Str()->ResolvedId(), b.type == VarType::TReal ? 1 : 2, 0};
+    if (b.type == VarType::TReal) {
+        const double real = b.ToReal();
+        std::memcpy(&key.bits, &real, sizeof real);
+    } else {
+        key.bits = b.ToInt();
+    }
+    QHash<NameKey, StringType>& cache = NameCache();
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd()) return found.value();
+    const StringType name = compose();
+    if (cache.size() > 16384) cache.clear();
+    cache.insert(key, name);
+    return name;
+}
+
+void microani_set(const VarType& a, const VarType& b, const VarType& c, const VarType& d, const VarType& e,
+                  const VarType& f, const VarType&, const VarType& h, const VarType& i) {
+    const StringType name = microani_name(a, b);
+    QHash<int64_t, int64_t>& ids = AnimationIdCache();
+    micro_animation* m = nullptr;
+    const auto cached = ids.constFind(name.ResolvedId());
+    if (cached != ids.constEnd()) {
+        m = FindAnimation(cached.value());
+        if (m && !(m->key == name)) m = nullptr;
+    }
+    if (!m) {
+        auto* map = static_cast<Map*>(Asset::Find(microAnimations.nameMap, AssetKey(AssetKind::Map, 0, true)));
+        const int64_t id = map->Find(VarType(name)).ToInt();
+        if (id != 0) {
+            if (ids.size() > 16384) ids.clear();
+            ids.insert(name.ResolvedId(), id);
+            m = FindAnimation(id);
+        }
+    }
+    if (!m) {
+        m = new micro_animation(VarType(name));
+        const std::array<value_animation*, 6> channel = Channels(*m);
+        Reset(channel[0], c);
+        Reset(channel[1], VarType(d.ToBool()));
+        Reset(channel[2], e);
+        Reset(channel[3], VarType(f.ToReal()));
+        Reset(channel[4], VarType(h.ToReal()));
+        Reset(channel[5], VarType(int64_t(1)));
+        m->goal = VarType(i.ToReal());
+        m->goal_smooth = VarType(i.ToReal());
+    }
+    microAnimations.current = m->id;
+    m->steps_idle = 0;
+    const std::array<value_animation*, 6> channel = Channels(*m);
+    constexpr int eased[6] = {0, 2, 3, 4, 5, 6}, linear[6] = {7, 9, 10, 11, 12, 13};
+    for (int k = 0; k < 6; ++k) {
+        microAnimations.result[eased[k]] = channel[k]->value_ease;
+        microAnimations.result[linear[k]] = channel[k]->value_linear;
+    }
+    microAnimations.result[14] = m->goal_smooth;
+}
 
 bool keybind_check_native(obj_keybind& k, int64_t mode, bool ctrl, bool shift, bool alt) {
     const VarType key = KeyElement(k.keybind, 0);
@@ -227,6 +337,7 @@ ArrType phys_spring_collide_candidates() {
 }
 
 ZB_SCRIPT(app_update_keybinds);
+ZB_SCRIPT(microani_set, false, 1.5, false, int64_t(0));
 ZB_SCRIPT(phys_interactive_any);
 ZB_SCRIPT(phys_spring_collide_candidates);
 ZB_SCRIPT(hex_to_color);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "runtime/core/arr_type.h"
+#include "runtime/core/string_type.h"
 #include "runtime/core/var_type.h"
 
 #include <cstdint>
@@ -35,6 +36,26 @@ bool phys_interactive_any(int64_t list);
 // 26 of its physics settings), newest first; empty when no spring timeline
 // collides at all.
 ArrType phys_spring_collide_candidates();
+
+// The interface's named micro-animations, made by start-up: the name map
+// (a map asset, name -> micro_animation id), the animation set last (-4 when
+// none), the prefix the drawing scripts put in front of every name, and the
+// array microani_set publishes the current values in.
+struct MicroAnimationState {
+    int64_t nameMap = -1;
+    int64_t current = -4;
+    StringType prefix;
+    VarType result;
+};
+extern MicroAnimationState microAnimations;
+
+// Makes the animation of the name prefix + a + b current (made and set to
+// c, d, e, f, h and i on first use; g is not used), marks it as used in this
+// step and publishes its values in microAnimations.result.
+void microani_set(const VarType& a, const VarType& b, const VarType& c, const VarType& d, const VarType& e,
+                  const VarType& f, const VarType& g, const VarType& h, const VarType& i);
+// prefix + a + b as text, remembered for a String a and a numeric b.
+StringType microani_name(const VarType& a, const VarType& b);
 
 // The file test of a path, remembered until the application's state changes
 // (activated, deactivated, hidden, suspended) or either context value does.

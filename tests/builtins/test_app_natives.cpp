@@ -289,3 +289,83 @@ TEST_F(PhysicsTimelines, CollideCandidatesFollowTheirSpringSource) {
 
 }  // namespace
 }  // namespace CppProject
+
+#include "project/objects/micro_animation_registry.h"
+#include "runtime/core/instance_list.h"
+#include "runtime/core/map.h"
+
+namespace CppProject {
+namespace {
+
+class MicroAnimations : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        microAnimations.nameMap = ds_map_create();
+        microAnimations.current = -4;
+        microAnimations.prefix = StringType();
+        microAnimations.result = VarType();  // as start-up makes it: 11 Integer zeros
+        for (int64_t k = 0; k < 11; ++k) microAnimations.result[k] = VarType(int64_t(0));
+        previousHook = microAnimationCreated;
+        microAnimationCreated = [](micro_animation& m, const VarType& key) {
+            static_cast<Map*>(Asset::Find(microAnimations.nameMap, AssetKey(AssetKind::Map)))->Set(key, DsEntry{VarType(m.id), 0});
+        };
+    }
+    void TearDown() override {
+        for (int64_t id : InstanceList::Ids(InstanceList::Find(micro_animation::TypeNumber, false)))
+            if (Asset* a = Asset::Find(id, AssetKey(AssetKind::Object, micro_animation::TypeNumber)))
+                Object::Destroy(static_cast<Object*>(a));
+        Object::FreeDestroyed();
+        ds_map_destroy(microAnimations.nameMap);
+        microAnimationCreated = previousHook;
+    }
+    static void Set(const char* a, const VarType& b, double hover) {
+        microani_set(VarType(StringType::FromQString(a)), b, VarType(hover), VarType(int64_t(1)), VarType(int64_t(3)),
+                     VarType(true), VarType(1.5), VarType(false), VarType(0.25));
+    }
+    static VarType Result(int64_t i) { return microAnimations.result.Value(i); }
+    MicroAnimationCreatedHook previousHook = nullptr;
+};
+
+TEST_F(MicroAnimations, NamesJoinPrefixAndBothParts) {
+    const VarType btn(StringType::FromQString("btn"));
+    EXPECT_EQ(microani_name(btn, VarType(int64_t(2))).ToQString(), "btn2");
+    EXPECT_EQ(microani_name(btn, VarType(2.5)).ToQString(), "btn2.5");
+    microAnimations.prefix = StringType::FromQString("toast3.");
+    EXPECT_EQ(microani_name(btn, VarType(int64_t(2))).ToQString(), "toast3.btn2") << "the prefix is part of the cache key";
+    EXPECT_EQ(microani_name(VarType(int64_t(7)), btn).ToQString(), "toast3.7btn");
+}
+
+TEST_F(MicroAnimations, MadeOnceWithTheFirstValuesAndPublished) {
+    Set("apply", VarType(int64_t(1)), 0.5);
+    const int64_t first = microAnimations.current;
+    auto* m = static_cast<micro_animation*>(Asset::Find(first, AssetKey(AssetKind::Object, micro_animation::TypeNumber)));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->key.ToQString(), "apply1");
+    // Published: eased values at 0, 2..6, linear ones at 7, 9..13, the extra at 14.
+    const struct { int64_t index; double value; } expected[] = {
+        {0, 0.5}, {2, 1}, {3, 3}, {4, 1}, {5, 0}, {6, 1}, {7, 0.5}, {9, 1}, {10, 3}, {11, 1}, {12, 0}, {13, 1}, {14, 0.25}};
+    for (const auto& x : expected) EXPECT_EQ(Result(x.index).ToReal(), x.value) << x.index;
+    EXPECT_EQ(Result(2).type, VarType::TBoolean);
+    EXPECT_EQ(Result(1).type, VarType::TInteger) << "element 1 is not written";
+    EXPECT_EQ(Result(8).type, VarType::TInteger);
+
+    m->steps_idle = 50;
+    Set("apply", VarType(int64_t(1)), 0.9);
+    EXPECT_EQ(microAnimations.current, first);
+    EXPECT_EQ(m->steps_idle, 0);
+    EXPECT_EQ(Result(0).ToReal(), 0.5) << "initial values are set on creation only";
+
+    Set("apply", VarType(int64_t(2)), 0.9);
+    EXPECT_NE(microAnimations.current, first);
+    Set("apply", VarType(int64_t(1)), 0.7);
+    EXPECT_EQ(microAnimations.current, first);
+
+    // An animation dropped by the step is made again under its name.
+    Object::Destroy(m);
+    Set("apply", VarType(int64_t(1)), 0.7);
+    EXPECT_NE(microAnimations.current, first);
+    EXPECT_EQ(Result(0).ToReal(), 0.7);
+}
+
+}  // namespace
+}  // namespace CppProject
