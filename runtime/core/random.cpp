@@ -1,9 +1,8 @@
-// Per-thread random generators: 32 slots selected by the OpenMP thread number;
-// threads numbered beyond them get a generator of their own.
+// Per-thread random generators: every thread, OpenMP worker or not, draws
+// from a generator of its own.
 #include "runtime/core/random.h"
 
 #include <atomic>
-#include <omp.h>
 #include <random>
 
 namespace CppProject {
@@ -15,16 +14,15 @@ struct RandomSlot {
     int64_t seed = 1;
 };
 
-constexpr int SlotCount = 32;
-RandomSlot slots[SlotCount];
-
 std::atomic<int64_t> appStartTicks{std::chrono::steady_clock::now().time_since_epoch().count()};
 
+// The calling thread's record. Keyed by the thread itself, not by its OpenMP
+// number: threads outside OpenMP all answer 0 there (as does the master of
+// every team, whichever thread started it), and sharing a generator between
+// threads would race. OpenMP keeps its workers across regions, so thread n
+// of the program's teams goes on with the same record, and a record never
+// seeded draws the sequence of seed 5489 in every run.
 RandomSlot& CurrentSlot() {
-    const int thread = omp_get_thread_num();
-    if (thread >= 0 && thread < SlotCount) return slots[thread];
-    // Only when a script raised the thread count above 32: never share a
-    // generator between threads.
     thread_local RandomSlot own;
     return own;
 }

@@ -1,5 +1,6 @@
-// The random generators of scripts: one MT19937 generator per OpenMP thread
-// number (0 to 31), each with the seed value that scripts read back.
+// The random generators of scripts: one MT19937 generator per thread (OpenMP
+// workers and any other thread alike), each with the seed value that scripts
+// read back.
 #pragma once
 
 #include <chrono>
@@ -8,7 +9,7 @@
 namespace CppProject {
 
 // x times a uniform number in [0, 1) made from two 32-bit outputs (53 bits)
-// of the calling OpenMP thread's generator.
+// of the calling thread's generator.
 double RandomReal(double x);
 
 // Stores the 64-bit seed as the calling thread's seed value and re-seeds its
