@@ -185,7 +185,8 @@ int32_t MeshBevel(EditMesh& mesh, double width, int32_t segments) {
     // Corner records: what replaces each corner of each fan face.
     std::map<Key, std::vector<RecordCorner>> records;
     std::map<int32_t, int32_t> plain_count;
-    for (const auto& [P, fan] : fans) {
+    for (const auto& [fan_vertex, fan] : fans) {
+        const int32_t P = fan_vertex;  // a plain copy: the lambdas below capture it
         for (int32_t f : fan.faces) {
             const MeshFace& face = mesh.faces[f];
             const CornerInfo& info = corners[Key{P, f}];

@@ -102,7 +102,7 @@ VertexRemap EditMesh::Compact() {
         ++edge_start[size_t(edge_lo[i]) + 1];
     }
     for (size_t v = 0; v < nv; ++v) edge_start[v + 1] += edge_start[v];
-    std::vector<int32_t> edge_items(size_t(edge_start[nv]));
+    std::vector<int32_t> edge_items(static_cast<size_t>(edge_start[nv]));  // not a function declaration
     {
         std::vector<int64_t> fill(edge_start.begin(), edge_start.end() - 1);
         for (size_t i = 0; i < ne; ++i)
