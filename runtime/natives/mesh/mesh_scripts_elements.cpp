@@ -57,7 +57,10 @@ ArrType mesh_edit_vert_get(int64_t id, int64_t vertex) {
     const EditMesh* mesh = FindEditMesh(id);
     if (!mesh || !InRange(vertex, mesh->verts.size())) return ArrType();
     const MeshVert& v = mesh->verts[size_t(vertex)];
-    return Reals({v.x, v.y, v.z, Bit(v.flags, FLAG_SELECTED), Bit(v.flags, FLAG_HIDDEN)});
+    ArrType out = VertexToArray(v);
+    out.Push(VarType(Bit(v.flags, FLAG_SELECTED)));
+    out.Push(VarType(Bit(v.flags, FLAG_HIDDEN)));
+    return out;
 }
 
 bool mesh_edit_vert_set(int64_t id, int64_t vertex, double x, double y, double z) {
