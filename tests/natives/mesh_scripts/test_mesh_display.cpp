@@ -175,6 +175,24 @@ TEST_F(MeshOverlay, ActiveUnselectedEdgeIsAThinLineInTheActiveColour) {
     EXPECT_EQ(r->color, MakeQColor(0x00FF00, 0.5));
 }
 
+TEST_F(MeshOverlay, SelectedEdgeIsATwoPixelBandAlongTheEdge) {
+    Registered m(TwoQuads());
+    mesh_edit_select_mode(m.id, 2);
+    ASSERT_TRUE(mesh_edit_select(m.id, 1, 0, true));  // edge 0 from pixel (50, 50) to (100, 50)
+    m.mesh().active_kind = m.mesh().active_index = -1;  // selected, not active
+    ASSERT_GT(mesh_edit_project(m.id, Identity(), 100, 100, false), 0);
+    mesh_edit_draw_overlay(m.id, 0, 0, ArrType());
+    const std::vector<PrimitiveVertex> v = Drawn();
+    ASSERT_EQ(v.size(), 4u);  // the thin lines went before the band began
+    // From one unit before the first end to (int)(length + 2) past it.
+    const float want[4][2] = {{49, 49}, {102, 49}, {49, 51}, {102, 51}};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NEAR(v[size_t(i)].x, want[i][0], 1e-4) << i;
+        EXPECT_NEAR(v[size_t(i)].y, want[i][1], 1e-4) << i;
+        EXPECT_EQ(Colour(v[size_t(i)]).rgb(), MakeQColor(1351935, 1).rgb());
+    }
+}
+
 TEST_F(MeshOverlay, FaceDotsOnlyWithoutTheVertexBit) {
     struct Case {
         int32_t mode;
