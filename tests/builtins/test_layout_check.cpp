@@ -38,7 +38,7 @@ class LayoutCheck : public ::testing::Test {
             ds_map_add(englishMap, VarType(StringType::FromQString(t)), VarType(StringType::FromQString(t)));
         ds_map_add(currentMap, VarType(StringType::FromQString("ok")), VarType(StringType::FromQString(" Okay ")));
         ds_map_add(currentMap, VarType(StringType::FromQString("n")), VarType(int64_t(5)));
-        SetLayoutLanguageSource([](int64_t& c, int64_t& e) { c = currentMap, e = englishMap; });
+        previousSource = SetLayoutLanguageSource([](int64_t& c, int64_t& e) { c = currentMap, e = englishMap; });
         ObjectEvents::Bind(QString::fromUtf8(FindTypeInfo(app::TypeNumber)->createEvent), ScriptCallable{&NoOp, nullptr});
         appObject = new app();
         Panel(0, 0, 400, 300);
@@ -46,7 +46,7 @@ class LayoutCheck : public ::testing::Test {
     void TearDown() override {
         ui_layout_begin();  // leaves no records behind for the next test
         ui_layout_end(StringType(), StringType());
-        SetLayoutLanguageSource(nullptr);
+        SetLayoutLanguageSource(previousSource);
         Object::Destroy(appObject);
         Object::FreeDestroyed();
         ds_map_destroy(currentMap);
@@ -62,6 +62,7 @@ class LayoutCheck : public ::testing::Test {
         appObject->content_height = VarType(h);
     }
     app* appObject = nullptr;
+    LayoutLanguageSource previousSource = nullptr;
     double End(const QString& prefix = "Settings") {
         return ui_layout_end(StringType::FromQString(prefix), StringType::FromQString(report));
     }
