@@ -1,5 +1,5 @@
-// Keybind update, cached colour parsing, hold-keyframe questions and the
-// cached file test.
+// Keybind update, cached colour parsing, hold-keyframe and physics-timeline
+// questions, the named micro-animations and the cached file test.
 #include "runtime/builtins/app_natives.h"
 
 #include "generated/project/objects/object_types.h"

@@ -1,6 +1,7 @@
 // Native versions of application scripts that run every step, for every
 // drawn control or over every timeline: the keybind update, colour parsing,
-// hold-keyframe and physics-timeline questions and the file-exists test.
+// hold-keyframe and physics-timeline questions, the named micro-animations
+// and the file-exists test.
 #pragma once
 
 #include "runtime/core/arr_type.h"
