@@ -1,34 +1,55 @@
-// Sprite and shader rows as registered assets, and the creation of the table.
+// The creation of the asset table (sprites, shaders, scripts) and lookups of
+// its rows.
 #include "project/tables/table_assets.h"
 
-#include "runtime/app/log.h"
 #include "runtime/core/script.h"
+#include "runtime/graphics/shader.h"
+#include "runtime/graphics/sprite.h"
 
 #include <QMap>
+#include <QPoint>
+#include <algorithm>
 
 namespace CppProject {
 
-TableSprite::TableSprite(const SpriteRow& r)
-    : Asset(AssetKind::Sprite, r.index, QString::fromLatin1(r.name)), row(r) {}
+namespace {
 
-void TableSprite::DrawMissing() {
-    if (warned) return;
-    warned = true;
-    LogWarningAt(QStringLiteral("Sprite picture missing: ") + QString::fromLatin1(row.name),
-                 "CppProject::TableSprite::DrawMissing", __LINE__);
+// Rows are in index order: a binary search finds one, gaps find nothing.
+template <typename Row>
+const Row* RowAt(const Row* rows, int64_t count, int64_t index) {
+    const Row* end = rows + count;
+    const Row* found = std::lower_bound(rows, end, index, [](const Row& r, int64_t i) { return r.index < i; });
+    return found != end && found->index == index ? found : nullptr;
 }
 
-TableShader::TableShader(const ShaderRow& r)
-    : Asset(AssetKind::Shader, r.index, QString::fromLatin1(r.name)), row(r) {}
+}  // namespace
+
+const SpriteRow* SpriteRowAt(int64_t index) {
+    const AssetTableRows rows = AssetTableData();
+    return RowAt(rows.sprites, rows.spriteCount, index);
+}
+
+const ShaderRow* ShaderRowAt(int64_t index) {
+    const AssetTableRows rows = AssetTableData();
+    return RowAt(rows.shaders, rows.shaderCount, index);
+}
 
 bool CreateAssetTable() {
     static bool created = false;
     if (created) return false;
     created = true;
     const AssetTableRows rows = AssetTableData();
-    // The registry owns the assets for the whole run.
-    for (int64_t i = 0; i < rows.spriteCount; ++i) new TableSprite(rows.sprites[i]);
-    for (int64_t i = 0; i < rows.shaderCount; ++i) new TableShader(rows.shaders[i]);
+    // The registry owns the assets for the whole run. A sprite whose frame
+    // pictures are not embedded keeps empty frames that draw nothing; a
+    // shader without sources logs that and stays without programs.
+    for (int64_t i = 0; i < rows.spriteCount; ++i) {
+        const SpriteRow& r = rows.sprites[i];
+        new Sprite(QString::fromLatin1(r.name), r.index, r.frames, QPoint(r.originX, r.originY));
+    }
+    for (int64_t i = 0; i < rows.shaderCount; ++i) {
+        const ShaderRow& r = rows.shaders[i];
+        new Shader(QString::fromLatin1(r.name), r.index);
+    }
     for (int64_t i = 0; i < rows.scriptCount; ++i) {
         const ScriptRow& row = rows.scripts[i];
         ScriptCallable callable = row.bound ? *row.bound : ScriptCallable{};

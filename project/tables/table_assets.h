@@ -1,37 +1,17 @@
-// The sprite and shader assets of the asset table in the form they have
-// before the graphics runtime exists: registered under their index and name,
-// holding their row (frame count, origin, sizes), with no picture or program.
+// The rows behind the sprite and shader assets of the asset table: the
+// assets themselves are the graphics runtime's Sprite and Shader; the rows
+// keep what the table says of their resources (frame sizes, 4x sheets).
 #pragma once
 
 #include "project/tables/asset_table.h"
-#include "runtime/core/asset.h"
+
+#include <cstdint>
 
 namespace CppProject {
 
-// Kind 2. Its frames are not loaded: the graphics runtime gives sprites
-// their pictures. Drawing one logs that its picture is missing.
-class TableSprite : public Asset {
-  public:
-    explicit TableSprite(const SpriteRow& row);
-    ~TableSprite() override = default;
-
-    // What a draw of this sprite does until pictures are loaded: one warning
-    // "Sprite picture missing: " + name per sprite, then nothing.
-    void DrawMissing();
-
-    const SpriteRow& row;
-
-  private:
-    bool warned = false;
-};
-
-// Kind 3. Its programs are not loaded: the graphics runtime compiles them.
-class TableShader : public Asset {
-  public:
-    explicit TableShader(const ShaderRow& row);
-    ~TableShader() override = default;
-
-    const ShaderRow& row;
-};
+// The row of the table sprite with that index; null for any other index.
+const SpriteRow* SpriteRowAt(int64_t index);
+// The row of the table shader with that index; null for any other index.
+const ShaderRow* ShaderRowAt(int64_t index);
 
 }  // namespace CppProject

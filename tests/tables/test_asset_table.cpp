@@ -1,6 +1,7 @@
 // The asset table created the way start-up creates it: rows by index and
-// name, the gaps, lookups of the wrong kind, bound and unbound script rows,
-// and a second creation that creates nothing.
+// name, the gaps, lookups of the wrong kind, sprites and shaders whose
+// resources are not there, bound and unbound script rows, and a second
+// creation that creates nothing. No graphics context exists here.
 #include "project/tables/asset_table.h"
 #include "project/tables/table_assets.h"
 #include "runtime/app/log.h"
@@ -9,7 +10,10 @@
 #include "runtime/core/script_calls.h"
 #include "runtime/core/string_literal.h"
 #include "runtime/core/string_table.h"
+#include "runtime/graphics/shader.h"
+#include "runtime/graphics/sprite.h"
 
+#include <QFile>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <vector>
@@ -18,12 +22,17 @@ using namespace CppProject;
 
 namespace {
 
+// What the creation of the table logged.
+QStringList creationLog;
+
 class TableEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
         StringType::Table::AddThread(QThread::currentThread());
         InternLiteralTable();
+        LogCapture log;
         ASSERT_TRUE(CreateAssetTable());
+        creationLog = log.Lines();
     }
 };
 
@@ -60,9 +69,9 @@ TEST(AssetTable, RowsAreFoundByIndexAndKind) {
         EXPECT_EQ(Asset::NameOfIndex(c.index), QString::fromLatin1(c.name));
         EXPECT_EQ(Asset::IndexByName(QString::fromLatin1(c.name)), c.index);
     }
-    EXPECT_STREQ(static_cast<TableSprite*>(Asset::Find(81, AssetKey(AssetKind::Sprite)))->row.name, "spr_16");
-    EXPECT_STREQ(static_cast<TableShader*>(Asset::Find(206, AssetKey(AssetKind::Shader)))->row.name,
-                 "shader_vignette");
+    EXPECT_EQ(static_cast<Sprite*>(Asset::Find(81, AssetKey(AssetKind::Sprite)))->name, QStringLiteral("spr_16"));
+    EXPECT_EQ(static_cast<Shader*>(Asset::Find(206, AssetKey(AssetKind::Shader)))->name,
+              QStringLiteral("shader_vignette"));
     EXPECT_EQ(Asset::LiveCount(AssetKind::Sprite), 51);
     EXPECT_EQ(Asset::LiveCount(AssetKind::Shader), 74);
     EXPECT_EQ(Asset::LiveCount(AssetKind::Script), 7623);
@@ -93,23 +102,72 @@ TEST(AssetTable, NamesAreMatchedExactly) {
     EXPECT_EQ(script_get_name(VarType(int64_t(81))).ToQString(), QString());
 }
 
-TEST(AssetTable, SpriteRowsKeepTheirSizesAndLogTheirMissingPicture) {
-    auto* left = static_cast<TableSprite*>(Asset::Find(Asset::IndexByName("spr_pattern_left"), AssetKey(2)));
+TEST(AssetTable, SpriteRowsKeepTheirRowData) {
+    const SpriteRow* left = SpriteRowAt(Asset::IndexByName("spr_pattern_left"));
     ASSERT_NE(left, nullptr);
-    EXPECT_EQ(left->row.originX, -1);
-    EXPECT_EQ(left->row.originY, 0);
-    EXPECT_EQ(left->row.width, 4);
-    EXPECT_EQ(left->row.height, 13);
-    auto* icons = static_cast<TableSprite*>(Asset::Find(108, AssetKey(AssetKind::Sprite)));
-    EXPECT_EQ(icons->row.frames, 398);
-    EXPECT_EQ(icons->row.sheetColumns, 20);
-    EXPECT_EQ(icons->row.sheetRows, 20);
+    EXPECT_STREQ(left->name, "spr_pattern_left");
+    EXPECT_EQ(left->originX, -1);
+    EXPECT_EQ(left->originY, 0);
+    EXPECT_EQ(left->width, 4);
+    EXPECT_EQ(left->height, 13);
+    const SpriteRow* icons = SpriteRowAt(108);
+    ASSERT_NE(icons, nullptr);
+    EXPECT_STREQ(icons->name, "spr_icons");
+    EXPECT_EQ(icons->frames, 398);
+    EXPECT_EQ(icons->sheetColumns, 20);
+    EXPECT_EQ(icons->sheetRows, 20);
+    EXPECT_STREQ(ShaderRowAt(203)->name, "shader_SMAA_Antialiasing");
+    // Gaps and other kinds' indexes have no row.
+    for (int64_t index : {0, 80, 131, 133, 207}) EXPECT_EQ(SpriteRowAt(index), nullptr) << index;
+    for (int64_t index : {132, 207, 7836}) EXPECT_EQ(ShaderRowAt(index), nullptr) << index;
+}
 
-    LogCapture log;
-    icons->DrawMissing();
-    icons->DrawMissing();
-    ASSERT_EQ(log.Lines().size(), 1);
-    EXPECT_TRUE(log.Lines()[0].startsWith("[WARNING] Sprite picture missing: spr_icons in ")) << log.Lines()[0].toStdString();
+TEST(AssetTable, SpritesAreMadeFromTheirRows) {
+    // Each frame whose picture is embedded has the row's size; a frame
+    // whose picture is missing stays empty and draws nothing.
+    const AssetTableRows rows = AssetTableData();
+    for (int64_t i = 0; i < rows.spriteCount; ++i) {
+        const SpriteRow& row = rows.sprites[i];
+        SCOPED_TRACE(row.name);
+        auto* sprite = static_cast<Sprite*>(Asset::Find(row.index, AssetKey(AssetKind::Sprite)));
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_EQ(sprite->name, QString::fromLatin1(row.name));
+        EXPECT_EQ(sprite->origin, QPoint(row.originX, row.originY));
+        ASSERT_EQ(sprite->frames.size(), row.frames);
+        bool anyPicture = false;
+        for (int32_t n = 0; n < row.frames; ++n) {
+            const QString path = QStringLiteral(":/Sprites/%1_frame_%2.png").arg(QString::fromLatin1(row.name)).arg(n);
+            if (QFile::exists(path)) {
+                anyPicture = true;
+            } else {
+                EXPECT_EQ(sprite->frames[n]->entry, nullptr) << n;
+                EXPECT_TRUE(sprite->frames[n]->image.isNull()) << n;
+                EXPECT_EQ(sprite->FrameTexture(n), -1) << n;
+            }
+        }
+        EXPECT_EQ(sprite->size, anyPicture ? QSize(row.width, row.height) : QSize(0, 0));
+    }
+    EXPECT_EQ(Sprite::list.size(), rows.spriteCount);
+}
+
+TEST(AssetTable, ShadersWithoutProgramsWarnAndStayUnready) {
+    // Without sources a shader warns that its vertex text is missing; with
+    // sources but no graphics context (as here) it warns that it failed.
+    const AssetTableRows rows = AssetTableData();
+    ASSERT_EQ(int64_t(Shader::AllShaders().size()), rows.shaderCount);
+    for (int64_t i = 0; i < rows.shaderCount; ++i) {
+        const ShaderRow& row = rows.shaders[i];
+        SCOPED_TRACE(row.name);
+        auto* shader = static_cast<Shader*>(Asset::Find(row.index, AssetKey(AssetKind::Shader)));
+        ASSERT_NE(shader, nullptr);
+        EXPECT_EQ(Shader::AllShaders()[size_t(i)], shader);
+        EXPECT_FALSE(shader->IsReady());
+        EXPECT_EQ(shader->vertexPath, QStringLiteral(":/Shaders/%1.vsh").arg(QString::fromLatin1(row.name)));
+        const QString expected = QFile::exists(shader->vertexPath)
+                                     ? "[WARNING] Loading " + shader->name + " shader failed\n\tno graphics context"
+                                     : "[WARNING] Shader: " + shader->vertexPath + " not found in ";
+        EXPECT_EQ(creationLog.filter(expected).size(), 1) << expected.toStdString();
+    }
 }
 
 TEST(AssetTable, BoundRowsRunTheirFunctionAndUnboundRowsFailNamingThemselves) {
