@@ -194,6 +194,28 @@ TEST_F(ZipTest, ShortAndDamagedEntriesFailWithoutStoppingTheOthers) {
     EXPECT_EQ(Read(root + "/unzip/fine.txt"), "fine");
 }
 
+TEST_F(ZipTest, ArchivesDeclaringMoreThanTheFreeSpaceAreRefusedBeforeWriting) {
+    // Stored entries whose headers claim about 4 GiB each; together more
+    // than the free space of the target's file system.
+    QTemporaryDir small(QStringLiteral("/dev/shm/zb_zip_XXXXXX"));
+    if (!small.isValid()) GTEST_SKIP() << "no /dev/shm";
+    const int64_t freeBytes = ZipDetail::FreeBytes(small.path());
+    ASSERT_GT(freeBytes, 0);
+    const int64_t count = freeBytes / 0xFFFFFFF0ll + 2;
+    if (count > 200) GTEST_SKIP() << "too much free space to outrun";
+    Entries entries;
+    for (int64_t i = 0; i < count; ++i) entries.push_back({"f" + QByteArray::number(qint64(i)), "abc"});
+    ASSERT_TRUE(MakeZip(archive, entries, true));
+    QByteArray bytes = Read(archive);
+    ClaimLargerSize(bytes, 0xFFFFFFF0u);
+    Write(archive, bytes);
+    EXPECT_EQ(lib_unzip(S(archive), S(small.path() + "/")), -1);
+    EXPECT_TRUE(QDir(small.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    const QStringList refused = Matching("[WARNING] Could not unzip " + archive + ": its files need ");
+    ASSERT_EQ(refused.size(), 1);
+    EXPECT_TRUE(refused[0].contains(" in CppProject::lib_unzip:"));
+}
+
 TEST_F(ZipTest, ContainmentComparesExactlyBelowTheFolder) {
     const QString base = "/data/unzip/";
     struct Case {
