@@ -64,6 +64,10 @@ VarType snap(const VarType& value, double step);
 double smoothstep(double t);
 double bool_to_float(const VarType& flag);
 double convert_fov_to_focal_length(double fov, double width, double height);
+// The unit world direction of the ray through screen = (x, y), fractions of
+// the current view from the left and the top, through the graphics state's
+// projection and view matrices.
+VecType vec3_project_ray(const VarType& screen);
 double prof_now();
 
 // ---- Matrices -------------------------------------------------------------
@@ -78,6 +82,11 @@ bool matrix_equals(const VarType& a, const VarType& b);
 // Euler angles that matrix_create turns back into m's rotation.
 VecType matrix_rotation(const VarType& m);
 void math_lib_startup(const StringType& path);
+// The graphics state's world matrix: m applied after it (outer frame), m
+// applied before it (local frame), or the identity.
+void matrix_world_multiply_post(const MatrixType& m);
+void matrix_world_multiply_pre(const MatrixType& m);
+void matrix_world_reset();
 
 // ---- Quaternions and rotation blending -------------------------------------
 
