@@ -1,7 +1,9 @@
-// Following of the default audio output on OpenAL Soft: the default output
-// name and ALC_CONNECTED are polled by the frame step's check; a move uses
-// alcReopenDeviceSOFT, or, where the library lacks it, opens the new output
-// as a new device and carries the sounds and playing sources over to it.
+// Following of the default audio output on OpenAL Soft: a watch thread polls
+// the default output name and raises a flag when it changes (the library
+// enumerates outputs slowly, so never on the GUI thread's frame); the frame
+// step's check polls ALC_CONNECTED. A move uses alcReopenDeviceSOFT, or,
+// where the library lacks it, opens the new output as a new device and
+// carries the sounds and playing sources over to it.
 #include "runtime/app/audio_device.h"
 
 #include "runtime/app/app_handler.h"
@@ -14,6 +16,10 @@
 #include <AL/alext.h>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <unordered_map>
 
 namespace CppProject {
@@ -30,6 +36,67 @@ constexpr int64_t SettleMs = 300;
 constexpr int64_t CheckIntervalMs = 1000;
 constexpr int64_t DefaultRetryMs = 30000;
 constexpr int64_t WatchMs = 5000;
+
+// Every device-list query of this file: the library hands out the list in
+// one shared buffer that the next query replaces.
+std::mutex enumerationMutex;
+
+std::string QueryDefaultOutput() {
+    std::lock_guard<std::mutex> lock(enumerationMutex);
+    const bool all = alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE;
+    // The library keeps the default of its last enumeration: enumerate anew.
+    (void)alcGetString(nullptr, all ? ALC_ALL_DEVICES_SPECIFIER : ALC_DEVICE_SPECIFIER);
+    const ALCchar* name = alcGetString(nullptr, all ? ALC_DEFAULT_ALL_DEVICES_SPECIFIER : ALC_DEFAULT_DEVICE_SPECIFIER);
+    return name ? std::string(name) : std::string();
+}
+
+// The stand-in for the system's default-output notifications: a thread that
+// polls the default output name and raises `changed` when it differs.
+class DefaultOutputWatch {
+  public:
+    std::atomic<uint8_t> changed{0};
+
+    void Start() {
+        cached = QueryDefaultOutput();
+        stopping = false;
+        thread = std::thread([this] { Run(); });
+    }
+    void Stop() {
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopping = true;
+        }
+        wake.notify_all();
+        if (thread.joinable()) thread.join();
+    }
+    bool Running() const { return thread.joinable(); }
+    std::string Default() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return cached;
+    }
+
+  private:
+    static constexpr auto PollInterval = std::chrono::milliseconds(500);
+    std::thread thread;
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+    std::string cached;
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex);
+        while (!wake.wait_for(lock, PollInterval, [this] { return stopping; })) {
+            lock.unlock();
+            const std::string now = QueryDefaultOutput();
+            lock.lock();
+            if (now != cached) {
+                cached = now;
+                changed.exchange(1);
+            }
+        }
+    }
+};
+DefaultOutputWatch watcher;
 
 ALCdevice* ProgramDevice() { return state.deviceSlot && *state.deviceSlot ? *state.deviceSlot : checkDevice; }
 
@@ -49,7 +116,10 @@ bool CurrentOutputConnected() {
     return OutputConnected(ProgramDevice());
 }
 
-void QueryDeviceList() { (void)alcGetString(nullptr, ALC_ALL_DEVICES_SPECIFIER); }
+void QueryDeviceList() {
+    std::lock_guard<std::mutex> lock(enumerationMutex);
+    (void)alcGetString(nullptr, ALC_ALL_DEVICES_SPECIFIER);
+}
 
 OutputFailure* FindFailure(const std::string& id) {
     for (OutputFailure& f : state.failures)
@@ -242,9 +312,7 @@ QString OutputDisplayName(ALCdevice* device) {
 
 std::string DefaultOutputId() {
     if (!state.defaultOutputOverride.empty()) return state.defaultOutputOverride;
-    const bool all = alcIsExtensionPresent(nullptr, "ALC_ENUMERATE_ALL_EXT") == ALC_TRUE;
-    const ALCchar* name = alcGetString(nullptr, all ? ALC_DEFAULT_ALL_DEVICES_SPECIFIER : ALC_DEFAULT_DEVICE_SPECIFIER);
-    return name ? std::string(name) : std::string();
+    return watcher.Running() ? watcher.Default() : QueryDefaultOutput();
 }
 
 bool AudioFollowActive() { return state.watch; }
@@ -268,7 +336,10 @@ void AudioFollowStartOn(ALCdevice** device, ALCcontext** context) {
         LogWrite("Audio output: ALC_SOFT_reopen_device missing, sounds stay on the output of the start");
         return;
     }
-    state.watch = false;
+    watcher.Stop();
+    watcher.changed = 0;
+    watcher.Start();
+    state.watch = watcher.Running();
     state.currentOutput = DefaultOutputId();
     LogWrite(QString("Audio output follows the default device: ") +
              (state.watch ? "yes" : "no (notifications not available)"));
@@ -281,10 +352,13 @@ void AudioFollowStart() {
 
 void AudioFollowStep() {
     if (!appHandler || !appHandler->audioSupported || !appHandler->alDevice || !state.reopenEntry) return;
-    AudioFollowCheck(appHandler->alDevice, appHandler->ElapsedMs(), false);
+    // Taken on every tick, also when the check's throttle then skips.
+    const bool changed = state.watch && watcher.changed.exchange(0) != 0;
+    AudioFollowCheck(appHandler->alDevice, appHandler->ElapsedMs(), changed);
 }
 
 void AudioFollowStop() {
+    watcher.Stop();
     state.reopenEntry = nullptr;
     state.watch = false;
     state.deviceSlot = nullptr;

@@ -35,8 +35,7 @@ struct AudioFollowState {
     AudioReopenFunction reopenEntry = nullptr;
     bool reopenReplacesDevice = false;
     bool hasDisconnectExt = false;
-    // No notification source for default-output changes exists here: the
-    // once-a-second check alone follows the default.
+    // The watch thread that reports changes of the default output runs.
     bool watch = false;
     std::string currentOutput;   // output id the device is on
     std::string previousOutput;  // output id before the last successful move
@@ -87,7 +86,7 @@ void AudioFollowCheck(ALCdevice* device, int64_t now, bool changed);
 
 // The system's default output id (the override when set); empty when none.
 std::string DefaultOutputId();
-// True while default-output notifications arrive (never on this platform).
+// True while the watch of the default output runs.
 bool AudioFollowActive();
 // The name of the output a device plays on, "?" when the library gives none.
 QString OutputDisplayName(ALCdevice* device);

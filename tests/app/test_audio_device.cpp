@@ -51,8 +51,8 @@ TEST_F(AudioFollowTest, StartsOnTheDefaultAndChecksOncePerSecondFromOneSecond) {
     AudioFollow() = AudioFollowState{};
     LogCapture log;
     AudioFollowStartOn(&device, &context);
-    EXPECT_EQ(log.Lines(), QStringList{"Audio output follows the default device: no (notifications not available)"});
-    EXPECT_FALSE(AudioFollowActive());
+    EXPECT_EQ(log.Lines(), QStringList{"Audio output follows the default device: yes"});
+    EXPECT_TRUE(AudioFollowActive());
     EXPECT_FALSE(AudioFollow().currentOutput.empty());
     EXPECT_EQ(AudioFollow().currentOutput, DefaultOutputId());
 
