@@ -56,6 +56,9 @@ class DefaultOutputWatch {
   public:
     std::atomic<uint8_t> changed{0};
 
+    // A process that ends without AudioFollowStop still joins the thread.
+    ~DefaultOutputWatch() { Stop(); }
+
     void Start() {
         cached = QueryDefaultOutput();
         stopping = false;
