@@ -6,6 +6,7 @@
 #include "runtime/app/file_ops.h"
 #include "runtime/app/log.h"
 #include "runtime/app/shell_globals.h"
+#include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/map.h"
 
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QUrl>
+
+#include <exception>
 
 namespace CppProject {
 
@@ -159,11 +162,24 @@ void AppHandler::HttpResponse(const HttpRequestRecord& request) {
 
 void AppHandler::HttpEvent(const HttpResult& result) {
     if (fatalErrorShown || !AppInstance) return;
+    // Inside a tick (the queue delivered by the frame loop) the tick's own
+    // handling sees every exception; from a network signal nothing may
+    // escape into Qt's event loop.
     try {
         Http::WriteResultMap(http_result_map, result);
         CallAppScript("app_event_http");
+    } catch (const AppEndRequest&) {
+        if (inTick) throw;
+        EndRequested();
     } catch (const QString& error) {
+        if (inTick) throw;
         OnFatalError(error);
+    } catch (const std::exception& e) {
+        if (inTick) throw;
+        OnFatalError(QStringLiteral("Unexpected error: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        if (inTick) throw;
+        OnFatalError(QStringLiteral("Unexpected error"));
     }
 }
 
