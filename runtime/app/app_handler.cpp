@@ -14,6 +14,7 @@
 #include "runtime/core/builtins/graphics_builtins.h"
 #include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/builtins/value_builtins.h"
+#include "runtime/core/object.h"
 #include "runtime/core/random.h"
 #include "runtime/core/string_literal.h"
 #include "runtime/core/string_table.h"
@@ -295,6 +296,8 @@ int AppHandler::ExecDialog(QDialog& dialog) {
 
 AppHandler::~AppHandler() {
     StringType::SetThreaded(false);
+    // No script runs any more: instances ended by the last frame can go.
+    Object::FreeDestroyed();
     if (audioSupported) {
         Services::AudioStop();
         alcMakeContextCurrent(nullptr);

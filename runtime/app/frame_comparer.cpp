@@ -209,7 +209,9 @@ bool FrameComparer::Compare(FrameBuffer* frame) {
     gl->glDisable(GL_BLEND);
     gl->glDisable(GL_SCISSOR_TEST);
     gl->glDepthMask(GL_FALSE);
-    gl->glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    // The target is a scratch of its own, so colour is written: with every
+    // write masked a driver may skip the fragment stage and count all pixels.
+    gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     gl->glUseProgram(compareProgram);
     gl->glBindVertexArray(compareVertexArray);
     GlName textures[2] = {frame->colorTexture, copyTexture};

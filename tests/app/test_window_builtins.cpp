@@ -1,0 +1,81 @@
+// The window built-ins on a real window: sizes in interface units, the
+// cursor map, requested windows, the frame-rate override; and an input event
+// ending an idle wait at once unless a tick runs.
+#include "runtime/app/app_handler.h"
+#include "runtime/app/app_window.h"
+#include "runtime/app/shell_globals.h"
+#include "runtime/app/window_builtins.h"
+#include "runtime/core/builtins/system_builtins.h"
+#include "tests/app/shell_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QEvent>
+
+using namespace CppProject;
+
+namespace {
+class WindowBuiltins : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!Testing::ShellGui()) GTEST_SKIP() << "no GL context";
+        appHandler = &handler;
+        window = new AppWindow(3);
+        handler.windows.append(window);
+        handler.mainWindow = handler.currentWindow = handler.mouseWindow = window;
+    }
+    void TearDown() override {
+        interface_scale_set(1);
+        delete window;
+        appHandler = nullptr;
+    }
+    AppHandler handler{AppHandler::Bare{}};
+    AppWindow* window = nullptr;
+};
+}  // namespace
+
+TEST_F(WindowBuiltins, SizesReadBackInInterfaceUnitsRoundedDown) {
+    window->resize(1000, 600);
+    interface_scale_set(1.5);
+    ASSERT_DOUBLE_EQ(InterfaceScale(), 1.5);
+    EXPECT_EQ(window_get_width(), 666);
+    EXPECT_EQ(window_get_height(), 400);
+}
+
+TEST_F(WindowBuiltins, AnUnknownCursorCodeIsAddedAsTheArrow) {
+    EXPECT_FALSE(handler.cursorMap.contains(5));
+    window_set_cursor(5);
+    EXPECT_EQ(handler.cursorMap.value(5, -1), int(Qt::ArrowCursor));
+    EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
+}
+
+TEST_F(WindowBuiltins, ARequestedWindowIsQueuedInDevicePixelsWithTheCurrentWindowAsParent) {
+    interface_scale_set(2);
+    window_create_native(7, 10, 10, 100, 50);
+    ASSERT_EQ(handler.windowRequests.size(), 1);
+    const WindowRequest& r = handler.windowRequests.first();
+    EXPECT_EQ(r.windowId, 7);
+    EXPECT_EQ(r.geometry, QRect(20, 20, 200, 100));
+    EXPECT_EQ(r.parent, window);
+    EXPECT_FALSE(r.maximise);
+}
+
+TEST_F(WindowBuiltins, FrameRateOverrideGivesBackTheFigureItReplaced) {
+    capped_fps = 60;
+    EXPECT_EQ(program_fps_test_set(5), 60);
+    EXPECT_EQ(program_fps_test_set(7), 5);
+}
+
+TEST_F(WindowBuiltins, InputEndsAnIdleWaitAtOnceButNotInsideATick) {
+    QEvent move(QEvent::MouseMove);
+    handler.idleWaiting = true;
+    handler.inTick = true;
+    handler.LeaveIdleOnInput(&move);
+    EXPECT_TRUE(handler.idleWaiting);
+    EXPECT_FALSE(handler.frameTimer.isActive());
+    handler.inTick = false;
+    handler.LeaveIdleOnInput(&move);
+    EXPECT_FALSE(handler.idleWaiting);
+    EXPECT_TRUE(handler.frameTimer.isActive());
+    handler.frameTimer.stop();
+}
