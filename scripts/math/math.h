@@ -214,6 +214,10 @@ struct DialLine {
 DialLine WindDialTickLine(double cx, double cy, double radius, double angle);
 // The arrow's shaft, then its two barbs.
 void WindDialArrowLines(double cx, double cy, double angle, double length, DialLine out[3]);
+// The tick and the arrow drawn with lines of width 2 in the colour (and
+// alpha) given; the draw colour and alpha are left as they were.
+void wind_dial_tick(double cx, double cy, double radius, double angle, int64_t color);
+void wind_dial_arrow(double cx, double cy, double angle, double length, int64_t color, double alpha);
 // Whether a busy state or keyboard focus name belongs to the wind dial.
 bool WindDialActive(const VarType& busyState, const VarType& keyboardFocus);
 // Whether the background tab shows its values as dials, from the setting,
@@ -226,5 +230,8 @@ bool EnvTimeUseDials(const VarType& setting, const VarType& narrow, const VarTyp
 bool type_has_wind(int64_t type);
 bool type_is_shape(int64_t type);
 bool type_is_timeline(int64_t type);
+// Plays the file once at the volume (the sound's data is released when it
+// ends); 1 whether or not it could be played.
+int64_t play_audio_from_files(const StringType& file, double volume);
 
 }  // namespace CppProject
