@@ -27,7 +27,7 @@ double TargetScale() {
     return h && h->currentTarget ? h->currentTarget->scale : 1.0;
 }
 
-float Alpha01(double alpha) { return float(std::clamp(alpha, 0.0, 1.0)); }
+float Alpha01(double alpha) { return std::isnan(alpha) ? 0.0f : float(std::clamp(alpha, 0.0, 1.0)); }
 
 int64_t DrawColor(const PrimitiveRenderer* r) { return QColorToColor(r->color); }
 double DrawAlpha(const PrimitiveRenderer* r) { return r->color.alphaF(); }

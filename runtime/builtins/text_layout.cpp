@@ -11,6 +11,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace CppProject {
 
@@ -66,9 +67,39 @@ ArrType RealArray(const std::vector<double>& values) {
     return a;
 }
 
-QHash<QString, StringType>& WrapCache() {
-    static QHash<QString, StringType> cache;
+// The wrap cache key: font, fallback language, width to 6 significant
+// digits, line limit and the text (held, so that its id stays its own).
+struct WrapKey {
+    int64_t font;
+    QString language;
+    double width;
+    int64_t lines;
+    StringType text;
+    bool operator==(const WrapKey& o) const {
+        return font == o.font && width == o.width && lines == o.lines && text == o.text && language == o.language;
+    }
+};
+struct WrapKeyHash {
+    size_t operator()(const WrapKey& k) const {
+        size_t h = qHash(k.text, 0);
+        auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(std::hash<int64_t>()(k.font));
+        mix(std::hash<double>()(k.width));
+        mix(std::hash<int64_t>()(k.lines));
+        mix(qHash(k.language));
+        return h;
+    }
+};
+std::unordered_map<WrapKey, StringType, WrapKeyHash>& WrapCache() {
+    static std::unordered_map<WrapKey, StringType, WrapKeyHash> cache;
     return cache;
+}
+
+// The width as the key writes it: 6 significant digits. Whole widths below
+// a million are written exactly and skip the formatting.
+double KeyWidth(double w) {
+    if (w == std::floor(w) && std::fabs(w) < 1e6) return w;
+    return QString::number(w, 'g', 6).toDouble();
 }
 
 }  // namespace
@@ -128,17 +159,16 @@ VarType ui_text_wrap(const VarType& text, double W, int64_t N) {
     text.ToStr(str);
     const QString& s = *str.QStrPtr();
     Font* font = CurrentFont();
-    const int64_t whole = Width(font, s);
+    const int64_t whole = font && str.Id() != 0 ? font->StringWidth(str) : 0;
     if (!(W > 0) || N <= 0 || whole <= W) return VarType(str);
 
-    const QString key = QString::number(font ? font->id : -1) + u'|' + fontFallback.language + u'|' +
-                        QString::number(W, 'g', 6) + u'|' + QString::number(N) + u'|' + s;
+    WrapKey key{font ? font->id : -1, fontFallback.language, KeyWidth(W), N, str};
     auto& cache = WrapCache();
-    auto found = cache.constFind(key);
-    if (found != cache.constEnd()) {
-        if (LayoutRecording() && found->QStrPtr()->endsWith(QStringLiteral("...")))
+    auto found = cache.find(key);
+    if (found != cache.end()) {
+        if (LayoutRecording() && found->second.QStrPtr()->endsWith(QStringLiteral("...")))
             layout_record_cut(s, double(whole), double(N) * W);
-        return VarType(*found);
+        return VarType(found->second);
     }
     if (cache.size() > 1024) cache.clear();
     bool cut = false;
@@ -159,7 +189,7 @@ VarType ui_text_wrap(const VarType& text, double W, int64_t N) {
         lines = text_wrap_lines(s, hi, N, cut);
     }
     const StringType result = StringType::FromQString(lines.join(u'\n'));
-    cache.insert(key, result);
+    cache.emplace(std::move(key), result);
     return VarType(result);
 }
 ZB_SCRIPT(ui_text_wrap);

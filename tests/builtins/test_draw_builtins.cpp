@@ -13,6 +13,7 @@
 #include "runtime/graphics/primitive_renderer.h"
 #include "runtime/graphics/shader.h"
 #include "runtime/graphics/surface.h"
+#include "runtime/graphics/texture_page.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -33,6 +34,9 @@ class DrawBuiltins : public Testing::GlTest {
         ASSERT_NE(primitiveShader, nullptr);
         ASSERT_TRUE(primitiveShader->IsReady());
         h->SetBlendingFuncs(5, 6, 5, 6);
+        // The application's first page, which holds the white pixel that
+        // untextured primitives sample.
+        if (!TexturePage::current) new TexturePage();
         r->color = QColor(255, 255, 255, 255);
         r->font = nullptr;
         r->halign = r->valign = 0;
@@ -112,6 +116,45 @@ TEST_F(DrawBuiltins, StateSettersClampAndKeepEachOther) {
     draw_set_font(font);
     draw_set_font(sprite);
     EXPECT_EQ(draw_get_font(), font);
+}
+
+TEST_F(DrawBuiltins, PrimitivesBuiltVertexByVertex) {
+    Surface s(QSize(16, 16), true, false);
+    Target(s);
+    draw_set_color(Green);
+    draw_set_alpha(1);
+    const int64_t start = Fresh();
+    draw_primitive_begin(PrimitiveType::TriangleFan);
+    draw_vertex(0, 0);
+    draw_vertex(16, 0);
+    draw_vertex(16, 16);
+    draw_vertex_color(0, 16, Blue, 2);
+    draw_primitive_end();
+    ASSERT_EQ(r->vertexCount - start, 4);
+    EXPECT_FLOAT_EQ(V(start).g, 1) << "draw_vertex takes the draw colour";
+    EXPECT_FLOAT_EQ(V(start + 3).b, 1);
+    EXPECT_FLOAT_EQ(V(start + 3).a, 1) << "alpha clamped to 1";
+    draw_vertex_texture_color(1, 1, 0.25, 0.5, Red, -3);
+    EXPECT_FLOAT_EQ(V(start + 4).a, 0) << "alpha clamped to 0";
+    EXPECT_EQ(Pixel(s, 12, 3), QColor(0, 255, 0));
+    const QColor corner = Pixel(s, 0, 15);
+    EXPECT_GT(corner.blue(), 200) << "the corner in its own colour";
+    EXPECT_LT(corner.green(), 55);
+
+    draw_clear(0);
+    draw_point_color(5, 6, Red);
+    draw_line_color(0, 10, 16, 10, Blue, Blue);
+    // Points and lines at whole coordinates touch the pixels at either side.
+    const QImage picture = (h->FlushBatches(), s.ToImage());
+    int redPixels = 0;
+    for (int y = 5; y <= 6; ++y)
+        for (int x = 4; x <= 5; ++x) redPixels += picture.pixelColor(x, y) == QColor(255, 0, 0);
+    EXPECT_EQ(redPixels, 1) << "one pixel at the corner (5, 6)";
+    EXPECT_TRUE(picture.pixelColor(8, 10) == QColor(0, 0, 255) || picture.pixelColor(8, 9) == QColor(0, 0, 255));
+    EXPECT_EQ(picture.pixelColor(8, 12), QColor(0, 0, 0));
+    EXPECT_EQ(picture.pixelColor(8, 7), QColor(0, 0, 0));
+    s.EndTarget();
+    h->currentTarget = nullptr;
 }
 
 TEST_F(DrawBuiltins, SnapSpanLandsEdgesOnDevicePixels) {
