@@ -7,6 +7,7 @@
 #include "runtime/app/shell_globals.h"
 #include "runtime/core/arr_type.h"
 #include "runtime/core/list.h"
+#include "runtime/core/map.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/graphics/graphics_handler.h"
 
@@ -147,6 +148,17 @@ void window_main_restore(VarType rect, bool maximize) {
     if (maximize) RestoreFrameAndMaximize(main);
 }
 
+void window_state_restore(int64_t id, VarType mapId) {
+    if (!appHandler) return;
+    AddWindowId(id);
+    auto* map = static_cast<Map*>(Asset::FindValue(mapId, AssetKey(AssetKind::Map, 0, true)));
+    auto* rect = static_cast<List*>(Asset::FindValue(map->FindCStr("rect"), AssetKey(AssetKind::List, 0, true)));
+    const QRect geometry(int(rect->Get(0).value.ToInt()), int(rect->Get(1).value.ToInt()),
+                         int(rect->Get(2).value.ToInt()), int(rect->Get(3).value.ToInt()));
+    const bool maximized = map->FindCStr("maximized").ToInt() != 0;
+    appHandler->windowRequests.append(WindowRequest{id, geometry, nullptr, maximized});
+}
+
 int64_t window_get_stub() { return 0; }
 void window_set_rectangle(int64_t, int64_t, int64_t, int64_t) {}
 StringType window_handle_string() { return StringType(); }
@@ -170,6 +182,7 @@ ZB_SCRIPT(window_mouse_is_active);
 ZB_SCRIPT(window_get_current);
 ZB_SCRIPT(window_close);
 ZB_SCRIPT(window_main_restore);
+ZB_SCRIPT(window_state_restore);
 ZB_SCRIPT(timer_us);
 ZB_SCRIPT(program_file_get);
 ZB_SCRIPT(program_fps_test_set);

@@ -33,6 +33,10 @@ int64_t window_get_current();
 void window_create_native(int64_t id, int64_t x, int64_t y, int64_t width, int64_t height);
 void window_close(int64_t id);
 void window_main_restore(VarType rect, bool maximize);
+// Queues a window at the placement a saved record holds ({"rect": list of
+// x, y, width, height in device pixels, "maximized"}); a dead map or rect
+// list is the lookup's fatal error.
+void window_state_restore(int64_t id, VarType mapId);
 int64_t window_get_stub();
 void window_set_rectangle(int64_t x, int64_t y, int64_t width, int64_t height);
 StringType window_handle_string();

@@ -6,6 +6,8 @@
 #include "runtime/app/shell_globals.h"
 #include "runtime/app/window_builtins.h"
 #include "runtime/core/builtins/system_builtins.h"
+#include "runtime/core/list.h"
+#include "runtime/core/map.h"
 #include "tests/app/shell_test_support.h"
 
 #include <gtest/gtest.h>
@@ -78,4 +80,21 @@ TEST_F(WindowBuiltins, InputEndsAnIdleWaitAtOnceButNotInsideATick) {
     EXPECT_FALSE(handler.idleWaiting);
     EXPECT_TRUE(handler.frameTimer.isActive());
     handler.frameTimer.stop();
+}
+
+TEST_F(WindowBuiltins, ASavedPlacementIsQueuedUnscaledAndADeadMapIsFatal) {
+    interface_scale_set(2);
+    auto* rect = new List();
+    for (int v : {10, 20, 300, 200}) rect->Append(VarType(int64_t(v)));
+    auto* map = new Map();
+    map->Set(VarType("rect"), DsEntry(VarType(rect->id)));
+    map->Set(VarType("maximized"), DsEntry(VarType(true)));
+    window_state_restore(9, VarType(map->id));
+    ASSERT_EQ(handler.windowRequests.size(), 1);
+    EXPECT_EQ(handler.windowRequests.first().geometry, QRect(10, 20, 300, 200));
+    EXPECT_TRUE(handler.windowRequests.first().maximise);
+    EXPECT_EQ(handler.windowRequests.first().parent, nullptr);
+    EXPECT_THROW(window_state_restore(9, VarType(int64_t(999999))), QString);
+    delete map;
+    delete rect;
 }
