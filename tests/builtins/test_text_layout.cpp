@@ -6,6 +6,10 @@
 
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/font_builtins.h"
+#include "runtime/builtins/interface_text.h"
+#include "runtime/builtins/layout_check.h"
+#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/core/map.h"
 #include "runtime/builtins/text_layout.h"
 #include "runtime/graphics/font.h"
 #include "runtime/graphics/primitive_renderer.h"
@@ -207,6 +211,39 @@ TEST_F(TextWrap, CachedResultsBelongToTheirFont) {
     const QString large = Wrap(text, width, 5);
     EXPECT_NE(large, small);
     for (const QString& line : large.split('\n')) EXPECT_LE(W(line), width) << large.toStdString();
+}
+
+TEST_F(TextWrap, CutInterfaceTextsAreReportedToTheLayoutCheck) {
+    const LanguageMaps saved = languageMaps;
+    languageMaps.english = languageMaps.current = ds_map_create();
+    Map* texts = static_cast<Map*>(Asset::Find(languageMaps.english, AssetKey(AssetKind::Map)));
+    const QString wrapped = "A label far too long for its place";
+    const QString limited = "Another label that is cut";
+    texts->Set(Str("w"), DsEntry(Str(wrapped)));
+    texts->Set(Str("l"), DsEntry(Str(limited)));
+    QTemporaryDir dir;
+    const QString report = dir.filePath("layout.txt");
+
+    ui_layout_begin();
+    Wrap(wrapped, W("A label"), 1);
+    string_limit(Str(limited), VarType(double(W("Another"))), StringType::FromCStr("..."));
+    Wrap("Not an interface text that is cut", W("Not"), 1);
+    const double findings = ui_layout_end(StringType::FromCStr("t"), StringType::FromQString(report));
+    QFile file(report);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(findings, 2) << content.toStdString();
+    EXPECT_TRUE(content.contains("cut | " + wrapped)) << content.toStdString();
+    EXPECT_TRUE(content.contains("cut | " + limited)) << content.toStdString();
+
+    // A cached wrap still reports its cut.
+    ui_layout_begin();
+    Wrap(wrapped, W("A label"), 1);
+    EXPECT_EQ(ui_layout_end(StringType::FromCStr("t"), StringType::FromQString(report)), 1);
+
+    delete texts;
+    languageMaps = saved;
+    text_cache_clear();
 }
 
 }  // namespace
