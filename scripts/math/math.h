@@ -230,6 +230,10 @@ bool EnvTimeUseDials(const VarType& setting, const VarType& narrow, const VarTyp
 bool type_has_wind(int64_t type);
 bool type_is_shape(int64_t type);
 bool type_is_timeline(int64_t type);
+// The id of the newest video quality preset of that bit rate (−4: none) and
+// of the newest video template of that size (0: none).
+int64_t find_videoquality(const VarType& bitrate);
+int64_t find_videotemplate(const VarType& width, const VarType& height);
 // Plays the file once at the volume (the sound's data is released when it
 // ends); 1 whether or not it could be played.
 int64_t play_audio_from_files(const StringType& file, double volume);
