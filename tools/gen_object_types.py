@@ -334,6 +334,12 @@ def gen_header(types, ordered):
             o.append('    %s();' % t.name)
         o.append('    ~%s() override;' % t.name)
         o.append('    void RegisterVariableLayout() override;')
+        if t.name == 'app':
+            o.append('')
+            o.append('    // Hand-written: hands the runtime the program state it reads (the save')
+            o.append('    // cut-off switch, the work camera) while this is the program state object.')
+            o.append('    void Attach();')
+            o.append('    void Detach();')
         if t.destroy or t.name in OWNS_CHILDREN:
             o.append('    void DestroyEvent() override;')
         if t.name in SCRIPT_STRUCTS:
@@ -360,6 +366,8 @@ def gen_type_cpp(t, ids):
     if t.name == 'app':
         o.append('    AppInstance = this;')
     o.append('    RegisterVariableLayout();')
+    if t.name == 'app':
+        o.append('    Attach();')
     if t.name in SCRIPT_STRUCTS:
         o.append('    Construct(argument);')
     if t.create and not t.create_by_caller:
@@ -367,6 +375,7 @@ def gen_type_cpp(t, ids):
     o.append('}\n')
     o.append('%s::~%s() {' % (t.name, t.name))
     if t.name == 'app':
+        o.append('    Detach();')
         o.append('    if (AppInstance == this) AppInstance = nullptr;')
     o.append('}\n')
     if t.destroy:

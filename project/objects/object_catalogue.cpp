@@ -1,7 +1,9 @@
-// Lookups over the generated catalogue and the undeclared-member check.
+// Lookups over the generated catalogue, the undeclared-member check and what
+// the runtime is told of the object types.
 #include "project/objects/object_catalogue.h"
 
 #include "runtime/app/log.h"
+#include "runtime/builtins/uniform_cache.h"
 #include "runtime/core/object.h"
 
 #include <QHash>
@@ -58,5 +60,12 @@ void SetUndeclaredMembersFatal(bool fatal) { undeclaredFatal = fatal; }
 bool UndeclaredMembersFatal() { return undeclaredFatal; }
 
 void InstallUndeclaredMemberCheck() { Object::undeclaredMemberHook = &CheckUndeclared; }
+
+void RegisterObjectTypes() {
+    InstallUndeclaredMemberCheck();
+    // Every construction comes here: the name is looked up once.
+    static const int64_t uniformMap = MemberNameId(QStringLiteral("uniform_map"));
+    SetUniformMapMemberId(uniformMap);
+}
 
 }  // namespace CppProject

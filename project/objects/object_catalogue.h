@@ -62,4 +62,10 @@ void SetUndeclaredMembersFatal(bool fatal);
 bool UndeclaredMembersFatal();
 void InstallUndeclaredMemberCheck();
 
+// Tells the runtime what it needs to know of the object types: installs the
+// undeclared-member check and names the shader objects' uniform map member
+// ("uniform_map") to the uniform cache. Start-up calls it, and so does the
+// first construction of any instance; calling it again changes nothing.
+void RegisterObjectTypes();
+
 }  // namespace CppProject

@@ -70,7 +70,7 @@ bool IsBound(const QString& scriptName) {
 }
 
 const char* Require(int64_t typeNumber) {
-    InstallUndeclaredMemberCheck();
+    RegisterObjectTypes();
     const Slots& s = SlotsOf(typeNumber);
     const TypeInfo& t = *s.type;
     if (t.createEvent && !t.createByCaller && !s.create.IsBound())

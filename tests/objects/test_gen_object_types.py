@@ -77,8 +77,13 @@ class Generator(unittest.TestCase):
         self.assertIn('layout.At(0) = IdMemberEntry();', cpp)
         self.assertIn('layout.At(4) = layout.At(3);  // position = pos', cpp)
         self.assertIn('ObjectEvents::RunCreate(*this);', cpp)
-        # Without a layout file of its own the program state object still exists.
+        # Without a layout file of its own the program state object still exists,
+        # and hands itself to the runtime when made and takes itself back when gone.
         self.assertIn('type_app.cpp', gen)
+        ctor, dtor = gen['type_app.cpp'].split('app::~app()')[:2]
+        self.assertRegex(ctor, r'AppInstance = this;\n    RegisterVariableLayout\(\);\n    Attach\(\);')
+        self.assertRegex(dtor, r'Detach\(\);\n    if \(AppInstance == this\) AppInstance = nullptr;')
+        self.assertNotIn('Attach', cpp)
 
 
 if __name__ == '__main__':
