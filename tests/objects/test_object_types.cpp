@@ -273,6 +273,46 @@ TEST_F(ObjectTypes, AliasesReachTheSameSlot) {
     End(popup);
 }
 
+TEST_F(ObjectTypes, RenderSettingsHaveBothSpellingsInStateAndSnapshot) {
+    // Copies between the program state and its undo snapshot go by name:
+    // "project_render_<x>" and "render_<x>" must reach one slot in each.
+    app* state = new app();
+    obj_history_save* snapshot = new obj_history_save();
+    const VariableLayout& stateLayout = VariableLayout::Get(app::TypeNumber);
+    const VariableLayout& snapshotLayout = VariableLayout::Get(obj_history_save::TypeNumber);
+    const TypeInfo* info = FindTypeInfo(obj_history_save::TypeNumber);
+    int64_t pairs = 0;
+    for (int64_t m = 0; m < info->memberCount; m++) {
+        const QString name = QString::fromUtf8(info->members[m].name);
+        if (!name.startsWith(QLatin1String("render_"))) continue;
+        SCOPED_TRACE(name.toStdString());
+        const int64_t plain = MemberNameId(name);
+        const int64_t prefixed = MemberNameId(QStringLiteral("project_") + name);
+        // Two members have an older name in the state object.
+        const int64_t other = name == QLatin1String("render_curves_data")              ? MemberName::project_render_curves
+                              : name == QLatin1String("render_emissive_light_enabled") ? MemberName::project_render_emissive_light
+                                                                                         : prefixed;
+        for (int64_t id : {prefixed, other}) {
+            if (id < 0) continue;
+            pairs++;
+            EXPECT_EQ(snapshotLayout.entries[id].code, snapshotLayout.entries[plain].code);
+            EXPECT_EQ(snapshotLayout.entries[id].offset, snapshotLayout.entries[plain].offset);
+            EXPECT_NE(stateLayout.entries[id].code, 0);
+            EXPECT_EQ(stateLayout.entries[id].offset, stateLayout.entries[plain].offset);
+        }
+    }
+    EXPECT_GT(pairs, 0);
+
+    // A copy by name, as the undo scripts make it.
+    *state->GetVarRef(MemberName::render_glow_strength) = VarType(0.75);
+    *snapshot->GetVarRef(MemberName::project_render_glow_strength) =
+        *state->GetVarRef(MemberName::project_render_glow_strength);
+    EXPECT_EQ(snapshot->render_glow_strength.ToReal(), 0.75);
+    EXPECT_EQ(snapshot->dynamicVars, nullptr);
+    End(snapshot);
+    End(state);
+}
+
 TEST_F(ObjectTypes, ProgramStateObject) {
     app* state = new app();
     EXPECT_EQ(AppInstance, state);
