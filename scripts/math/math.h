@@ -184,6 +184,8 @@ ArrType value_get_state_vars(const VarType& value);
 VarType value_get_real(const VarType& value, const VarType& fallback);
 VarType value_get_string(const VarType& value, const VarType& fallback);
 VarType value_get_color(const VarType& value, const VarType& fallback);
+// A save id text, "null" as −4; anything else the fallback: empty, or with a
+// second argument that object's save id from the script save_id_get.
 VarType value_get_save_id(VarArgs args);
 VarType value_random(const VarType& value, const VarType& random, double min, double max);
 // The colour integer of a hexadecimal "RRGGBB" text (a leading "#" removed,

@@ -5,6 +5,7 @@
 #include "runtime/core/builtins/value_builtins.h"
 #include "runtime/core/list.h"
 #include "runtime/core/map.h"
+#include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/string_literal.h"
 #include "scripts/math/math.h"
@@ -57,15 +58,26 @@ VarType value_get_color(const VarType& value, const VarType& fallback) {
     return value.type == VarType::TString ? VarType(HexTextToColor(*value.Str())) : fallback;
 }
 
+namespace {
+
+// save_id_get(object), called by its asset-table name: a script that is not
+// built is the fatal "Script not implemented: " error.
+VarType SaveIdOf(const VarType& object) {
+    const int64_t index = Asset::IndexByName(QStringLiteral("save_id_get"));
+    Asset* a = index > 0 ? Asset::IndexEntry(index) : nullptr;
+    if (!a || a->kind != AssetKind::Script)
+        FatalErrorAt(QStringLiteral("Script not implemented: save_id_get"), "CppProject::value_get_save_id", __LINE__);
+    VarType argument = object;
+    return static_cast<Script*>(a)->Call(-4, -4, VarArgs(&argument, &argument + 1));
+}
+
+}  // namespace
+
 VarType value_get_save_id(VarArgs args) {
     const VarType& value = args[0];
-    if (args.Count() > 1)
-        // The object's save id comes from the save-id registry, which this
-        // program does not have yet; no made-up fallback is given instead.
-        FatalErrorAt(QStringLiteral("value_get_save_id: the save id of an object (save_id_get) is not available yet"),
-                     "CppProject::value_get_save_id", __LINE__);
+    const VarType fallback = args.Count() > 1 ? SaveIdOf(args[1]) : VarType(StringType());
     if (value.type == VarType::TString) return IsNullText(value) ? VarType(int64_t(-4)) : value;
-    return VarType(StringType());
+    return fallback;
 }
 
 VarType value_random(const VarType& value, const VarType& random, double min, double max) {

@@ -105,9 +105,25 @@ TEST(JsonValues, SaveIdsAndRandomValues) {
     const VarType none = value_get_save_id(VarArgs(args, args + 1));
     EXPECT_EQ(none.type, VarType::TString);
     EXPECT_TRUE(none.ToStr().ToQString().isEmpty());
-    // The object's own save id is not available yet: a loud error, never a guess.
+    // With an object the fallback is that object's save id from save_id_get:
+    // a loud error while that script is missing, never a guess.
     VarType withObject[] = {VarType(3.0), VarType(int64_t(100001))};
     EXPECT_THROW(value_get_save_id(VarArgs(withObject, withObject + 2)), QString);
+    {
+        Script saveIdGet(QStringLiteral("save_id_get"), 6406,
+                         ScriptCallable{[](int64_t, int64_t, const VarArgs& a) {
+                                            return VarType(StringType::FromQString(
+                                                QStringLiteral("id%1").arg(a[0].ToInt())));
+                                        },
+                                        "save_id_get"});
+        EXPECT_EQ(value_get_save_id(VarArgs(withObject, withObject + 2)).ToStr().ToQString(),
+                  QStringLiteral("id100001"));
+        withObject[0] = Str("null");
+        EXPECT_EQ(value_get_save_id(VarArgs(withObject, withObject + 2)).ToReal(), -4);
+        withObject[0] = Str("0123456789abcdef");
+        EXPECT_EQ(value_get_save_id(VarArgs(withObject, withObject + 2)).ToStr().ToQString(),
+                  QStringLiteral("0123456789abcdef"));
+    }
 
     EXPECT_EQ(value_random(VarType(5.0), VarType(false), 0, 10).ToReal(), 5);
     EXPECT_EQ(value_random(Str("kept"), VarType(int64_t(0)), 0, 10).ToStr().ToQString(), QStringLiteral("kept"));
