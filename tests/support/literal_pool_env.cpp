@@ -1,5 +1,5 @@
-// The string table the mesh script tests run with: the main table on the test
-// thread holding the whole literal pool, as at start-up.
+// The string table the tests of the higher areas run with: the main table on
+// the test thread holding the whole literal pool, as at start-up.
 #include "runtime/core/string_literal.h"
 #include "runtime/core/string_table.h"
 
