@@ -127,6 +127,26 @@ bool VarType::EqualArr(const ArrType&) const {
 
 // ---- Arithmetic ------------------------------------------------------------
 
+VarType::Bits VarType::AddBits(const Bits& a, const Bits& b) {
+    const Lent l(a), r(b);
+    return l.v.AddSlow(r.v).Release();
+}
+
+VarType::Bits VarType::SubBits(const Bits& a, const Bits& b) {
+    const Lent l(a), r(b);
+    return l.v.SubSlow(r.v).Release();
+}
+
+double VarType::MulBits(const Bits& a, const Bits& b) {
+    const Lent l(a), r(b);
+    return l.v.ToReal() * r.v.ToReal();
+}
+
+double VarType::DivBits(const Bits& a, const Bits& b) {
+    const Lent l(a), r(b);
+    return l.v.ToReal() / r.v.ToReal();
+}
+
 VarType VarType::AddSlow(const VarType& r) const {
     switch (type) {
         case TReal: {

@@ -45,6 +45,26 @@ void VarType::DestroySlow() {
     integer = 0;
 }
 
+void VarType::DestroyPayload(const Bits& b) {
+    VarType v(Adopting{}, b);
+    v.DestroySlow();
+    v.storage = TUndefined;
+}
+
+VarType::Bits VarType::AssignFromTempBits(const Bits& src) {
+    VarType stand(Adopting{}, src);
+    AssignFromTemp(stand);
+    return stand.Release();
+}
+
+// A source that is this value itself arrives as a copy of its bytes; every
+// assignment below reads the source's payload before releasing its own (a
+// string handle equal to the target's is kept as it is).
+void VarType::AssignCopyBits(const Bits& src) {
+    const Lent lent(src);
+    *this = lent.v;
+}
+
 void VarType::Assign(const VarType& src, bool follow) {
     switch (src.storage) {
         case TUndefined:

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -69,7 +70,24 @@ struct VarType {
         MatrixType* mat;        // TMatrix (owned), TMatrixRef (not owned)
         ArrType* arr;           // TArray (owned), TArrayRef (not owned)
         VarType* varRef;        // TVariantRef
+        uint64_t raw[3];        // the payload's bytes, whatever it holds
     };
+
+    // A value's tags and payload bytes, handed by copy to the out-of-line
+    // forms. Passing a value's address instead would pin it, and every
+    // temporary the fast paths make, to memory: numbers would not stay in
+    // registers.
+    struct Bits {
+        Tag type;
+        Tag storage;
+        uint64_t raw[3];
+    };
+    // Copied as bytes: the unused part of a number's payload is never written.
+    Bits BitsOf() const noexcept {
+        Bits b{type, storage, {}};
+        std::memcpy(b.raw, raw, sizeof b.raw);
+        return b;
+    }
 
     // ---- Construction -------------------------------------------------
     VarType() noexcept : type(TUndefined), storage(TUndefined), integer(0) {}
@@ -114,8 +132,11 @@ struct VarType {
             Assign(o, false);
         }
     }
-    ~VarType() {
-        if (storage > TBoolean) DestroySlow();
+    // Always inlined, even on cold exception paths: an out-of-line call
+    // would take the address of every temporary value.
+    [[gnu::always_inline]] ~VarType() {
+        if (storage > TBoolean) [[unlikely]]
+            DestroyPayload(BitsOf());
     }
 
     static VarType FromStr(const StringType& s) { return VarType(s); }
@@ -162,13 +183,22 @@ struct VarType {
         }
         return *this;
     }
+    // Same effect as AssignFromTemp(o), but o's address never leaves this
+    // function: a heap source is moved out, assigned from a stand-in and
+    // given back what the move leaves in it; any other source is copied from
+    // its bytes.
     VarType& operator=(VarType&& o) {
-        if (IsPlainStorage(storage) && IsPlainStorage(o.storage)) {
+        if (IsPlainStorage(storage) && IsPlainStorage(o.storage)) [[likely]] {
             type = o.type;
             storage = o.storage;
             integer = o.integer;
+        } else if (o.storage == TVector || o.storage == TMatrix || o.storage == TArray) {
+            const Bits left = AssignFromTempBits(o.Release());
+            // A source the move left Undefined is not written again: it
+            // may have sat inside what this value owned and been freed.
+            if (left.storage != TUndefined) o.Adopt(left);
         } else {
-            AssignFromTemp(o);
+            AssignCopyBits(o.BitsOf());
         }
         return *this;
     }
@@ -317,21 +347,35 @@ struct VarType {
         if (a.IsPlainNumber() && b.IsPlainNumber()) return a.PlainNumber() <= b.PlainNumber();
         return a.LessEqualSlow(b);
     }
+    // The slow forms get copies of the operands' bytes and give their result
+    // back as bytes, so no operand or result address escapes the fast path.
     friend VarType operator+(const VarType& a, const VarType& b) {
-        if (a.storage == TReal && b.storage == TReal) return VarType(a.real + b.real);
-        if (a.storage == TInteger && b.storage == TInteger) return VarType(WrapAdd(a.integer, b.integer));
-        if (a.IsPlainNumber() && b.IsPlainNumber()) return VarType(a.PlainNumber() + b.PlainNumber());
-        return a.AddSlow(b);
+        const unsigned pair = StoragePair(a, b);
+        if (pair == StoragePair(TReal, TReal)) [[likely]] return VarType(a.real + b.real);
+        if (pair == StoragePair(TInteger, TInteger)) return VarType(WrapAdd(a.integer, b.integer));
+        if (BothNumbers(a, b)) return VarType(a.PlainNumber() + b.PlainNumber());
+        return VarType(Adopting{}, AddBits(a.BitsOf(), b.BitsOf()));
     }
     friend VarType operator-(const VarType& a, const VarType& b) {
-        if (a.storage == TReal && b.storage == TReal) return VarType(a.real - b.real);
-        if (a.storage == TInteger && b.storage == TInteger) return VarType(WrapSub(a.integer, b.integer));
-        if (a.IsPlainNumber() && b.IsPlainNumber()) return VarType(a.PlainNumber() - b.PlainNumber());
-        return a.SubSlow(b);
+        const unsigned pair = StoragePair(a, b);
+        if (pair == StoragePair(TReal, TReal)) [[likely]] return VarType(a.real - b.real);
+        if (pair == StoragePair(TInteger, TInteger)) return VarType(WrapSub(a.integer, b.integer));
+        if (BothNumbers(a, b)) return VarType(a.PlainNumber() - b.PlainNumber());
+        return VarType(Adopting{}, SubBits(a.BitsOf(), b.BitsOf()));
     }
     // Always Real: the numbers of both sides.
-    friend VarType operator*(const VarType& a, const VarType& b) { return VarType(a.ToReal() * b.ToReal()); }
-    friend VarType operator/(const VarType& a, const VarType& b) { return VarType(a.ToReal() / b.ToReal()); }
+    friend VarType operator*(const VarType& a, const VarType& b) {
+        double x, y;
+        if (!a.NumberOf(x) || !b.NumberOf(y)) [[unlikely]]
+            return VarType(MulBits(a.BitsOf(), b.BitsOf()));
+        return VarType(x * y);
+    }
+    friend VarType operator/(const VarType& a, const VarType& b) {
+        double x, y;
+        if (!a.NumberOf(x) || !b.NumberOf(y)) [[unlikely]]
+            return VarType(DivBits(a.BitsOf(), b.BitsOf()));
+        return VarType(x / y);
+    }
 
     VarType& operator+=(const VarType& r) {
         if (storage == TReal && r.IsPlainNumber())
@@ -510,6 +554,60 @@ struct VarType {
   private:
     // Undefined, Real, Integer, Boolean: copied as tags and one word, owning nothing.
     static bool IsPlainStorage(uint8_t s) noexcept { return s <= TBoolean && s != TRealRef; }
+    // Both storage tags in one word, so a pair of kinds is one comparison.
+    static constexpr unsigned StoragePair(uint8_t a, uint8_t b) noexcept { return a | unsigned(b) << 8; }
+    static unsigned StoragePair(const VarType& a, const VarType& b) noexcept {
+        return StoragePair(a.storage, b.storage);
+    }
+    // Storage Real or Integer on both sides.
+    static bool BothNumbers(const VarType& a, const VarType& b) noexcept {
+        return (StoragePair(a, b) | StoragePair(2, 2)) == StoragePair(3, 3);
+    }
+    // The number of a Real or Integer storage; false for any other.
+    bool NumberOf(double& x) const noexcept {
+        if (storage == TReal) {
+            x = real;
+            return true;
+        }
+        if (storage == TInteger) {
+            x = double(integer);
+            return true;
+        }
+        return false;
+    }
+
+    // Takes over the bytes (and so the ownership) of b.
+    struct Adopting {};
+    VarType(Adopting, const Bits& b) noexcept : type(b.type), storage(b.storage) {
+        raw[0] = b.raw[0];
+        raw[1] = b.raw[1];
+        raw[2] = b.raw[2];
+    }
+    void Adopt(const Bits& b) noexcept {
+        type = b.type;
+        storage = b.storage;
+        raw[0] = b.raw[0];
+        raw[1] = b.raw[1];
+        raw[2] = b.raw[2];
+    }
+    // Gives up the bytes (and the ownership); the value is left Undefined.
+    Bits Release() noexcept {
+        const Bits b = BitsOf();
+        type = storage = TUndefined;
+        integer = 0;
+        return b;
+    }
+    // A copy of a value's bytes that is never destroyed: the owner keeps the payload.
+    struct Lent;
+
+    // The out-of-line forms behind the operators above.
+    [[gnu::cold, gnu::noinline]] static void DestroyPayload(const Bits& b);
+    [[gnu::cold, gnu::noinline]] Bits AssignFromTempBits(const Bits& src);
+    [[gnu::cold, gnu::noinline]] void AssignCopyBits(const Bits& src);
+    [[gnu::cold, gnu::noinline]] static Bits AddBits(const Bits& a, const Bits& b);
+    [[gnu::cold, gnu::noinline]] static Bits SubBits(const Bits& a, const Bits& b);
+    [[gnu::cold, gnu::noinline]] static double MulBits(const Bits& a, const Bits& b);
+    [[gnu::cold, gnu::noinline]] static double DivBits(const Bits& a, const Bits& b);
 
     // Releases what the storage owns and sets new tags (payload left to the caller).
     void SetTags(uint8_t logical, uint8_t store) {
@@ -533,6 +631,14 @@ struct VarType {
         return v;
     }
     friend struct ArrType;
+};
+
+struct VarType::Lent {
+    union {
+        VarType v;
+    };
+    explicit Lent(const Bits& b) noexcept { new (&v) VarType(Adopting{}, b); }
+    ~Lent() {}
 };
 
 static_assert(sizeof(VarType) == 32, "VarType is a 32-byte value");

@@ -113,6 +113,43 @@ TEST(ValueModel, AssigningANestedValueCopiesItFirst) {
     EXPECT_EQ(vec.real, 4.0);
 }
 
+TEST(ValueModel, MoveAssignmentFromNamedValues) {
+    // Arrays exchange their elements; a vector source is copied and kept.
+    VarType a = Arr({VarType(1), VarType(2)});
+    VarType b = Arr({VarType(3)});
+    a = std::move(b);
+    EXPECT_EQ(Text(a), "[ 3 ]");
+    EXPECT_EQ(Text(b), "[ 1, 2 ]");
+    VarType v(VecType(1, 2)), w(VecType(3, 4));
+    v = std::move(w);
+    EXPECT_EQ(v.vec->v[0], 3.0);
+    ASSERT_EQ(w.storage, VarType::TVector);
+    EXPECT_EQ(w.vec->v[0], 3.0);
+
+    // Strings and numbers are copied.
+    VarType s = Str("kept"), t(1.0);
+    t = std::move(s);
+    EXPECT_EQ(Text(t), "kept");
+    EXPECT_EQ(Text(s), "kept");
+
+    // The source sits inside the array being replaced, or is the target itself.
+    VarType d = Arr({VarType(VecType(7, 8)), VarType(6)});
+    d = std::move(d.arr->data[0]);
+    ASSERT_EQ(d.storage, VarType::TVector);
+    EXPECT_EQ(d.vec->v[1], 8.0);
+    VarType c = Arr({Str("element")});
+    c = std::move(c.arr->data[0]);
+    EXPECT_EQ(Text(c), "element");
+    VarType self = Arr({Str("x")});
+    VarType& alias = self;
+    self = std::move(alias);
+    EXPECT_EQ(Text(self), "[ x ]");
+    VarType word = Str("self");
+    VarType& wordAlias = word;
+    word = std::move(wordAlias);
+    EXPECT_EQ(Text(word), "self");
+}
+
 TEST(ValueModel, TypedAccessorsConvertInPlace) {
     VarType v(2.7);
     EXPECT_EQ(*v.IntRef(), 2);
