@@ -45,8 +45,8 @@ void VarType::DestroySlow() {
     integer = 0;
 }
 
-void VarType::DestroyPayload(const Bits& b) {
-    VarType v(Adopting{}, b);
+void VarType::DestroyPayload(uint8_t store, uint64_t w0, uint64_t w1, uint64_t w2) {
+    VarType v(Adopting{}, Bits{TUndefined, Tag(store), {w0, w1, w2}});
     v.DestroySlow();
     v.storage = TUndefined;
 }

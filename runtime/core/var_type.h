@@ -8,7 +8,6 @@
 
 #include <QString>
 #include <cstdint>
-#include <cstring>
 #include <new>
 #include <type_traits>
 #include <utility>
@@ -82,12 +81,12 @@ struct VarType {
         Tag storage;
         uint64_t raw[3];
     };
-    // Copied as bytes: the unused part of a number's payload is never written.
-    Bits BitsOf() const noexcept {
-        Bits b{type, storage, {}};
-        std::memcpy(b.raw, raw, sizeof b.raw);
-        return b;
-    }
+    // Word by word (a byte copy would pin the value to memory); the words a
+    // payload leaves unwritten are carried along and never read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+    Bits BitsOf() const noexcept { return Bits{type, storage, {raw[0], raw[1], raw[2]}}; }
+#pragma GCC diagnostic pop
 
     // ---- Construction -------------------------------------------------
     VarType() noexcept : type(TUndefined), storage(TUndefined), integer(0) {}
@@ -133,11 +132,15 @@ struct VarType {
         }
     }
     // Always inlined, even on cold exception paths: an out-of-line call
-    // would take the address of every temporary value.
+    // would take the address of every temporary value. The payload words go
+    // in registers; the ones a payload leaves unwritten are never read.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     [[gnu::always_inline]] ~VarType() {
         if (storage > TBoolean) [[unlikely]]
-            DestroyPayload(BitsOf());
+            DestroyPayload(storage, raw[0], raw[1], raw[2]);
     }
+#pragma GCC diagnostic pop
 
     static VarType FromStr(const StringType& s) { return VarType(s); }
     static VarType FromCStr(const char* utf8) { return VarType(utf8); }
@@ -601,7 +604,7 @@ struct VarType {
     struct Lent;
 
     // The out-of-line forms behind the operators above.
-    [[gnu::cold, gnu::noinline]] static void DestroyPayload(const Bits& b);
+    [[gnu::cold, gnu::noinline]] static void DestroyPayload(uint8_t store, uint64_t w0, uint64_t w1, uint64_t w2);
     [[gnu::cold, gnu::noinline]] Bits AssignFromTempBits(const Bits& src);
     [[gnu::cold, gnu::noinline]] void AssignCopyBits(const Bits& src);
     [[gnu::cold, gnu::noinline]] static Bits AddBits(const Bits& a, const Bits& b);
