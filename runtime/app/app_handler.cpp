@@ -7,9 +7,11 @@
 #include "runtime/app/app_services.h"
 #include "runtime/app/app_window.h"
 #include "runtime/app/data_folder.h"
+#include "runtime/app/dialog_service.h"
 #include "runtime/app/error_dialog.h"
 #include "runtime/app/log.h"
 #include "runtime/app/shell_globals.h"
+#include "runtime/builtins/sound_instance.h"
 #include "runtime/core/builtins/collection_builtins.h"
 #include "runtime/core/builtins/graphics_builtins.h"
 #include "runtime/core/builtins/system_builtins.h"
@@ -143,7 +145,8 @@ void AppHandler::StartUp(int& argc, char** argv) {
     QDir().mkpath(dataFolder);
     QDir().mkpath(root + "Projects/");
     LogSetFolder(root + "Data");
-    LogRotate(dataFolder + Services::LogName());
+    LogSetFileName(Services::LogName());
+    LogRotate(LogFilePath());
     Services::CrashHandlersInstall();
 
     LogWrite("Version: " + ProgramVersionText() + " (" + QStringLiteral(__DATE__) + ")");
@@ -217,6 +220,8 @@ void AppHandler::StartUp(int& argc, char** argv) {
         AlCheck(alcMakeContextCurrent(alContext) == ALC_TRUE, "alcMakeContextCurrent failed");
         LogWrite("Audio is supported");
         audioSupported = true;
+        // The audio built-ins read the flag where it lives.
+        BindAudioSupported(&audioSupported);
         Services::AudioStart();
     } catch (const QString& text) {
         LogWrite("Audio not supported: " + text);
@@ -287,6 +292,8 @@ int AppHandler::ExecDialog(QDialog& dialog) {
         LogWrite("UI crawl: dialog skipped");
         return 0;
     }
+    // A test run must not stop on a modal window: take the dialog's default answer.
+    if (IsTestRunWithoutDialog()) return DialogTestRunAnswer(dialog);
     FlushBatches();
     ReleaseAllKeys();
     for (AppWindow* w : windows) w->mouse.held.clear();
@@ -299,6 +306,7 @@ AppHandler::~AppHandler() {
     // No script runs any more: instances ended by the last frame can go.
     Object::FreeDestroyed();
     if (audioSupported) {
+        BindAudioSupported(nullptr);
         Services::AudioStop();
         alcMakeContextCurrent(nullptr);
         if (alContext) alcDestroyContext(alContext);

@@ -26,6 +26,7 @@ LogFile processLog;
 
 std::mutex folderMutex;
 QString folderOverride;
+QString fileName = QStringLiteral("log.txt");  // guarded by folderMutex
 
 std::mutex observerMutex;
 LogLineObserver lineObserver;
@@ -121,7 +122,21 @@ void LogSetFolder(const QString& folder) {
     processLog.path.clear();
 }
 
-QString LogFilePath() { return LogFolder() + QStringLiteral("/log.txt"); }
+void LogSetFileName(const QString& name) {
+    {
+        std::lock_guard<std::mutex> lock(folderMutex);
+        fileName = name.isEmpty() ? QStringLiteral("log.txt") : name;
+    }
+    std::lock_guard<std::mutex> lock(logMutex);
+    processLog.Close();
+    processLog.path.clear();
+}
+
+QString LogFilePath() {
+    const QString folder = LogFolder();
+    std::lock_guard<std::mutex> lock(folderMutex);
+    return folder + QLatin1Char('/') + fileName;
+}
 
 void LogWrite(const QString& text) {
     const int64_t level = std::max<int64_t>(0, LogNestingLevel.load(std::memory_order_relaxed));

@@ -49,7 +49,11 @@ QString LogFolder();
 // text goes back to the program's "Data" folder. The next line reopens.
 void LogSetFolder(const QString& folder);
 
-// LogFolder() + "/" + the log file name ("log.txt").
+// Sets the log's file name ("log.txt" until set; an encoder run uses its own
+// name). An empty text goes back to "log.txt". The next line reopens.
+void LogSetFileName(const QString& name);
+
+// LogFolder() + "/" + the log file name.
 QString LogFilePath();
 
 // Closes the process's log handle, moves the file at `path` aside and deletes

@@ -98,6 +98,32 @@ TEST(AppProcess, ThreeTicksThenGameEndExitsCleanlyWithTheStartupLinesInOrder) {
     EXPECT_TRUE(run.log.filter("Highest Monitor Refresh rate : ").first().endsWith("Hz"));
 }
 
+TEST(AppProcess, TheAudioBuiltInsSeeTheShellsAudioFlagAfterStartUp) {
+    QTemporaryDir dir;
+    // OpenAL's null output opens everywhere, so start-up turns audio on.
+    const FixtureRun run = RunFixture(dir, "end3", {"ALSOFT_DRIVERS=null"});
+    if (!run.display) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(run.finished);
+    const int opened = Find(run.log, "Audio is supported");
+    ASSERT_GE(opened, 0) << run.log.join("\n").toStdString();
+    EXPECT_GT(Find(run.log, "Test script: audio built-ins see audio on", opened), opened) << run.log.join("\n").toStdString();
+}
+
+TEST(AppProcess, InATestRunTheDialogRunnerTakesTheDefaultAnswerWithoutShowingIt) {
+    QTemporaryDir dir;
+    // Outside a UI crawl (which skips every dialog), with dialogs off for the run.
+    const FixtureRun run = RunFixture(dir, "dialog", {"ZB_UI_CRAWL=0", "ZB_NO_FATAL_DIALOG=1"});
+    if (!run.display) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    const int shown = Find(run.log, "Dialog not shown in a test run: Overwrite?");
+    ASSERT_GE(shown, 0) << run.log.join("\n").toStdString();
+    const int answered = Find(run.log, "Test script: dialog answer", shown);
+    ASSERT_GT(answered, shown) << run.log.join("\n").toStdString();
+    // The default button's code (QMessageBox::No), and no modal loop entered.
+    EXPECT_EQ(run.log[answered], "Test script: dialog answer 65536");
+}
+
 TEST(AppProcess, ARefusedEndRequestLeavesTheLoopRunning) {
     QTemporaryDir dir;
     const FixtureRun run = RunFixture(dir, "refuse");

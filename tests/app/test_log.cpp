@@ -83,6 +83,27 @@ TEST_F(LogTest, FilePathIsTheDataFolderAndLogName) {
                                  QStringLiteral("/Data/log.txt"));
 }
 
+TEST_F(LogTest, ASetFileNameTakesTheLinesUntilItIsCleared) {
+    LogWrite(QStringLiteral("first"));
+    LogSetFileName(QStringLiteral("encoder_log.txt"));
+    const QString encoderLog = folder.path() + QStringLiteral("/encoder_log.txt");
+    EXPECT_EQ(LogFilePath(), encoderLog);
+    LogWrite(QStringLiteral("second"));
+    LogSetFileName(QString());
+    EXPECT_EQ(LogFilePath(), LogPath());
+    LogWrite(QStringLiteral("third"));
+
+    auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("<missing>");
+    };
+    const QString main = read(LogPath()), encoder = read(encoderLog);
+    EXPECT_TRUE(main.contains(QStringLiteral(" first\n")) && main.contains(QStringLiteral(" third\n"))) << main.toStdString();
+    EXPECT_FALSE(main.contains(QStringLiteral("second")));
+    EXPECT_TRUE(encoder.endsWith(QStringLiteral(" second\n"))) << encoder.toStdString();
+    EXPECT_FALSE(encoder.contains(QStringLiteral("first")) || encoder.contains(QStringLiteral("third")));
+}
+
 TEST_F(LogTest, LineIsTimeSpaceIndentTextAndLineFeedInUtf8) {
     struct Case {
         int64_t level;
