@@ -15,9 +15,6 @@
 
 namespace CppProject {
 
-// The math scripts still define the switch themselves; theirs wins while
-// both exist, and this one stands alone once it is the only definition.
-[[gnu::weak]] double prof_enabled = 0;
 double prof_results = 0;
 
 namespace {

@@ -4,14 +4,15 @@
 #pragma once
 
 #include "runtime/core/string_type.h"
+#include "scripts/math/math.h"
 
 #include <cstdint>
 
 namespace CppProject {
 
-// The profiling switch of the scripts: on while greater than 0. The math
-// scripts' prof_now reads it too.
-extern double prof_enabled;
+// The profiling switch of the scripts (prof_enabled, on while greater than 0)
+// is the math library's, declared in scripts/math/math.h; prof_now reads it too.
+
 // The id of the map prof_report writes into (render start-up makes it).
 extern double prof_results;
 
