@@ -10,6 +10,7 @@
 #include "runtime/core/map.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/graphics/graphics_handler.h"
+#include "runtime/graphics/surface.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -18,6 +19,8 @@
 #include <QElapsedTimer>
 #include <QScreen>
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <utility>
 
 namespace CppProject {
@@ -176,6 +179,27 @@ void interface_scale_filter_set(int64_t mode) {
     if (appHandler) appHandler->scaleFilter = std::clamp<int64_t>(mode, 0, 2);
 }
 
+int64_t ui_window_surface() {
+    const AppWindow* w = Current();
+    const Surface* surface = w ? w->GetSurface() : nullptr;
+    return surface ? surface->id : -1;
+}
+
+void ui_mouse_away() {
+    if (!appHandler) return;
+    for (AppWindow* w : appHandler->windows) w->mousePos = QPoint(-100000, -100000);
+}
+
+void ui_mouse_at(double x, double y) {
+    AppWindow* w = Current();
+    if (!w) return;
+    // Truncated toward zero and kept within int (NaN gives 0).
+    auto toInt = [](double v) {
+        return v == v ? int(std::clamp(std::trunc(v), double(INT_MIN), double(INT_MAX))) : 0;
+    };
+    w->mousePos = QPoint(toInt(x), toInt(y));
+}
+
 ZB_SCRIPT(window_mouse_set_permission);
 ZB_SCRIPT(window_mouse_get_permission);
 ZB_SCRIPT(window_mouse_is_active);
@@ -187,5 +211,8 @@ ZB_SCRIPT(timer_us);
 ZB_SCRIPT(program_file_get);
 ZB_SCRIPT(program_fps_test_set);
 ZB_SCRIPT(interface_scale_filter_set);
+ZB_SCRIPT(ui_window_surface);
+ZB_SCRIPT(ui_mouse_away);
+ZB_SCRIPT(ui_mouse_at);
 
 }  // namespace CppProject

@@ -1,7 +1,8 @@
 // The window, display and program built-ins: sizes and positions in
 // interface units, caption, cursor, minimum and pending sizes, secondary
 // windows and their saved placement, the display pointer, the microsecond
-// clock, the program's path and id, and the frame-rate override for tests.
+// clock, the program's path and id, the frame-rate override for tests, and
+// the interface scripts' window surface and stored mouse position.
 #pragma once
 
 #include "runtime/core/string_type.h"
@@ -44,6 +45,14 @@ double timer_us();
 StringType program_file_get();
 int64_t program_fps_test_set(int64_t rate);
 void interface_scale_filter_set(int64_t mode);
+// The id of the current window's surface; -1 without a current window or
+// surface.
+int64_t ui_window_surface();
+// Moves every window's stored mouse position far outside any control.
+void ui_mouse_away();
+// Sets the current window's stored mouse position (device pixels, truncated
+// to integers); nothing without a current window.
+void ui_mouse_at(double x, double y);
 
 // The global list of window ids (a List made by the start-up scripts).
 extern int64_t window_id_list;

@@ -8,6 +8,7 @@
 #include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/list.h"
 #include "runtime/core/map.h"
+#include "runtime/graphics/surface.h"
 #include "tests/app/shell_test_support.h"
 
 #include <gtest/gtest.h>
@@ -97,4 +98,28 @@ TEST_F(WindowBuiltins, ASavedPlacementIsQueuedUnscaledAndADeadMapIsFatal) {
     EXPECT_THROW(window_state_restore(9, VarType(int64_t(999999))), QString);
     delete map;
     delete rect;
+}
+
+TEST_F(WindowBuiltins, TheInterfaceScriptsReadTheWindowSurfaceAndOverwriteTheStoredMouse) {
+    ASSERT_NE(window->GetSurface(), nullptr);
+    EXPECT_EQ(ui_window_surface(), window->GetSurface()->id);
+
+    AppWindow* second = new AppWindow(4);
+    handler.windows.append(second);
+    second->mousePos = QPoint(5, 5);
+    ui_mouse_at(12.9, -3.7);
+    EXPECT_EQ(window->mousePos, QPoint(12, -3));  // truncated toward zero
+    EXPECT_EQ(second->mousePos, QPoint(5, 5)) << "only the current window moves";
+    ui_mouse_away();
+    EXPECT_EQ(window->mousePos, QPoint(-100000, -100000));
+    EXPECT_EQ(second->mousePos, QPoint(-100000, -100000));
+    handler.windows.removeOne(second);
+    delete second;
+
+    // Without a current window: no surface, and the mouse is left alone.
+    handler.currentWindow = nullptr;
+    EXPECT_EQ(ui_window_surface(), -1);
+    ui_mouse_at(1, 1);
+    EXPECT_EQ(window->mousePos, QPoint(-100000, -100000));
+    handler.currentWindow = window;
 }
