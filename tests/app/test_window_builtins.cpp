@@ -53,12 +53,14 @@ TEST_F(WindowBuiltins, AnUnknownCursorCodeIsAddedAsTheArrow) {
 }
 
 TEST_F(WindowBuiltins, ARequestedWindowIsQueuedInDevicePixelsWithTheCurrentWindowAsParent) {
-    interface_scale_set(2);
+    // 1.5 stays below the scale limit of a small (640 x 480) test screen.
+    interface_scale_set(1.5);
+    ASSERT_DOUBLE_EQ(InterfaceScale(), 1.5);
     window_create_native(7, 10, 10, 100, 50);
     ASSERT_EQ(handler.windowRequests.size(), 1);
     const WindowRequest& r = handler.windowRequests.first();
     EXPECT_EQ(r.windowId, 7);
-    EXPECT_EQ(r.geometry, QRect(20, 20, 200, 100));
+    EXPECT_EQ(r.geometry, QRect(15, 15, 150, 75));
     EXPECT_EQ(r.parent, window);
     EXPECT_FALSE(r.maximise);
 }
