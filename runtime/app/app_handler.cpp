@@ -11,9 +11,11 @@
 #include "runtime/app/error_dialog.h"
 #include "runtime/app/log.h"
 #include "runtime/app/shell_globals.h"
+#include "runtime/builtins/file_builtins.h"
 #include "runtime/builtins/sound_instance.h"
 #include "runtime/core/builtins/collection_builtins.h"
 #include "runtime/core/builtins/graphics_builtins.h"
+#include "runtime/core/builtins/surface_builtins.h"
 #include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/builtins/value_builtins.h"
 #include "runtime/core/object.h"
@@ -32,6 +34,7 @@
 #include <QApplication>
 #include <QDesktopWidget>
 #include <QDialog>
+#include <QFileDialog>
 #include <QDir>
 #include <QNetworkAccessManager>
 #include <QProcessEnvironment>
@@ -127,6 +130,14 @@ void AppHandler::StartUp(int& argc, char** argv) {
     };
     host.execDialog = [](QDialog& dialog) { return appHandler ? appHandler->ExecDialog(dialog) : dialog.exec(); };
     SetSystemBuiltinsHost(host);
+    // surface_reset_target returns to the surface of the window being drawn,
+    // and the file dialogs run through the one modal-dialog runner.
+    SetWindowSurfaceSource([]() -> Surface* {
+        return appHandler && appHandler->currentWindow ? appHandler->currentWindow->GetSurface() : nullptr;
+    });
+    SetFileDialogRunner([](QFileDialog& dialog) {
+        return appHandler ? appHandler->ExecDialog(dialog) == QDialog::Accepted : dialog.exec() == QDialog::Accepted;
+    });
 
     // A host that prepared the tables itself (a test program) keeps them.
     if (!StringType::Table::Main()) {
@@ -317,6 +328,8 @@ AppHandler::~AppHandler() {
     frameTimer.stop();
     if (qApp) qApp->removeEventFilter(this);
     SetSystemBuiltinsHost(SystemBuiltinsHost{});
+    SetWindowSurfaceSource(nullptr);
+    SetFileDialogRunner(nullptr);
     if (appHandler == this) appHandler = nullptr;
 }
 
