@@ -5,6 +5,8 @@
 #include "runtime/core/string_table.h"
 
 #include <QHash>
+#include "tests/core/string_test_support.h"
+
 #include <gtest/gtest.h>
 #include <cmath>
 #include <vector>
@@ -14,18 +16,7 @@ using CppProject::StringType;
 
 namespace {
 
-StringType::Table* Main() { return StringType::Table::Main(); }
-
-int32_t RefsOf(const StringType& s) {
-    StringType::Entry* e = Main()->FindEntry(s.ResolvedId());
-    return e ? e->refs : -1;
-}
-
-// A text no other test has interned.
-QString Fresh(const char* tag) {
-    static int serial = 0;
-    return QStringLiteral("fresh %1 %2").arg(QString::fromUtf8(tag)).arg(++serial);
-}
+using namespace CppProject::StringTest;
 
 }  // namespace
 

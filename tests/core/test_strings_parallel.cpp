@@ -4,6 +4,8 @@
 #include "runtime/core/string_table.h"
 
 #include <QThread>
+#include "tests/core/string_test_support.h"
+
 #include <gtest/gtest.h>
 #include <omp.h>
 #include <vector>
@@ -13,17 +15,7 @@ using CppProject::StringType;
 
 namespace {
 
-StringType::Table* Main() { return StringType::Table::Main(); }
-
-int32_t RefsOf(const StringType& s) {
-    StringType::Entry* e = Main()->FindEntry(s.ResolvedId());
-    return e ? e->refs : -1;
-}
-
-QString Fresh(const char* tag) {
-    static int serial = 0;
-    return QStringLiteral("parallel %1 %2").arg(QString::fromUtf8(tag)).arg(++serial);
-}
+using namespace CppProject::StringTest;
 
 // Runs body(thread number) on exactly `threads` OpenMP threads inside a
 // string region; false when OpenMP gave fewer threads.

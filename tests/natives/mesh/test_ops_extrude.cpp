@@ -7,21 +7,6 @@
 namespace CppProject::OpsTest {
 namespace {
 
-struct OpCase {
-    const char* name;
-    std::function<EditMesh()> make;
-    std::function<int32_t(EditMesh&)> run;
-    Shape want;
-};
-
-void RunCases(const std::vector<OpCase>& cases) {
-    for (const OpCase& c : cases) {
-        EditMesh m = c.make();
-        const int32_t r = c.run(m);
-        ExpectShape(m, r, c.want, c.name);
-    }
-}
-
 EditMesh QuadWithFace(int32_t select_mode) {
     EditMesh m = Grid(1, 1);
     m.select_mode = select_mode;

@@ -7,13 +7,6 @@
 namespace CppProject::OpsTest {
 namespace {
 
-struct OpCase {
-    const char* name;
-    std::function<EditMesh()> make;
-    std::function<int32_t(EditMesh&)> run;
-    Shape want;
-};
-
 EditMesh OpenTopCube() {
     EditMesh m = Cube();
     m.faces[2].flags |= FLAG_DELETED;  // +Y (2, 6, 7, 3)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -128,6 +129,23 @@ inline void ExpectShape(const EditMesh& m, int32_t result, const Shape& want, co
     EXPECT_EQ(m.edges.size(), want.edges);
     EXPECT_EQ(m.faces.size(), want.faces);
     ExpectValid(m, name);
+}
+
+// One row of an operation table: the fixture, the operation and the shape it
+// must leave.
+struct OpCase {
+    const char* name;
+    std::function<EditMesh()> make;
+    std::function<int32_t(EditMesh&)> run;
+    Shape want;
+};
+
+inline void RunCases(const std::vector<OpCase>& cases) {
+    for (const OpCase& c : cases) {
+        EditMesh m = c.make();
+        const int32_t r = c.run(m);
+        ExpectShape(m, r, c.want, c.name);
+    }
 }
 
 }  // namespace CppProject::OpsTest

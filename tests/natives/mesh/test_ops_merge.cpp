@@ -6,21 +6,6 @@
 namespace CppProject::OpsTest {
 namespace {
 
-struct OpCase {
-    const char* name;
-    std::function<EditMesh()> make;
-    std::function<int32_t(EditMesh&)> run;
-    Shape want;
-};
-
-void RunCases(const std::vector<OpCase>& cases) {
-    for (const OpCase& c : cases) {
-        EditMesh m = c.make();
-        const int32_t r = c.run(m);
-        ExpectShape(m, r, c.want, c.name);
-    }
-}
-
 EditMesh Points(std::initializer_list<Vec3> points) {
     EditMesh m;
     for (const Vec3& p : points) m.AddVert(p, FLAG_SELECTED);
