@@ -331,27 +331,27 @@ void SceneBuilder::ReadObjects() {
         std::string sub = rec.properties.size() > 2 ? TextOf(&rec, 2) : std::string();
         const std::string& r = rec.name;
         uint32_t e = 0;
+        // Appends a record of one kind to its list, registers its element and
+        // gives the record to fill.
+        auto add = [&](auto& list, FbxElementKind kind) -> auto& {
+            const int32_t idx = int32_t(list.size());
+            auto& item = list.emplace_back();
+            e = NewElement(kind, idx, id);
+            return item;
+        };
         if (r == "Model") {
-            int32_t idx = int32_t(s_.nodes.size());
-            s_.nodes.emplace_back();
-            FbxSceneNode& n = s_.nodes.back();
+            FbxSceneNode& n = add(s_.nodes, FbxElementKind::Node);
             n.name = name;
-            n.typedId = idx;
+            n.typedId = int32_t(s_.nodes.size()) - 1;
+            n.elementId = e;
             ReadProps(rec, n.props);
             n.props.defaults = Template("Model", "FbxNode");
             if (sub == "LimbNode" || sub == "Limb" || sub == "Root") n.bone = true;
-            e = n.elementId = NewElement(FbxElementKind::Node, idx, id);
         } else if (r == "NodeAttribute") {
             if (sub == "Camera") {
-                int32_t idx = int32_t(s_.cameras.size());
-                s_.cameras.emplace_back();
-                s_.cameras.back().name = name;
-                e = NewElement(FbxElementKind::Camera, idx, id);
+                add(s_.cameras, FbxElementKind::Camera).name = name;
             } else if (sub == "Light") {
-                int32_t idx = int32_t(s_.lights.size());
-                s_.lights.emplace_back();
-                s_.lights.back().name = name;
-                e = NewElement(FbxElementKind::Light, idx, id);
+                add(s_.lights, FbxElementKind::Light).name = name;
             } else if (sub == "LimbNode" || sub == "Limb" || sub == "Root") {
                 e = NewElement(FbxElementKind::Bone, -1, id);
             } else {
@@ -359,16 +359,14 @@ void SceneBuilder::ReadObjects() {
             }
         } else if (r == "Geometry") {
             if (sub == "Mesh") {
-                int32_t idx = int32_t(s_.meshes.size());
-                s_.meshes.emplace_back();
-                s_.meshes.back().name = name;
-                s_.meshes.back().typedId = idx;
-                e = s_.meshes.back().elementId = NewElement(FbxElementKind::Mesh, idx, id);
+                auto& item = add(s_.meshes, FbxElementKind::Mesh);
+                item.name = name;
+                item.typedId = int32_t(s_.meshes.size()) - 1;
+                item.elementId = e;
             } else if (sub == "Shape") {
-                int32_t idx = int32_t(s_.blendShapes.size());
-                s_.blendShapes.emplace_back();
-                s_.blendShapes.back().name = name;
-                e = s_.blendShapes.back().elementId = NewElement(FbxElementKind::BlendShape, idx, id);
+                auto& item = add(s_.blendShapes, FbxElementKind::BlendShape);
+                item.name = name;
+                item.elementId = e;
             } else {
                 if (sub == "NurbsCurve" || sub == "Line") ++s_.nurbsCurves;
                 if (sub == "NurbsSurface" || sub == "Nurb" || sub == "TrimNurbsSurface") ++s_.nurbsSurfaces;
@@ -376,58 +374,42 @@ void SceneBuilder::ReadObjects() {
             }
         } else if (r == "Deformer" || r == "SubDeformer") {
             if (sub == "Skin") {
-                int32_t idx = int32_t(s_.skins.size());
-                s_.skins.emplace_back();
-                s_.skins.back().name = name;
-                e = s_.skins.back().elementId = NewElement(FbxElementKind::Skin, idx, id);
+                auto& item = add(s_.skins, FbxElementKind::Skin);
+                item.name = name;
+                item.elementId = e;
             } else if (sub == "Cluster") {
                 e = NewElement(FbxElementKind::Cluster, -1, id);
             } else if (sub == "BlendShape") {
-                int32_t idx = int32_t(s_.blendDeformers.size());
-                s_.blendDeformers.emplace_back();
-                s_.blendDeformers.back().name = name;
-                e = NewElement(FbxElementKind::BlendDeformer, idx, id);
+                add(s_.blendDeformers, FbxElementKind::BlendDeformer).name = name;
             } else if (sub == "BlendShapeChannel") {
-                int32_t idx = int32_t(s_.blendChannels.size());
-                s_.blendChannels.emplace_back();
-                s_.blendChannels.back().name = name;
-                e = s_.blendChannels.back().elementId = NewElement(FbxElementKind::BlendChannel, idx, id);
+                auto& item = add(s_.blendChannels, FbxElementKind::BlendChannel);
+                item.name = name;
+                item.elementId = e;
             } else {
                 e = NewElement(FbxElementKind::Other, -1, id);
             }
         } else if (r == "Material") {
-            int32_t idx = int32_t(s_.materials.size());
-            s_.materials.emplace_back();
-            s_.materials.back().name = name;
-            s_.materials.back().typedId = idx;
-            e = s_.materials.back().elementId = NewElement(FbxElementKind::Material, idx, id);
+            auto& item = add(s_.materials, FbxElementKind::Material);
+            item.name = name;
+            item.typedId = int32_t(s_.materials.size()) - 1;
+            item.elementId = e;
         } else if (r == "Texture" || r == "LayeredTexture" || r == "ProceduralTexture") {
-            int32_t idx = int32_t(s_.textures.size());
-            s_.textures.emplace_back();
-            s_.textures.back().name = name;
-            s_.textures.back().kind = r == "Texture" ? FbxTextureKind::File
-                                      : r == "LayeredTexture" ? FbxTextureKind::Layered : FbxTextureKind::Procedural;
-            e = s_.textures.back().elementId = NewElement(FbxElementKind::Texture, idx, id);
+            auto& texture = add(s_.textures, FbxElementKind::Texture);
+            texture.name = name;
+            texture.kind = r == "Texture"          ? FbxTextureKind::File
+                           : r == "LayeredTexture" ? FbxTextureKind::Layered
+                                                   : FbxTextureKind::Procedural;
+            texture.elementId = e;
         } else if (r == "Video") {
             e = NewElement(FbxElementKind::Video, -1, id);
         } else if (r == "AnimationStack") {
-            int32_t idx = int32_t(s_.animStacks.size());
-            s_.animStacks.emplace_back();
-            s_.animStacks.back().name = name;
-            e = NewElement(FbxElementKind::AnimStack, idx, id);
+            add(s_.animStacks, FbxElementKind::AnimStack).name = name;
         } else if (r == "AnimationLayer") {
-            int32_t idx = int32_t(s_.animLayers.size());
-            s_.animLayers.emplace_back();
-            s_.animLayers.back().name = name;
-            e = NewElement(FbxElementKind::AnimLayer, idx, id);
+            add(s_.animLayers, FbxElementKind::AnimLayer).name = name;
         } else if (r == "AnimationCurveNode") {
-            int32_t idx = int32_t(s_.curveNodes.size());
-            s_.curveNodes.emplace_back();
-            e = NewElement(FbxElementKind::CurveNode, idx, id);
+            add(s_.curveNodes, FbxElementKind::CurveNode);
         } else if (r == "AnimationCurve") {
-            int32_t idx = int32_t(s_.curves.size());
-            s_.curves.emplace_back();
-            e = NewElement(FbxElementKind::Curve, idx, id);
+            add(s_.curves, FbxElementKind::Curve);
         } else {
             e = NewElement(FbxElementKind::Other, -1, id);
         }
