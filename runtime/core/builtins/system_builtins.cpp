@@ -166,10 +166,8 @@ StringType user_directory_get() { return FolderWith("Data/"); }
 StringType projects_directory_get() { return FolderWith("Projects/"); }
 StringType skins_directory_get() { return FolderWith("Skins/"); }
 
-StringType drivers_url_get() {
-    return StringType::FromQString(QStringLiteral(
-        "https://support.microsoft.com/en-us/windows/update-drivers-manually-in-windows-ec62f46c-ff14-c91d-eead-d7126dc1f7b6"));
-}
+// Where a user learns to update the graphics drivers on this platform.
+StringType drivers_url_get() { return StringType::FromQString(QStringLiteral("https://wiki.debian.org/GraphicsCard")); }
 
 double interface_scale_default_get() {
     QScreen* screen = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ? QGuiApplication::primaryScreen()
