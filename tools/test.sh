@@ -8,6 +8,9 @@ bash tools/setup.sh
 
 jobs="$(nproc)"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/ccache}"
+# Paths inside the checkout are hashed relative to it, so a fresh clone in
+# another folder still finds its compilations in the cache.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 export TZ=UTC LANG=C.UTF-8 LC_ALL=C.UTF-8 QT_HASH_SEED=0
 export LIBGL_ALWAYS_SOFTWARE=1 LP_NUM_THREADS=2 ALSOFT_DRIVERS=null
 export MESA_SHADER_CACHE_DIR="$(mktemp -d)"
