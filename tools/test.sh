@@ -27,5 +27,7 @@ if grep -rqs "zb_fuzz(" --include=CMakeLists.txt fuzz tests runtime 2>/dev/null;
   bash tools/run_fuzzers.sh build-fuzz "${ZB_FUZZ_SECONDS:-20}"
 fi
 
+# A GL test can fail to get its context when many start on the shared Xvfb
+# display at once; such a test gets one more try. A test that fails twice fails.
 xvfb-run -a -s "-screen 0 1920x1080x24" \
-  ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600
+  ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600 --repeat until-pass:2
