@@ -1,5 +1,6 @@
 // Keybind update, cached colour parsing, hold-keyframe and physics-timeline
-// questions, the named micro-animations and the cached file test.
+// questions, the named micro-animations, the cached file test and the
+// clearing of references to removed objects.
 #include "runtime/builtins/app_natives.h"
 
 #include "generated/project/objects/object_types.h"
@@ -35,13 +36,16 @@ VarType KeyElement(const VarType& keys, int64_t i) {
 
 // A script this file stands on, by its asset-table name; one that is not
 // built is the fatal "Script not implemented: " error.
-VarType CallScript(const char* name, const VarType& argument, const char* caller) {
+VarType CallScriptWith(const char* name, const VarArgs& args, const char* caller) {
     const int64_t index = Asset::IndexByName(QString::fromLatin1(name));
     Asset* a = index > 0 ? Asset::IndexEntry(index) : nullptr;
     if (!a || a->kind != AssetKind::Script)
         FatalErrorAt(QStringLiteral("Script not implemented: ") + QString::fromLatin1(name), caller, __LINE__);
+    return static_cast<Script*>(a)->Call(-4, -4, args);
+}
+VarType CallScript(const char* name, const VarType& argument, const char* caller) {
     VarType arg = argument;
-    return static_cast<Script*>(a)->Call(-4, -4, VarArgs(&arg, &arg + 1));
+    return CallScriptWith(name, VarArgs(&arg, &arg + 1), caller);
 }
 
 QHash<int64_t, int64_t>& ColourCache() {
@@ -334,6 +338,88 @@ ArrType phys_spring_collide_candidates() {
         if (s && CollidesWithSprings(*s)) result[n++] = VarType(t->id);
     }
     return result;
+}
+
+// ---- Clearing references to removed objects ------------------------------
+
+namespace {
+
+// The reference slots of a value array that every timeline and keyframe
+// clears, besides the rig slots: TEXTURE_OBJ, TEXTURE_MATERIAL_OBJ,
+// TEXTURE_NORMAL_OBJ, PATH_OBJ, IK_TARGET, IK_TARGET_ANGLE, LOOK_AT_TARGET,
+// ROT_TARGET, POS_TARGET, SCALE_TARGET, HOLD_TARGET, ATTRACTOR.
+constexpr int64_t ReferenceSlots[] = {240, 241, 242, 259, 263, 266, 268, 272, 273, 278, 350, 39};
+// A change of these current values moves the timeline: HOLD_TARGET,
+// IK_TARGET, IK_TARGET_ANGLE.
+constexpr int64_t MovingSlots[] = {350, 263, 266};
+// A change of these inherited values does too: PATH_OBJ, ATTRACTOR,
+// TEXTURE_OBJ, TEXTURE_MATERIAL_OBJ, TEXTURE_NORMAL_OBJ.
+constexpr int64_t MovingInheritedSlots[] = {259, 39, 240, 241, 242};
+constexpr int64_t ParticlesTemplateType = 6;
+
+void ClearIfRemoved(VarType& member, RemovedIdTest removed) {
+    if (removed(member)) member.AssignInt(NoObject);
+}
+
+bool HoldsRemoved(const VarType& values, int64_t slot, RemovedIdTest removed) {
+    return values.type == VarType::TArray && removed(values.Arr()->Get(slot));
+}
+
+template <class T>
+std::vector<T*> Instances() {
+    std::vector<T*> out;
+    for (int64_t id : InstanceList::Ids(InstanceList::Find(T::TypeNumber, false)))
+        if (auto* o = static_cast<T*>(Asset::Find(id, AssetKey(AssetKind::Object, T::TypeNumber)))) out.push_back(o);
+    return out;
+}
+
+// Clears the fixed reference slots of a value array; answers whether one of
+// the rig slots was cleared.
+bool ClearValueArray(VarType& values, const std::vector<int64_t>& rigSlots, RemovedIdTest removed) {
+    for (int64_t slot : ReferenceSlots) remove_refs_clear_slot(values, slot, removed);
+    bool rigCleared = false;
+    for (int64_t slot : rigSlots) rigCleared |= remove_refs_clear_slot(values, slot, removed);
+    return rigCleared;
+}
+
+}  // namespace
+
+bool remove_refs_clear_slot(VarType& values, int64_t slot, RemovedIdTest removed) {
+    if (values.type != VarType::TArray) return false;
+    ArrType* array = values.Arr();
+    if (uint64_t(slot) >= uint64_t(array->length)) return false;
+    VarType& element = (*array)[slot];
+    if (!removed(element)) return false;
+    element.AssignInt(NoObject);
+    return true;
+}
+
+void remove_refs_clear(RemovedIdTest removed) {
+    std::vector<int64_t> rigSlots;
+    const VarType rig = CallScriptWith("rig_obj_values", VarArgs(), "CppProject::remove_refs_clear");
+    if (rig.type == VarType::TArray)
+        for (int64_t i = 0; i < rig.Arr()->length; ++i) rigSlots.push_back(rig.Arr()->Get(i).ToInt());
+
+    for (obj_template* t : Instances<obj_template>()) {
+        ClearIfRemoved(t->shape_tex, removed);
+        ClearIfRemoved(t->shape_tex_material, removed);
+        ClearIfRemoved(t->shape_tex_normal, removed);
+        if (t->type.IsNumeric() && t->type.ToReal() == double(ParticlesTemplateType))
+            ClearIfRemoved(t->pc_spawn_region_path, removed);
+    }
+    for (obj_bench_settings* b : Instances<obj_bench_settings>()) {
+        ClearIfRemoved(b->shape_tex, removed);
+        ClearIfRemoved(b->shape_tex_material, removed);
+        ClearIfRemoved(b->shape_tex_normal, removed);
+    }
+    for (obj_timeline* t : Instances<obj_timeline>()) {
+        bool changed = false;
+        for (int64_t slot : MovingSlots) changed = changed || HoldsRemoved(t->value, slot, removed);
+        for (int64_t slot : MovingInheritedSlots) changed = changed || removed(t->value_inherit.Get(slot));
+        if (ClearValueArray(t->value, rigSlots, removed)) changed = true;
+        if (changed) t->update_matrix = true;
+    }
+    for (obj_keyframe* k : Instances<obj_keyframe>()) ClearValueArray(k->value, rigSlots, removed);
 }
 
 ZB_SCRIPT(app_update_keybinds);

@@ -1,7 +1,7 @@
 // Native versions of application scripts that run every step, for every
 // drawn control or over every timeline: the keybind update, colour parsing,
-// hold-keyframe and physics-timeline questions, the named micro-animations
-// and the file-exists test.
+// hold-keyframe and physics-timeline questions, the named micro-animations,
+// the file-exists test and the clearing of references to removed objects.
 #pragma once
 
 #include "runtime/core/arr_type.h"
@@ -64,5 +64,19 @@ double ui_file_exists_cached(const VarType& path, const VarType& context1, const
 // Counts changes of the application's state; the cache of
 // ui_file_exists_cached starts afresh at the next call after one.
 void FileStateChanged();
+
+// The removed-id test of the removal batch that is closing: whether a value
+// is a whole number n, 0 <= n < 10^15, that the batch reported removed. The
+// batch's bracket (tl_remove_refs_end) owns the set and hands its test in.
+using RemovedIdTest = bool (*)(const VarType& value);
+// One sweep at the end of a removal batch: every reference to a removed id
+// held by a template, bench settings, timeline or keyframe becomes -4
+// (Integer, or -4.0 through a Real reference). Timelines whose targets,
+// path, attractor, textures or rig references changed get update_matrix.
+// The rig slots come from the script rig_obj_values.
+void remove_refs_clear(RemovedIdTest removed);
+// Clears element slot of the value array values when it holds a removed id
+// and answers whether it did; an element outside the array is left alone.
+bool remove_refs_clear_slot(VarType& values, int64_t slot, RemovedIdTest removed);
 
 }  // namespace CppProject
