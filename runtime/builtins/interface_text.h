@@ -1,7 +1,6 @@
 // Interface texts: lookup of a text id in the loaded language with English
-// fallback, a visible marker for a missing id and numbered arguments; the
-// language files that fill the two text maps; cutting a text to a width
-// with an ending; and the short form of a tooltip. All keep process-wide
+// fallback, a visible marker for a missing id and numbered arguments;
+// cutting a text to a width with an ending; and the short form of a tooltip. All keep process-wide
 // caches, since the interface asks for the same texts every frame.
 #pragma once
 
@@ -17,7 +16,8 @@ namespace CppProject {
 class Font;
 
 // The ids of the two text maps (map assets, text id -> text): the current
-// language and English, which holds every id. -1 until start-up makes them.
+// language (language_map) and English (language_english_map), which holds
+// every id. -1 until start-up makes them; the language files fill them.
 struct LanguageMaps {
     int64_t current = -1;
     int64_t english = -1;
@@ -39,17 +39,5 @@ VarType string_limit(const VarType& text, const VarType& width, StringType endin
 VarType string_limit_core(Font* font, const VarType& text, const VarType& width, const StringType& ending);
 // The short form of a tooltip text (cached per text).
 VarType tip_short(const VarType& text);
-
-// Clears the map and fills it from a language file: JSON ".zblanguage"
-// (groups flattened) or the line format "id: text" for any other
-// extension. Unless skip_report is set or the map is the English one, logs
-// the ids the file lacks compared with English.
-void language_load(StringType path, int64_t map, bool skipReport);
-// Copies every text of a JSON document map into map under prefix + id;
-// keys holding "/" are groups whose ids get the key (first "/" removed)
-// as a further prefix.
-void language_load_map(const QString& prefix, int64_t document, int64_t map);
-// The line format; nothing when the file does not exist.
-void language_load_legacy(const QString& path, int64_t map);
 
 }  // namespace CppProject
