@@ -1,0 +1,13 @@
+// Colour helpers of the renderer's scripts. A colour is the integer
+// red | green << 8 | blue << 16; a negative colour reads as white.
+#pragma once
+
+#include <cstdint>
+
+namespace CppProject {
+
+// Per channel trunc(a / 255 * b / 255 * 255): white leaves the other colour
+// unchanged.
+int64_t color_multiply(int64_t a, int64_t b);
+
+}  // namespace CppProject
