@@ -2,7 +2,10 @@
 // and eight corners, and the values the shadow cascades keep with it.
 #include "generated/project/objects/object_types.h"
 #include "runtime/app/log.h"
+#include "runtime/core/asset.h"
 #include "runtime/core/matrix_math.h"
+#include "runtime/core/script.h"
+#include "scripts/render/vbuffer/vbuffer.h"
 
 #include <cmath>
 
@@ -18,6 +21,37 @@ bool Finite(const VecType& v) {
     for (int i = 0; i < 4; i++)
         if (!std::isfinite(v.v[i])) return false;
     return true;
+}
+
+// The faces of BuildVbuffer: a grey the colour argument is multiplied with
+// (0: the colour itself) and the corner triples of its triangles.
+struct Face {
+    int64_t grey;
+    int triangles;
+    int corners[4][3];
+};
+constexpr Face Faces[] = {
+    {4210752, 2, {{0, 4, 5}, {5, 1, 0}}},                        // clip y = 1
+    {12632256, 2, {{7, 3, 2}, {2, 6, 7}}},                       // clip y = -1
+    {8421504, 4, {{2, 1, 5}, {5, 6, 2}, {7, 4, 0}, {0, 3, 7}}},  // clip x = 1 and x = -1
+    {0, 4, {{0, 1, 2}, {2, 3, 0}, {4, 7, 6}, {6, 5, 4}}},        // far and near
+};
+
+// color_multiply, reached through the script table: the colour helpers sit
+// above the built-ins, which the object types sit below. A table without it
+// is the fatal "Script not implemented".
+int64_t MultiplyColor(int64_t a, int64_t b) {
+    static const Script* script = nullptr;
+    if (!script) {
+        const int64_t index = Asset::IndexByName(QStringLiteral("color_multiply"));
+        Asset* found = index > 0 ? Asset::IndexEntry(index) : nullptr;
+        if (!found || found->kind != AssetKind::Script)
+            FatalErrorAt(QStringLiteral("Script not implemented: color_multiply"), "CppProject::frustum::BuildVbuffer",
+                         __LINE__);
+        script = static_cast<const Script*>(found);
+    }
+    VarType args[2] = {VarType(a), VarType(b)};
+    return script->Call(-4, -4, VarArgs(args, args + 2)).ToInt();
 }
 
 }  // namespace
@@ -103,12 +137,41 @@ VarType frustum::Build(VarArgs args) {
     return VarType();
 }
 
-VarType frustum::AddTriangle(VarArgs) {
-    FatalError(QStringLiteral("frustum::AddTriangle is not built yet: it needs the vertex-buffer scripts"));
+VarType frustum::AddTriangle(VarArgs args) {
+    VarType triangle[6];
+    for (int c = 0; c < 3; c++) {
+        const int64_t i = args[c].ToInt();
+        if (i < 0 || i >= corners.length)
+            FatalErrorAt(QStringLiteral("frustum::AddTriangle: invalid corner index ") + QString::number(qint64(i)),
+                         "CppProject::frustum::AddTriangle", __LINE__);
+        triangle[c] = corners[i];
+        triangle[3 + c] = VarType(VecType(0, 0));
+    }
+    vbuffer_add_triangle(VarArgs(triangle, triangle + 6));
+    return VarType();
 }
 
-VarType frustum::BuildVbuffer(VarArgs) {
-    FatalError(QStringLiteral("frustum::BuildVbuffer is not built yet: it needs the vertex-buffer scripts"));
+VarType frustum::BuildVbuffer(VarArgs args) {
+    const int64_t color = args.Count() > 0 ? args[0].ToInt() : 16777215;
+    if (!(vbuffer_current.IsPlainNumber() && vbuffer_current.PlainNumber() == NoInstance))
+        vbuffer_destroy(vbuffer_current.ToInt());
+    // Half transparent, and every vertex carries the vertex flag (data bit 2).
+    vattr_alpha = VarType(0.5);
+    vattr_subsurface = VarType(int64_t(1));
+    vbuffer_start();
+    for (const Face& face : Faces) {
+        vattr_color = VarType(face.grey ? MultiplyColor(face.grey, color) : color);
+        for (int t = 0; t < face.triangles; t++) {
+            VarType ijk[3] = {VarType(int64_t(face.corners[t][0])), VarType(int64_t(face.corners[t][1])),
+                              VarType(int64_t(face.corners[t][2]))};
+            AddTriangle(VarArgs(ijk, ijk + 3));
+        }
+    }
+    vbuffer_current = vbuffer_done(VarArgs());
+    vattr_subsurface = VarType(int64_t(0));
+    vattr_alpha = VarType(1.0);
+    vattr_color = VarType(int64_t(16777215));
+    return VarType();
 }
 
 }  // namespace CppProject
