@@ -8,6 +8,7 @@
 #include "runtime/app/key_input.h"
 #include "runtime/app/log.h"
 #include "runtime/app/pointer.h"
+#include "runtime/app/value_arrays.h"
 #include "runtime/core/arr_type.h"
 #include "runtime/core/builtins/system_builtins.h"
 #include "runtime/graphics/frame_buffer.h"
@@ -356,6 +357,7 @@ void AppWindow::closeEvent(QCloseEvent* e) {
             w->close();
         }
         VecType::ReleaseAllRefs();
+        ReleaseValueArrays();
         // Deleted once control is back in the event loop: this close may run
         // inside the handler's own timer event.
         h->deleteLater();

@@ -3,14 +3,17 @@
 
 #include "runtime/app/app_handler.h"
 #include "runtime/app/app_window.h"
+#include "runtime/app/interface_scale_draw.h"
 #include "runtime/app/pointer.h"
 #include "runtime/app/shell_globals.h"
 #include "runtime/core/arr_type.h"
 #include "runtime/core/list.h"
 #include "runtime/core/map.h"
+#include "runtime/core/builtins/graphics_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/graphics/graphics_handler.h"
 #include "runtime/graphics/surface.h"
+#include "scripts/json/json_writer.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -162,6 +165,18 @@ void window_state_restore(int64_t id, VarType mapId) {
     appHandler->windowRequests.append(WindowRequest{id, geometry, nullptr, maximized});
 }
 
+void window_state_save(int64_t id) {
+    if (!appHandler) return;
+    AppWindow* window = WindowById(id);
+    if (!window) window = appHandler->mainWindow;
+    if (!window) return;
+    const QRect g = window->geometry();
+    ArrType rect;
+    for (int v : {g.x(), g.y(), g.width(), g.height()}) rect.Push(VarType(int64_t(v)));
+    json_save_var(VarType("rect"), VarType(std::move(rect)));
+    json_save_var_bool(VarType("maximized"), VarType(window->isMaximized()));
+}
+
 int64_t window_get_stub() { return 0; }
 void window_set_rectangle(int64_t, int64_t, int64_t, int64_t) {}
 StringType window_handle_string() { return StringType(); }
@@ -177,6 +192,14 @@ int64_t program_fps_test_set(int64_t rate) { return std::exchange(capped_fps, ra
 
 void interface_scale_filter_set(int64_t mode) {
     if (appHandler) appHandler->scaleFilter = std::clamp<int64_t>(mode, 0, 2);
+}
+
+void interface_scale_present_test(int64_t surfaceId, double scale) {
+    auto* surface = static_cast<Surface*>(Asset::FindOfKind(surfaceId, AssetKind::Surface));
+    if (!surface) return;
+    const bool filter = gpu_get_tex_filter();
+    InterfaceScaleDraw(surface, surface->size, scale);
+    texture_set_interpolation(filter);
 }
 
 int64_t ui_window_surface() {
@@ -206,11 +229,13 @@ ZB_SCRIPT(window_mouse_is_active);
 ZB_SCRIPT(window_get_current);
 ZB_SCRIPT(window_close);
 ZB_SCRIPT(window_main_restore);
+ZB_SCRIPT(window_state_save);
 ZB_SCRIPT(window_state_restore);
 ZB_SCRIPT(timer_us);
 ZB_SCRIPT(program_file_get);
 ZB_SCRIPT(program_fps_test_set);
 ZB_SCRIPT(interface_scale_filter_set);
+ZB_SCRIPT(interface_scale_present_test);
 ZB_SCRIPT(ui_window_surface);
 ZB_SCRIPT(ui_mouse_away);
 ZB_SCRIPT(ui_mouse_at);

@@ -34,6 +34,10 @@ int64_t window_get_current();
 void window_create_native(int64_t id, int64_t x, int64_t y, int64_t width, int64_t height);
 void window_close(int64_t id);
 void window_main_restore(VarType rect, bool maximize);
+// Writes "rect" (x, y, width, height of the window's geometry, device pixels)
+// and "maximized" into the JSON object being written, for the window with
+// that id or, when no window has it, the main window.
+void window_state_save(int64_t id);
 // Queues a window at the placement a saved record holds ({"rect": list of
 // x, y, width, height in device pixels, "maximized"}); a dead map or rect
 // list is the lookup's fatal error.
@@ -45,6 +49,10 @@ double timer_us();
 StringType program_file_get();
 int64_t program_fps_test_set(int64_t rate);
 void interface_scale_filter_set(int64_t mode);
+// Draws the surface into the current target as the window image is scaled
+// (InterfaceScaleDraw, the whole surface as its used area), keeping the
+// texture-filtering setting; a missing surface draws nothing.
+void interface_scale_present_test(int64_t surface, double scale);
 // The id of the current window's surface; -1 without a current window or
 // surface.
 int64_t ui_window_surface();

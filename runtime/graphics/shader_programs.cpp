@@ -19,6 +19,11 @@ const BuiltInProgram builtInPrograms[] = {
      ,
 #include "runtime/graphics/programs/primitive.fsh.inc"
     },
+    {"interface_scale",
+#include "runtime/graphics/programs/interface_scale.vsh.inc"
+     ,
+#include "runtime/graphics/programs/interface_scale.fsh.inc"
+    },
 };
 }  // namespace
 

@@ -161,3 +161,15 @@ TEST(AppProcess, AnyExceptionReachingTheFrameTimerTakesTheFatalPath) {
     EXPECT_GE(Find(run.log, "Closed without the error dialog (test run), exit code 1: Unexpected error: boom"), 0)
         << run.log.join("\n").toStdString();
 }
+
+TEST(AppProcess, ClosingTheMainWindowFreesTheRegisteredValueArraysBeforeTheHandlerGoes) {
+    QTemporaryDir dir;
+    const FixtureRun run = RunFixture(dir, "arrays");
+    if (!run.display) GTEST_SKIP() << "no display";
+    ASSERT_TRUE(run.finished);
+    EXPECT_EQ(run.exitCode, 0);
+    const int asked = Find(run.log, "Test script: at the close question 1 registered, length 3");
+    ASSERT_GE(asked, 0) << run.log.join("\n").toStdString();
+    EXPECT_GT(Find(run.log, "Test: handler deleted with 0 registered, length 0", asked), asked)
+        << run.log.join("\n").toStdString();
+}

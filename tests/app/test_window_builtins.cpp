@@ -5,15 +5,18 @@
 #include "runtime/app/app_window.h"
 #include "runtime/app/shell_globals.h"
 #include "runtime/app/window_builtins.h"
+#include "runtime/builtins/json_builtins.h"
 #include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/list.h"
 #include "runtime/core/map.h"
 #include "runtime/graphics/surface.h"
+#include "scripts/json/json_writer.h"
 #include "tests/app/shell_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QEvent>
+#include <QTemporaryDir>
 
 using namespace CppProject;
 
@@ -124,4 +127,42 @@ TEST_F(WindowBuiltins, TheInterfaceScriptsReadTheWindowSurfaceAndOverwriteTheSto
     ui_mouse_at(1, 1);
     EXPECT_EQ(window->mousePos, QPoint(-100000, -100000));
     handler.currentWindow = window;
+}
+
+TEST_F(WindowBuiltins, ASavedWindowStateReadsBackAsItsGeometryAndAnUnknownIdSavesTheMainWindow) {
+    window->setGeometry(40, 50, 640, 400);
+    AppWindow* second = new AppWindow(5);
+    handler.windows.append(second);
+    second->setGeometry(100, 120, 300, 200);
+    second->setWindowState(Qt::WindowMaximized);  // not shown: the geometry stays
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("settings.json");
+    json_save_start(VarType(StringType::FromQString(path)));
+    json_save_object_start(VarArgs());
+    VarType names[] = {VarType("unknown"), VarType("second")};
+    json_save_object_start(VarArgs(&names[0], &names[0] + 1));
+    window_state_save(99);
+    json_save_object_done();
+    json_save_object_start(VarArgs(&names[1], &names[1] + 1));
+    window_state_save(5);
+    json_save_object_done();
+    json_save_object_done();
+    json_save_done(VarType(false));
+    handler.windows.removeOne(second);
+    delete second;
+
+    // Read back by the JSON reader and queued by window_state_restore, as
+    // the settings do at the next start.
+    const int64_t root = json_load(StringType::FromQString(path), VarType());
+    ASSERT_GE(root, 0);
+    auto* map = static_cast<Map*>(Asset::FindOfKind(root, AssetKind::Map));
+    ASSERT_NE(map, nullptr);
+    window_state_restore(11, map->FindCStr("unknown"));
+    window_state_restore(12, map->FindCStr("second"));
+    ASSERT_EQ(handler.windowRequests.size(), 2);
+    EXPECT_EQ(handler.windowRequests[0].geometry, QRect(40, 50, 640, 400));
+    EXPECT_EQ(handler.windowRequests[1].geometry, QRect(100, 120, 300, 200));
+    EXPECT_FALSE(handler.windowRequests[0].maximise);
+    EXPECT_TRUE(handler.windowRequests[1].maximise);
 }

@@ -1,0 +1,157 @@
+// The JSON writer scripts: the exact bytes of a document (heads, commas, line
+// ends, tabs, values), the first-object rule, the truth rule of the boolean
+// writer, and a save that fails.
+#include "runtime/app/log.h"
+#include "runtime/builtins/json_builtins.h"
+#include "runtime/core/arr_type.h"
+#include "runtime/core/asset.h"
+#include "runtime/core/matrix_type.h"
+#include "runtime/core/string_literal.h"
+#include "runtime/core/string_table.h"
+#include "runtime/core/vec_type.h"
+#include "scripts/json/json_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <cmath>
+#include <iterator>
+
+using namespace CppProject;
+
+namespace {
+
+class JsonWriter : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!StringType::Table::Main()) {
+            StringType::Table::AddThread(QThread::currentThread());
+            InternLiteralTable();
+        }
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("out.json");
+        json_save_start(VarType(StringType::FromQString(path)));
+    }
+    // Saves the document and gives the file's bytes.
+    QByteArray Done() {
+        json_save_done(VarType(false));
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
+    }
+    QTemporaryDir dir;
+    QString path;
+};
+
+VarArgs NoName() { return VarArgs(); }
+
+}  // namespace
+
+TEST_F(JsonWriter, AWholeDocumentHasItsExactBytes) {
+    json_save_object_start(NoName());
+    json_save_var(VarType("format"), VarType(int64_t(35)));
+    json_save_var(VarType("name"), VarType("root"));
+    VarType listName("list");
+    json_save_array_start(VarArgs(&listName, &listName + 1));
+    json_save_array_value(VarType(1.5));
+    json_save_array_value(VarType("root"));
+    json_save_array_done();
+    json_save_var(VarType("position"), VarType(VecType(1, 2.5, -3)));
+    json_save_var_bool(VarType("pinned"), VarType(int64_t(1)));
+    json_save_object_done();
+    EXPECT_EQ(Done(), QByteArray("{\r\n"
+                                 "\t\"format\": 35,\r\n"
+                                 "\t\"name\": \"root\",\r\n"
+                                 "\t\"list\": [\r\n"
+                                 "\t\t1.5,\r\n"
+                                 "\t\t\"root\"\r\n"
+                                 "\t],\r\n"
+                                 "\t\"position\": [ 1, 2.5, -3 ],\r\n"
+                                 "\t\"pinned\": true\r\n"
+                                 "}"));
+}
+
+TEST_F(JsonWriter, AnEmptyRootObjectIsFourBytes) {
+    json_save_object_start(NoName());
+    json_save_object_done();
+    EXPECT_EQ(Done(), QByteArray("{\r\n}"));
+}
+
+TEST_F(JsonWriter, ARootArrayStartsOnANewLineAndItsFirstObjectDoesNot) {
+    json_save_array_start(NoName());
+    json_save_object_start(NoName());
+    json_save_object_done();
+    json_save_object_start(NoName());
+    json_save_object_done();
+    json_save_array_done();
+    EXPECT_EQ(Done(), QByteArray("\r\n[\t{\r\n\t},\r\n\t{\r\n\t}\r\n]"));
+}
+
+TEST_F(JsonWriter, ValuesFollowTheirKindsRules) {
+    ArrType empty, nested, mixed;
+    nested.Push(VarType(ArrType()));
+    nested.Push(VarType(ArrType()));
+    mixed.Push(VarType(int64_t(1)));
+    mixed.Push(VarType("a\"b"));
+    mixed.Push(VarType(true));
+    struct Case {
+        const char* name;
+        VarType value;
+        const char* written;
+    } cases[] = {
+        {"true", VarType(true), "1"},
+        {"sum", VarType(0.1 + 0.2), "0.3"},
+        {"tiny", VarType(-0.0000001), "-0"},
+        {"nan", VarType(std::nan("")), "0"},
+        {"undefined", VarType(), "\"undefined\""},
+        {"controls", VarType("a\tb\rc\n"), "\"a\\tb\\u000dc\\n\""},
+        {"empty", VarType(ArrType(empty)), "[  ]"},
+        {"nested", VarType(ArrType(nested)), "[ [  ], [  ] ]"},
+        {"mixed", VarType(ArrType(mixed)), "[ 1, \"a\\\"b\", 1 ]"},
+    };
+    json_save_object_start(NoName());
+    for (const Case& c : cases) json_save_var(VarType(c.name), c.value);
+    json_save_object_done();
+    QByteArray expected = "{";
+    bool first = true;
+    for (const Case& c : cases) {
+        expected += QByteArray(first ? "" : ",") + "\r\n\t\"" + c.name + "\": " + c.written;
+        first = false;
+    }
+    expected += "\r\n}";
+    EXPECT_EQ(Done(), expected);
+}
+
+TEST_F(JsonWriter, TheBooleanWriterTakesStringsAndPositiveNumbersAsTrue) {
+    struct Case {
+        VarType value;
+        const char* word;
+    } cases[] = {
+        {VarType(true), "true"},   {VarType(false), "false"},   {VarType("no"), "true"},
+        {VarType(0.5), "true"},    {VarType(int64_t(0)), "false"}, {VarType(-2.0), "false"},
+        {VarType(), "false"},
+    };
+    json_save_object_start(NoName());
+    for (const Case& c : cases) json_save_var_bool(VarType("a"), c.value);
+    json_save_object_done();
+    QByteArray expected = "{";
+    for (size_t i = 0; i < std::size(cases); ++i)
+        expected += QByteArray(i ? "," : "") + "\r\n\t\"a\": " + cases[i].word;
+    expected += "\r\n}";
+    EXPECT_EQ(Done(), expected);
+}
+
+TEST_F(JsonWriter, AFailedSaveIsLoggedAndStillFreesTheBuffer) {
+    json_save_start(VarType(StringType::FromQString(dir.filePath("missing/folder/out.json"))));
+    const int64_t buffer = JsonSaveBuffer().ToInt();
+    ASSERT_NE(Asset::FindOfKind(buffer, AssetKind::Buffer), nullptr);
+    json_save_object_start(NoName());
+    json_save_object_done();
+    QStringList lines;
+    const LogLineObserver before = SetLogLineObserver([&](const QString& text) { lines << text; });
+    json_save_done(VarType(false));
+    SetLogLineObserver(before);
+    EXPECT_TRUE(lines.contains("Could not save: " + dir.filePath("missing/folder/out.json"))) << lines.join("\n").toStdString();
+    EXPECT_EQ(Asset::FindOfKind(buffer, AssetKind::Buffer), nullptr);
+}

@@ -1,0 +1,83 @@
+// The embedded resource bundle: registered before the program runs, every
+// built-in program of the graphics runtime under ":/Shaders/" with both
+// stages and the same text as the runtime's own, each accepted by the
+// reference GLSL validator once translated, and the shader loader reading
+// them from there.
+#include "runtime/graphics/shader.h"
+#include "tests/app/shell_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace CppProject;
+
+namespace {
+
+QString ReadResource(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Empty when the validator accepts both translated stages and links them.
+QString Validate(const QString& vertex, const QString& fragment) {
+    Shader shader(Shader::Unloaded{}, VertexFormat::Primitive, false);
+    shader.Translate(vertex, fragment);
+    QTemporaryDir dir;
+    const QString vert = dir.filePath("s.vert"), frag = dir.filePath("s.frag");
+    for (auto [path, text] : {std::pair{vert, shader.vertexCode}, std::pair{frag, shader.fragmentCode}}) {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly)) return "cannot write " + path;
+        f.write(text.toUtf8());
+    }
+    QProcess p;
+    p.start("/usr/bin/glslangValidator", {"-l", vert, frag});
+    if (!p.waitForFinished(30000)) return "validator did not run";
+    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+}
+
+}  // namespace
+
+TEST(ResourceBundle, HoldsEveryBuiltInProgramWithBothStagesAsTheRuntimeKeepsThem) {
+    const QStringList files = QDir(":/Shaders").entryList(QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty()) << "the bundle is not registered";
+    for (const QString& name : BuiltInProgramNames()) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_TRUE(files.contains(name + ".vsh"));
+        EXPECT_TRUE(files.contains(name + ".fsh"));
+        EXPECT_EQ(ReadResource(":/Shaders/" + name + ".vsh"), BuiltInProgramSource(name, 0));
+        EXPECT_EQ(ReadResource(":/Shaders/" + name + ".fsh"), BuiltInProgramSource(name, 1));
+    }
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        ASSERT_TRUE(file.endsWith(".vsh") || file.endsWith(".fsh"));
+        const QString partner = file.left(file.size() - 4) + (file.endsWith(".vsh") ? ".fsh" : ".vsh");
+        EXPECT_TRUE(files.contains(partner));
+        EXPECT_FALSE(ReadResource(":/Shaders/" + file).trimmed().isEmpty());
+    }
+}
+
+TEST(ResourceBundle, EveryBundledProgramPassesTheReferenceValidator) {
+    if (!QFile::exists("/usr/bin/glslangValidator")) GTEST_SKIP() << "glslangValidator (glslang-tools) missing";
+    const QStringList files = QDir(":/Shaders").entryList({"*.vsh"}, QDir::Files, QDir::Name);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString& file : files) {
+        const QString name = file.left(file.size() - 4);
+        EXPECT_EQ(Validate(ReadResource(":/Shaders/" + file), ReadResource(":/Shaders/" + name + ".fsh")), QString())
+            << name.toStdString();
+    }
+}
+
+TEST(ResourceBundle, TheShaderLoaderReadsItsProgramsFromTheBundle) {
+    if (!Testing::ShellGui()) GTEST_SKIP() << "no GL context";
+    Shader shader(QStringLiteral("interface_scale"), VertexFormat::Primitive, false);
+    EXPECT_EQ(shader.vertexPath, ":/Shaders/interface_scale.vsh");
+    EXPECT_TRUE(QFile::exists(shader.vertexPath));
+    EXPECT_TRUE(QFile::exists(shader.fragmentPath));
+    EXPECT_TRUE(shader.IsReady());
+    for (const char* uniform : {"uSrcSize", "uSrcLimit", "uScale"}) EXPECT_GE(shader.GetUniform(QString(uniform)), 0) << uniform;
+}
