@@ -98,6 +98,10 @@ double rot_quat_dot(const VarType& a, const VarType& b);
 // 0 to 180 degrees, the same for q and −q.
 double rot_quat_angle(const VarType& a, const VarType& b);
 ArrType rot_quat_slerp(const VarType& a, const VarType& b, double t);
+// Whether rot_quat_slerp and rot_blend hand their work to their native twins
+// (rot_quat_slerp_native, rot_blend_native): the app's rot_use_native, read
+// through this function, which the layer holding the app sets; null is off.
+extern bool (*RotUseNative)();
 // Per component (mode ≤ 0) or along the quaternion path in steps of at most
 // 20 degrees, each step's angles kept nearest the previous ones.
 VecType rot_blend(const VarType& from, const VarType& to, double t, const VarType& mode);
@@ -112,21 +116,6 @@ VecType rot_euler_filter(const VarType& angles, const VarType& reference);
 // At gimbal lock, the free y/z combination spread evenly around the reference.
 VecType rot_euler_lock_split(const VarType& angles, const VarType& reference);
 bool rot_euler_equals(const VarType& a, const VarType& b);
-
-// One rotation key of a timeline, in key order, for the filter pass.
-struct RotationKey {
-    double x, y, z;
-    bool selected;           // the keyframe is selected
-    bool perComponentAfter;  // the segment after it blends per component (ROT_INTERP 1)
-};
-// The filter pass over one timeline's rotation keys: each examined key is
-// made continuous with the (filtered) key before it. A key is examined when
-// it is not the first, is selected or selectedOnly is false, and the key
-// before it blends as a quaternion. Returns the number of keys out of line;
-// only with apply are the keys changed (components that differ by 1e-6 or
-// more), and the indexes of the changed keys are added to `changed`.
-int64_t RotFilterKeys(std::vector<RotationKey>& keys, bool selectedOnly, bool apply,
-                      std::vector<size_t>* changed = nullptr);
 
 // ---- Gimbal rotation control -----------------------------------------------
 

@@ -61,35 +61,6 @@ bool rot_euler_equals(const VarType& a, const VarType& b) {
     return std::fabs(p.x - q.x) < 1e-6 && std::fabs(p.y - q.y) < 1e-6 && std::fabs(p.z - q.z) < 1e-6;
 }
 
-int64_t RotFilterKeys(std::vector<RotationKey>& keys, bool selectedOnly, bool apply, std::vector<size_t>* changed) {
-    int64_t count = 0;
-    Euler reference{0, 0, 0};
-    for (size_t i = 0; i < keys.size(); ++i) {
-        RotationKey& key = keys[i];
-        Euler m{key.x, key.y, key.z};
-        const bool examined = i > 0 && (key.selected || !selectedOnly) && !keys[i - 1].perComponentAfter;
-        if (examined) {
-            const VecType h = rot_euler_filter(VarType(VecType(m.x, m.y, m.z)),
-                                               VarType(VecType(reference.x, reference.y, reference.z)));
-            const Euler f{h.v[0], h.v[1], h.v[2]};
-            if (!(std::fabs(f.x - m.x) < 1e-6 && std::fabs(f.y - m.y) < 1e-6 && std::fabs(f.z - m.z) < 1e-6)) {
-                ++count;
-                if (apply) {
-                    double* slots[3] = {&key.x, &key.y, &key.z};
-                    const double values[3] = {f.x, f.y, f.z};
-                    for (int j = 0; j < 3; ++j)
-                        if (std::fabs(*slots[j] - values[j]) >= 1e-6) *slots[j] = values[j];
-                    if (changed) changed->push_back(i);
-                }
-                m = f;
-            }
-        }
-        // The next key follows the filtered value, also when nothing is applied.
-        reference = m;
-    }
-    return count;
-}
-
 ZB_SCRIPT(rot_euler_filter);
 ZB_SCRIPT(rot_euler_lock_split);
 ZB_SCRIPT(rot_euler_equals);

@@ -1,6 +1,9 @@
 // Quaternions [w, x, y, z]: normalising, conversion to and from matrices and
 // Euler angles, angle and slerp; rot_blend and the sun-angle clock text.
+#include "runtime/app/log.h"
+#include "runtime/core/asset.h"
 #include "runtime/core/builtins/value_builtins.h"
+#include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/string_literal.h"
 #include "scripts/math/math.h"
@@ -8,11 +11,33 @@
 #include "scripts/math/quaternion_math.h"
 
 #include <cmath>
+#include <initializer_list>
+#include <vector>
 
 namespace CppProject {
 
 using MathDetail::Num;
 using MathDetail::Quat;
+
+bool (*RotUseNative)() = nullptr;
+
+namespace {
+
+// The native twin of a rotation script, by its asset-table name; a twin that
+// is not built into the program is the fatal "Script not implemented: ".
+VarType CallNativeTwin(const char* name, std::initializer_list<VarType> args) {
+    const int64_t index = Asset::IndexByName(QString::fromLatin1(name));
+    Asset* a = index > 0 ? Asset::IndexEntry(index) : nullptr;
+    if (!a || a->kind != AssetKind::Script)
+        FatalErrorAt(QStringLiteral("Script not implemented: ") + QLatin1String(name), "CppProject::CallNativeTwin",
+                     __LINE__);
+    std::vector<VarType> list(args);
+    return static_cast<Script*>(a)->Call(-4, -4, VarArgs(list.data(), list.data() + list.size()));
+}
+
+bool UseNative() { return RotUseNative && RotUseNative(); }
+
+}  // namespace
 
 namespace MathDetail {
 
@@ -140,6 +165,8 @@ double rot_quat_angle(const VarType& a, const VarType& b) {
 }
 
 ArrType rot_quat_slerp(const VarType& a, const VarType& b, double t) {
+    if (UseNative()) [[unlikely]]
+        return MathDetail::AsArray(CallNativeTwin("rot_quat_slerp_native", {a, b, VarType(t)}));
     return MathDetail::QuatArray(MathDetail::QuatSlerp(MathDetail::ReadQuat(a), MathDetail::ReadQuat(b), t));
 }
 
@@ -163,6 +190,8 @@ Euler RotBlend(const Euler& from, const Euler& to, double t, bool alongQuaternio
 }  // namespace MathDetail
 
 VecType rot_blend(const VarType& from, const VarType& to, double t, const VarType& mode) {
+    if (UseNative()) [[unlikely]]
+        return MathDetail::Point(CallNativeTwin("rot_blend_native", {from, to, VarType(t), mode}));
     const VecType f = MathDetail::Point(from), g = MathDetail::Point(to);
     const MathDetail::Euler e = MathDetail::RotBlend({f.v[0], f.v[1], f.v[2]}, {g.v[0], g.v[1], g.v[2]}, t, mode > 0.0);
     return VecType(e.x, e.y, e.z);

@@ -184,34 +184,6 @@ TEST(EulerFilter, RemovesAWholeTurnJumpFromAKeySequence) {
     }
 }
 
-TEST(EulerFilter, PassOverATimelinesKeys) {
-    auto keys = [] {
-        return std::vector<RotationKey>{{0, 0, 0, false, false}, {0, 0, 350, false, false}, {0, 0, 20, false, false}};
-    };
-    // Counting only changes nothing.
-    std::vector<RotationKey> counted = keys();
-    EXPECT_EQ(RotFilterKeys(counted, false, false), 1);
-    EXPECT_EQ(counted[1].z, 350);
-    // Applied: 350 becomes -10 and 20 is already next to it.
-    std::vector<RotationKey> applied = keys();
-    std::vector<size_t> changed;
-    EXPECT_EQ(RotFilterKeys(applied, false, true, &changed), 1);
-    EXPECT_NEAR(applied[1].z, -10, 1e-3);
-    EXPECT_EQ(applied[2].z, 20);
-    EXPECT_EQ(changed, std::vector<size_t>{1});
-    // A key after a per-component segment stays, and the next key follows it.
-    std::vector<RotationKey> perComponent = keys();
-    perComponent[0].perComponentAfter = true;
-    EXPECT_EQ(RotFilterKeys(perComponent, false, true), 1);
-    EXPECT_EQ(perComponent[1].z, 350);
-    EXPECT_NEAR(perComponent[2].z, 380, 1e-3);
-    // Unselected keys stay when only selected ones are filtered.
-    std::vector<RotationKey> selected = keys();
-    EXPECT_EQ(RotFilterKeys(selected, true, true), 0);
-    selected[1].selected = true;
-    EXPECT_EQ(RotFilterKeys(selected, true, true), 1);
-}
-
 TEST(EulerFilter, LockSplitSpreadsTheFreeAngle) {
     ExpectXYZ(rot_euler_lock_split(Vec3(89.9, 40, 0), Vec3(0, 0, 0)), 89.9, 40, 0);
     // At x = 90 only y − z matters: 40 − 0 is spread around the reference.
