@@ -273,6 +273,65 @@ TEST_F(ObjectTypes, AliasesReachTheSameSlot) {
     End(popup);
 }
 
+TEST_F(ObjectTypes, NamesOfOneRecordEachReachTheirOwnSlot) {
+    // Names that one script reads as separate fields of a record must stay
+    // separate values when they are other names of the layout's members: two
+    // of them on one slot would silently overwrite each other.
+    struct Group {
+        int64_t type;
+        std::vector<const char*> names;
+    };
+    const Group groups[] = {
+        {obj_history::TypeNumber,
+         {"rot_hist_amount", "rot_hist_tl", "rot_hist_pos", "rot_hist_old_x", "rot_hist_old_y", "rot_hist_old_z",
+          "rot_hist_old_channels", "rot_hist_new_x", "rot_hist_new_y", "rot_hist_new_z", "rot_hist_new_channels",
+          "rot_hist_mode_amount", "rot_hist_mode_tl", "rot_hist_mode_old", "rot_hist_project_old"}},
+        {obj_history::TypeNumber,
+         {"history_script", "history_action", "value", "history_value_amount", "history_kf_amount", "history_kf_tl",
+          "history_kf_index", "history_kf_new", "history_kf_channels"}},
+        {obj_timeline::TypeNumber,
+         {"rot_keys", "keyframe_list", "value", "selected", "keys_changed", "update_matrix", "quat_mode", "value_type",
+          "keyframe_select", "keyframe_select_amount", "view_pos"}},
+        {app::TypeNumber,
+         {"gimbal_swapped", "gimbal_z", "gimbal_hint_view", "gimbal_hint_view_drawn", "gimbal_hint_anchor_x",
+          "gimbal_hint_anchor_y", "gimbal_hint_x", "gimbal_hint_y", "gimbal_hint_width", "gimbal_hint_height",
+          "gimbal_hint_hover", "project_rotation_quaternion", "project_rotation_quaternion_offered", "rot_use_native",
+          "test_mode", "history_undo", "history_redo"}},
+    };
+    for (const Group& g : groups) {
+        Object* o = FindTypeInfo(g.type)->make();
+        const VariableLayout& layout = VariableLayout::Get(g.type);
+        std::set<int32_t> offsets;
+        for (const char* name : g.names) {
+            const int64_t id = MemberNameId(QString::fromUtf8(name));
+            ASSERT_GE(id, 0) << name;
+            EXPECT_NE(layout.entries[id].code, 0) << FindTypeInfo(g.type)->name << " does not declare " << name;
+            EXPECT_TRUE(offsets.insert(layout.entries[id].offset).second) << name << " shares a slot in its record";
+        }
+        End(o);
+    }
+    // The rotation history written under its own names is read back under
+    // the entry's member names, and the other way round.
+    obj_history* h = new obj_history();
+    *h->GetIntRef(MemberName::rot_hist_amount) = 2;
+    h->GetArrRef(MemberName::rot_hist_new_channels)->Push(VarType(StringType::FromCStr("3,4")));
+    *h->GetVarRef(MemberName::rot_hist_project_old) = VarType(true);
+    EXPECT_EQ(h->rot_amount, 2);
+    EXPECT_EQ(h->rot_j.length, 1);
+    EXPECT_TRUE(h->rot_convert_value.boolean);
+    h->value_edit_amount = 5;
+    EXPECT_EQ(*h->GetIntRef(MemberName::history_kf_amount), 5);
+    EXPECT_EQ(h->dynamicVars, nullptr);
+    End(h);
+    // The gimbal state under the names of both of its users is one value.
+    app* state = new app();
+    *state->GetBoolRef(MemberName::gimbal_swap_active) = true;
+    EXPECT_TRUE(state->gimbal_swapped);
+    *state->GetVarRef(MemberName::gimbal_z) = VarType(30.0);
+    EXPECT_EQ(state->GetVarRef(MemberName::gimbal_swap_rot_z)->ToReal(), 30.0);
+    End(state);
+}
+
 TEST_F(ObjectTypes, RenderSettingsHaveBothSpellingsInStateAndSnapshot) {
     // Copies between the program state and its undo snapshot go by name:
     // "project_render_<x>" and "render_<x>" must reach one slot in each.
