@@ -1,7 +1,13 @@
-// Playing a sound file once, as the sound settings do.
+// Playing a sound file once, and the start-up and "done" sounds of the sound
+// settings.
+#include "generated/project/objects/object_types.h"
 #include "runtime/builtins/sound_instance.h"
+#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/core/builtins/value_builtins.h"
 #include "runtime/core/script_adapter.h"
+#include "scripts/app/files/user_files.h"
 #include "scripts/math/math.h"
+#include "scripts/math/ui/math_ui.h"
 
 namespace CppProject {
 
@@ -12,6 +18,32 @@ int64_t play_audio_from_files(const StringType& file, double volume) {
     return 1;
 }
 
+StringType SettingSoundFile(const VarType& which) {
+    const app* a = AppInstance;
+    if (!a) return StringType();
+    const bool startup = which.storage == VarType::TString && which.ToStr().EqualCStr("startup");
+    const VarType& on = startup ? a->setting_sound_startup : a->setting_sound_done;
+    const double volume = startup ? a->setting_sound_startup_volume : a->setting_sound_done_volume;
+    const VarType& custom = startup ? a->setting_sound_startup_fn : a->setting_sound_done_fn;
+    if (!(on.storage == VarType::TString || on > VarType(0.0)) || !(volume > 0)) return StringType();
+
+    const StringType file = user_file_find(string(custom));
+    if (!file.ToQString().isEmpty()) return file;
+    return StringType::FromQString(ProgramFolder() + QStringLiteral("Data/Audio/") +
+                                   (startup ? QStringLiteral("startup.ogg") : QStringLiteral("done.ogg")));
+}
+
+int64_t setting_sound_play(const VarType& which) {
+    const StringType file = SettingSoundFile(which);
+    if (file.ToQString().isEmpty()) return 0;
+    const double volume = which.storage == VarType::TString && which.ToStr().EqualCStr("startup")
+                              ? AppInstance->setting_sound_startup_volume
+                              : AppInstance->setting_sound_done_volume;
+    play_audio_from_files(file, volume);
+    return 0;
+}
+
 ZB_SCRIPT(play_audio_from_files, 1);
+ZB_SCRIPT(setting_sound_play);
 
 }  // namespace CppProject

@@ -1,0 +1,14 @@
+// The scripts' one way to write a line to the program's log.
+#pragma once
+
+#include "runtime/core/var_args.h"
+
+namespace CppProject {
+
+// log(text, values...): the text, and when more arguments follow, ": " and
+// their texts joined by ", ", written as one line. Returns 1.
+double log(const VarArgs& args);
+// The line that log writes for these arguments.
+StringType LogLine(const VarArgs& args);
+
+}  // namespace CppProject

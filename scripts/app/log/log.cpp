@@ -1,0 +1,26 @@
+// log: one line of the program's log made of a text and further values.
+#include "scripts/app/log/app_log.h"
+
+#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/core/script_adapter.h"
+
+namespace CppProject {
+
+StringType LogLine(const VarArgs& args) {
+    QString line = string(args[0]).ToQString();
+    for (int64_t i = 1; i < args.Count(); ++i) {
+        line += i == 1 ? QStringLiteral(": ") : QStringLiteral(", ");
+        line += string(args[i]).ToQString();
+    }
+    return StringType::FromQString(line);
+}
+
+double log(const VarArgs& args) {
+    log_message(LogLine(args));
+    return 1;
+}
+
+ZB_SCRIPT(log);
+
+}  // namespace CppProject
