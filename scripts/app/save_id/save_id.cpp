@@ -1,0 +1,71 @@
+// save_id_find and save_id_get: linear scans over the live instances of the
+// types that carry save ids; no index is kept.
+#include "scripts/app/save_id/save_id.h"
+
+#include "generated/project/objects/object_types.h"
+#include "runtime/core/asset.h"
+#include "runtime/core/instance_list.h"
+#include "runtime/core/script_adapter.h"
+#include "runtime/core/string_literal.h"
+
+namespace CppProject {
+
+namespace {
+
+// The id of the newest live instance of T whose save_id equals id, or -4.
+template <class T>
+int64_t FindIn(const VarType& id) {
+    for (int64_t instanceId : InstanceList::Ids(InstanceList::Find(T::TypeNumber, false))) {
+        auto* instance = static_cast<T*>(Asset::Find(instanceId, AssetKey(AssetKind::Object, T::TypeNumber)));
+        if (instance && instance->save_id == id) return instanceId;
+    }
+    return -4;
+}
+
+// The save_id member of a live instance of T with that id, or null.
+template <class T>
+const VarType* SaveIdOf(int64_t instanceId) {
+    auto* instance = static_cast<T*>(Asset::Find(instanceId, AssetKey(AssetKind::Object, T::TypeNumber)));
+    return instance && instance->IsLive() ? &instance->save_id : nullptr;
+}
+
+}  // namespace
+
+VarType save_id_find(const VarType& id) {
+    if (id.IsNumeric()) {
+        const double n = id.ToReal();
+        if (n == -5 || n == -6) return id;
+        return VarType(int64_t(-4));
+    }
+    if (id.type != VarType::TString || id.Str()->Length() == 0) return VarType(int64_t(-4));
+    if (AppInstance && AppInstance->save_id == id) return VarType(AppInstance->id);
+    for (int64_t found : {FindIn<obj_template>(id), FindIn<obj_timeline>(id), FindIn<obj_resource>(id),
+                          FindIn<obj_particle_type>(id), FindIn<obj_marker>(id)})
+        if (found != -4) return VarType(found);
+    return VarType(int64_t(-4));
+}
+
+VarType save_id_get(const VarType& value) {
+    if (value.type == VarType::TString) {
+        if (*value.Str() == ZB_LIT("default")) return value;
+        return VarType(StringType());
+    }
+    if (!value.IsNumeric()) return VarType(StringType());
+    if (value.ToReal() < 0) return value;
+    const int64_t instanceId = value.ToInt();
+    const VarType* saveId = nullptr;
+    if (AppInstance && AppInstance->id == instanceId) saveId = &AppInstance->save_id;
+    if (!saveId) saveId = SaveIdOf<obj_template>(instanceId);
+    if (!saveId) saveId = SaveIdOf<obj_timeline>(instanceId);
+    if (!saveId) saveId = SaveIdOf<obj_resource>(instanceId);
+    if (!saveId) saveId = SaveIdOf<obj_particle_type>(instanceId);
+    if (!saveId) saveId = SaveIdOf<obj_marker>(instanceId);
+    if (!saveId) saveId = SaveIdOf<obj_bench_settings>(instanceId);
+    if (!saveId) saveId = SaveIdOf<obj_history_save>(instanceId);
+    return saveId ? *saveId : VarType(StringType());
+}
+
+ZB_SCRIPT(save_id_find);
+ZB_SCRIPT(save_id_get);
+
+}  // namespace CppProject

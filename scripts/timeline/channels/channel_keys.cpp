@@ -1,0 +1,151 @@
+// The channel key string: splitting, joining, testing and keying a slot, and
+// reading a slot's own ease. Plain substring searches on the delimited
+// patterns, so one name never matches inside another.
+#include "generated/project/objects/object_types.h"
+#include "runtime/app/log.h"
+#include "runtime/builtins/ds_builtins.h"
+#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/core/ds_entry.h"
+#include "runtime/core/list.h"
+#include "runtime/core/script.h"
+#include "runtime/core/script_adapter.h"
+#include "scripts/timeline/channels/channels.h"
+
+#include <QStringList>
+#include <vector>
+
+namespace CppProject {
+
+int64_t value_name_list = -4;
+
+namespace {
+
+QString Text(const VarType& value) { return *string(value).QStrPtr(); }
+
+bool IsEmptyText(const VarType& value) { return value.type == VarType::TString && value.Str()->Length() == 0; }
+
+// The value name of a slot; a slot outside the list has no name.
+QString SlotName(const VarType& slot) {
+    const List* names = DsFindList(VarType(value_name_list));
+    if (!names)
+        FatalError(QStringLiteral("Channel keys need the keyframe value names (value_name_list), which are not built"));
+    const int64_t index = slot.ToInt();
+    if (index < 0 || index >= names->Size()) return QString();
+    return Text(names->Get(index).value);
+}
+
+// The non-empty tokens of the text, in order.
+QStringList Tokens(const QString& text) { return text.split(u';', Qt::SkipEmptyParts); }
+
+QString Join(const QStringList& tokens) {
+    if (tokens.size() == 1 && tokens[0] == QLatin1String("*")) return QString();
+    QString out = QStringLiteral(";");
+    for (const QString& token : tokens) out += token + u';';
+    return out;
+}
+
+QString TokenName(QString token) {
+    if (token.startsWith(u'-')) token.remove(0, 1);
+    const int equals = token.indexOf(u'=');
+    return equals >= 0 ? token.left(equals) : token;
+}
+
+bool Has(const QString& text, bool emptyText, const QString& name) {
+    if (emptyText) return true;
+    if (text.contains(u';' + name + u';') || text.contains(u';' + name + u'=')) return true;
+    if (!text.contains(QLatin1String(";*;"))) return false;
+    return !text.contains(QStringLiteral(";-") + name + u';');
+}
+
+double PartNumber(const QString& part, double fallback) {
+    bool ok = false;
+    const double v = part.trimmed().toDouble(&ok);
+    return ok ? v : fallback;
+}
+
+}  // namespace
+
+bool tl_channels_has(const VarType& channels, const VarType& slot) {
+    if (IsEmptyText(channels)) return true;
+    return Has(Text(channels), false, SlotName(slot));
+}
+
+bool tl_channels_all(const VarType& channels) {
+    return IsEmptyText(channels) || Text(channels).contains(QLatin1String(";*;"));
+}
+
+VarType tl_channels_key(const VarType& channels, const VarType& slot, bool keyed) {
+    if (tl_channels_has(channels, slot) == keyed) return channels;
+    const QString name = SlotName(slot);
+    const QStringList tokens = IsEmptyText(channels) ? QStringList{QStringLiteral("*")} : Tokens(Text(channels));
+    QStringList kept;
+    bool all = false;
+    for (const QString& token : tokens) {
+        if (token == QLatin1String("*")) all = true;
+        if (TokenName(token) != name) kept.push_back(token);
+    }
+    if (keyed && !all) kept.push_back(name);
+    if (!keyed && all) kept.push_back(u'-' + name);
+    return VarType(StringType::FromQString(Join(kept)));
+}
+
+StringType tl_channels_ease_get(const VarType& channels, const VarType& slot) {
+    if (IsEmptyText(channels)) return StringType();
+    const QString text = Text(channels);
+    const QString pattern = u';' + SlotName(slot) + u'=';
+    const int at = text.indexOf(pattern);
+    if (at < 0) return StringType();
+    const int from = at + int(pattern.size());
+    const int end = text.indexOf(u';', from);
+    return StringType::FromQString(end < 0 ? text.mid(from) : text.mid(from, end - from));
+}
+
+ArrType tl_channels_ease_parse(const VarType& text) {
+    const QStringList parts = Text(text).split(u',');
+    const double defaults[5] = {0, 1, 0, 0, 1};
+    ArrType out;
+    out.Push(VarType(StringType::FromQString(parts[0])));
+    for (int i = 1; i < 5; ++i) out.Push(VarType(i < parts.size() ? PartNumber(parts[i], defaults[i]) : defaults[i]));
+    if (parts.size() >= 10) {
+        for (int i = 5; i < 9; ++i) out.Push(VarType(PartNumber(parts[i], 0)));
+        out.Push(VarType(StringType::FromQString(parts[9])));
+    }
+    return out;
+}
+
+// ---- Shared helpers -------------------------------------------------------------
+
+obj_timeline* TimelineOf(const VarType& id) {
+    if (!id.IsNumeric()) return nullptr;
+    auto* t = static_cast<obj_timeline*>(Asset::Find(id.ToInt(), AssetKey(AssetKind::Object, obj_timeline::TypeNumber)));
+    return t && t->IsLive() ? t : nullptr;
+}
+
+obj_keyframe* KeyframeOf(const VarType& id) {
+    if (!id.IsNumeric()) return nullptr;
+    auto* k = static_cast<obj_keyframe*>(Asset::Find(id.ToInt(), AssetKey(AssetKind::Object, obj_keyframe::TypeNumber)));
+    return k && k->IsLive() ? k : nullptr;
+}
+
+VarType SlotValue(const VarType& values, int64_t slot) {
+    if (values.type != VarType::TArray) return VarType();
+    return values.Arr()->Get(slot);
+}
+
+VarType CallScriptByName(const char* name, int64_t self, std::initializer_list<VarType> args) {
+    const int64_t index = Asset::IndexByName(QString::fromLatin1(name));
+    Asset* a = index > 0 ? Asset::IndexEntry(index) : nullptr;
+    if (!a || a->kind != AssetKind::Script)
+        FatalErrorAt(QStringLiteral("Script not implemented: ") + QLatin1String(name), "CppProject::CallScriptByName",
+                     __LINE__);
+    std::vector<VarType> list(args);
+    return static_cast<Script*>(a)->Call(self, -4, VarArgs(list.data(), list.data() + list.size()));
+}
+
+ZB_SCRIPT(tl_channels_has);
+ZB_SCRIPT(tl_channels_all);
+ZB_SCRIPT(tl_channels_key);
+ZB_SCRIPT(tl_channels_ease_get);
+ZB_SCRIPT(tl_channels_ease_parse);
+
+}  // namespace CppProject

@@ -1,0 +1,83 @@
+// Channel keys: a keyframe's KEY_CHANNELS text (slot 337) lets it key only
+// some value slots and give single slots an ease of their own. The empty
+// text keys every slot; otherwise ";"-delimited tokens: "*" (all), NAME,
+// NAME=EASE (own ease) and -NAME (left out although "*" is present).
+// Each timeline caches per slot the keyframes that key it (tl_channels_check).
+#pragma once
+
+#include "runtime/core/arr_type.h"
+#include "runtime/core/script_scope.h"
+#include "runtime/core/string_type.h"
+#include "runtime/core/var_type.h"
+#include "runtime/core/vec_type.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+namespace CppProject {
+
+class obj_timeline;
+class obj_keyframe;
+
+// Value slots used here.
+constexpr int64_t SlotRotX = 3;
+constexpr int64_t SlotKeyChannels = 337;
+constexpr int64_t SlotRotInterp = 506;
+constexpr int64_t ValueSlotCount = 507;
+
+// The list (a List id) of the 507 keyframe value names by slot, made by the
+// start-up vocabulary tables; -4 until then. Channel tokens name slots by it.
+extern int64_t value_name_list;
+
+// ---- The channel key string --------------------------------------------------
+bool tl_channels_has(const VarType& channels, const VarType& slot);
+// The string with the slot keyed (keyed true) or unkeyed, in canonical form;
+// the value itself when the slot already has that state.
+VarType tl_channels_key(const VarType& channels, const VarType& slot, bool keyed);
+// True for the empty text and for strings holding the all token.
+bool tl_channels_all(const VarType& channels);
+// The slot's own ease text, or the empty text.
+StringType tl_channels_ease_get(const VarType& channels, const VarType& slot);
+// [transition, ease in x, ease in y, ease out x, ease out y] (+ four curve
+// handle numbers and the handle letters for a text of 10 fields or more);
+// missing or non-numeric fields keep "linear", 1, 0, 0, 1 (0 for handles).
+ArrType tl_channels_ease_parse(const VarType& text);
+
+// ---- Channel tables of a timeline ---------------------------------------------
+// Rebuilds the timeline's tables when they are marked dirty, when its
+// keyframe count changed, or (at most once per history stamp) when its
+// signature changed. Runs on the timeline.
+void tl_channels_check(ScriptScope scope);
+void tl_channels_update(ScriptScope scope);
+void ChannelsCheck(obj_timeline& timeline);
+void ChannelsUpdate(obj_timeline& timeline);
+// A text that changes whenever the keyframe list or a KEY_CHANNELS value of
+// it changes; "" when the id names no timeline.
+StringType tl_channels_sig(const VarType& timeline);
+// The keyframe at exactly that position (the list is in position order), -4.
+int64_t tl_channel_kf_at(const VarType& timeline, const VarType& position);
+
+// ---- Rotation keys --------------------------------------------------------------
+// The keyframe keys at least one of ROT_X, ROT_Y, ROT_Z.
+bool tl_rot_quat_is_key(const VarType& keyframe);
+// Whether the rotation segment starting at the keyframe blends as a
+// quaternion: false for ROT_INTERP 1, true for 2, else the timeline's
+// rotation_quaternion value itself (callers test it as > 0 or text).
+VarType tl_rot_quat_seg(ScriptScope scope, const VarType& keyframe);
+VarType RotQuatSeg(const obj_timeline& timeline, const VarType& keyframe);
+// The timeline's rotation at the keyframe: keyed angles from the keyframe,
+// the others from the channel animation at its position.
+VecType tl_rot_quat_key_rot(ScriptScope scope, const VarType& keyframe);
+VecType RotQuatKeyRot(obj_timeline& timeline, const VarType& keyframe);
+
+// ---- Shared helpers -------------------------------------------------------------
+// The live instance with that id, or null.
+obj_timeline* TimelineOf(const VarType& id);
+obj_keyframe* KeyframeOf(const VarType& id);
+// Slot i of a keyframe's (or timeline's) value array; Undefined when missing.
+VarType SlotValue(const VarType& values, int64_t slot);
+// Runs the script of that asset-table name with that self; a script that is
+// not built into the program raises "Script not implemented: " + name.
+VarType CallScriptByName(const char* name, int64_t self, std::initializer_list<VarType> args);
+
+}  // namespace CppProject

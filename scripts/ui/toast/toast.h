@@ -1,0 +1,27 @@
+// Toasts: short notifications that stack up from the bottom of the main
+// window, each with a kind (0 info, 1 positive, 2 warning, 3 negative), a
+// text, optional action buttons and a lifetime that grows with the text.
+#pragma once
+
+#include "runtime/core/script_scope.h"
+#include "runtime/core/var_type.h"
+
+#include <cstdint>
+
+namespace CppProject {
+
+// Run on the app: an empty toast list, no pending action, no last toast.
+void toasts_startup();
+// The create and destroy events of obj_toast (the destroy event frees the
+// list of action buttons).
+void toast_event_create(ScriptScope scope);
+void toast_event_destroy(ScriptScope scope);
+// A new toast of that kind and text, added to the app's toast list and
+// logged; it dismisses itself after max(2, 0.1 × length of the text)
+// seconds. Returns its id.
+int64_t toast_new(const VarType& kind, const VarType& text);
+// Adds a button (text id, script index, value) to the toast made last; with
+// no toast alive it does nothing.
+void toast_add_action(const VarType& name, const VarType& script, const VarType& value);
+
+}  // namespace CppProject

@@ -1,0 +1,160 @@
+// Channel key strings, a timeline's rotation keys and channel tables, and the
+// keyframe at a position, as the rotation filters read them.
+#include "runtime/app/log.h"
+#include "runtime/builtins/ds_builtins.h"
+#include "runtime/core/ds_entry.h"
+#include "runtime/core/list.h"
+#include "scripts/timeline/channels/channels.h"
+#include "tests/scripts/rotation/rotation_fixture.h"
+
+namespace CppProject::RotationTest {
+namespace {
+
+class ChannelKeys : public Scene {};
+
+constexpr int64_t PosX = 0, RotX = 3, RotZ = 5;
+
+TEST_F(ChannelKeys, KeyingAndUnkeyingWriteTheCanonicalString) {
+    struct Case {
+        const char* channels;
+        int64_t slot;
+        bool keyed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", PosX, false, ";*;-POS_X;"},
+        {";*;-POS_X;", PosX, true, ""},
+        {";ROT_X;", PosX, true, ";ROT_X;POS_X;"},
+        {";ROT_X;POS_X;", RotX, false, ";POS_X;"},
+        {";POS_X;", PosX, false, ";"},
+        {";POS_X=bezier,0.250000,0.000000,0.750000,1.000000;", PosX, false, ";"},
+        {";;ROT_X;;", PosX, true, ";ROT_X;POS_X;"},
+        {";;ROT_X;;", RotX, true, ";;ROT_X;;"},  // already keyed: the value itself
+        {";*;POS_X=linear;", RotZ, false, ";*;POS_X=linear;-ROT_Z;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << '"' << c.channels << "\" slot " << c.slot << " keyed " << c.keyed);
+        EXPECT_EQ(tl_channels_key(Str(c.channels), VarType(c.slot), c.keyed), Str(c.expected));
+    }
+}
+
+TEST_F(ChannelKeys, WhichSlotsAStringKeys) {
+    struct Case {
+        VarType channels;
+        int64_t slot;
+        bool keys;
+    };
+    const Case cases[] = {
+        {Str(""), PosX, true},           {Str(""), SlotKeyChannels, true}, {Str(";*;-POS_X;"), PosX, false},
+        {Str(";*;-POS_X;"), RotX, true}, {Str(";ROT_X;"), PosX, false},    {Str(";ROT_X=linear;"), RotX, true},
+        {Str(";ROT_XX;"), RotX, false},  {Str(";"), RotX, false},          {VarType(int64_t(3)), RotX, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channels.ToStr().QStrPtr()->toStdString() << " slot " << c.slot);
+        EXPECT_EQ(tl_channels_has(c.channels, VarType(c.slot)), c.keys);
+    }
+}
+
+TEST_F(ChannelKeys, WithoutTheValueNamesChannelKeysFailLoudly) {
+    ds_list_destroy(value_name_list);
+    value_name_list = -4;
+    try {
+        tl_channels_has(Str(";ROT_X;"), VarType(RotX));
+        FAIL() << "no error";
+    } catch (const QString& text) {
+        EXPECT_TRUE(text.contains(QLatin1String("value_name_list"))) << text.toStdString();
+    }
+    EXPECT_TRUE(tl_channels_has(Str(""), VarType(RotX))) << "the empty text needs no names";
+}
+
+TEST_F(ChannelKeys, RotationKeysAndTheirSegments) {
+    obj_timeline* t = Timeline("TL1", VarType(true),
+                               {{0, 1, 2, 3}, {5, 0, 0, 0, ";POS_X;"}, {10, 4, 5, 6, ";*;-ROT_Y;", 1},
+                                {15, 7, 8, 9, "", 2}});
+    ChannelsCheck(*t);
+    ASSERT_EQ(t->channels_rot_keys.length, 3) << "the POS_X-only keyframe keys no rotation";
+    EXPECT_EQ(t->channels_rot_keys.Get(1), VarType(KeyAt(t, 2)->id));
+    EXPECT_TRUE(t->channels_present) << "channels in use";
+    EXPECT_TRUE(t->channels_active) << "some keyframe keys only part of the channels";
+
+    EXPECT_EQ(RotQuatSeg(*t, VarType(KeyAt(t, 0)->id)), VarType(true)) << "the timeline decides";
+    EXPECT_EQ(RotQuatSeg(*t, VarType(KeyAt(t, 2)->id)), VarType(false)) << "ROT_INTERP 1";
+    t->rotation_quaternion = VarType(false);
+    EXPECT_EQ(RotQuatSeg(*t, VarType(KeyAt(t, 3)->id)), VarType(true)) << "ROT_INTERP 2";
+    t->rotation_quaternion = Str("on");
+    EXPECT_EQ(RotQuatSeg(*t, VarType(KeyAt(t, 0)->id)), Str("on")) << "the timeline's value itself";
+    (*KeyAt(t, 0)->value.Arr())[SlotRotInterp] = Str("1");
+    EXPECT_EQ(RotQuatSeg(*t, VarType(KeyAt(t, 0)->id)), Str("on")) << "a text ROT_INTERP leaves it to the timeline";
+
+    const VecType full = RotQuatKeyRot(*t, VarType(KeyAt(t, 0)->id));
+    EXPECT_EQ(full.v[0], 1);
+    EXPECT_EQ(full.v[2], 3);
+    // A partial key completes its rotation from the channel animation, which
+    // is not part of this program yet.
+    try {
+        RotQuatKeyRot(*t, VarType(KeyAt(t, 2)->id));
+        FAIL() << "no error";
+    } catch (const QString& text) {
+        EXPECT_TRUE(text.contains(QLatin1String("tl_channels_value_at"))) << text.toStdString();
+    }
+}
+
+TEST_F(ChannelKeys, TablesRebuildWhenKeysChangeAndAfterUndoRestoredAString) {
+    obj_timeline* t = Timeline("TL1", VarType(true), {{0, 0, 0, 0}, {10, 0, 0, 0}});
+    ChannelsCheck(*t);
+    EXPECT_FALSE(t->channels_present) << "only empty strings: no channels in use";
+    EXPECT_EQ(t->channels_rot_keys.length, 2);
+    const StringType before = tl_channels_sig(VarType(t->id));
+    EXPECT_TRUE(before.QStrPtr()->endsWith(QLatin1String("_2")));
+
+    // Undo puts a string back without marking the timeline: seen once the
+    // history stamp moved.
+    (*KeyAt(t, 1)->value.Arr())[SlotKeyChannels] = Str(";POS_X;");
+    EXPECT_NE(tl_channels_sig(VarType(t->id)), before);
+    ChannelsCheck(*t);
+    EXPECT_EQ(t->channels_rot_keys.length, 2) << "same stamp: the check does not look again";
+    theApp->history_changes += 1;
+    ChannelsCheck(*t);
+    EXPECT_EQ(t->channels_rot_keys.length, 1);
+    EXPECT_TRUE(t->channels_present);
+    ASSERT_EQ(t->channel_slots.length, 1);
+    EXPECT_EQ(t->channel_slots.Get(0), VarType(PosX));
+    // The keyframe with the empty text keys POS_X as well.
+    EXPECT_EQ(t->channel_key_frames.Get(PosX).Value(0), VarType(KeyAt(t, 0)->id));
+    EXPECT_EQ(t->channel_key_frames.Get(PosX).Value(1), VarType(KeyAt(t, 1)->id));
+    EXPECT_EQ(t->channel_key_eases.Get(PosX).Value(1), Str("")) << "no own ease";
+    EXPECT_EQ(t->channels_keyframes.length, 1) << "the keyframe with the empty text keys all channels";
+
+    // A new keyframe is caught by the count, a marked timeline always rebuilds.
+    Track(new obj_keyframe());
+    DsFindList(VarType(t->keyframe_list))->Append(VarType(made.back()->id));
+    ChannelsCheck(*t);
+    EXPECT_EQ(t->channels_keyframe_count, 3);
+    EXPECT_EQ(tl_channels_sig(VarType(int64_t(-4))), StringType()) << "no timeline";
+
+    // An own ease goes through the graph editor's curve cache, which is not
+    // part of this program yet: a loud error, never a table with guessed curves.
+    (*KeyAt(t, 1)->value.Arr())[SlotKeyChannels] = Str(";POS_X=bezier,0.250000,0.000000,0.750000,1.000000;");
+    t->channels_dirty = true;
+    try {
+        ChannelsCheck(*t);
+        FAIL() << "no error";
+    } catch (const QString& text) {
+        EXPECT_TRUE(text.contains(QLatin1String("tl_curve_cache_set"))) << text.toStdString();
+    }
+}
+
+TEST_F(ChannelKeys, TheKeyframeAtAPositionStopsAtTheFirstOnePast) {
+    obj_timeline* t = Timeline("TL1", VarType(true), {{0, 0, 0, 0}, {10, 0, 0, 0}, {20, 0, 0, 0}});
+    EXPECT_EQ(tl_channel_kf_at(VarType(t->id), VarType(int64_t(10))), KeyAt(t, 1)->id);
+    EXPECT_EQ(tl_channel_kf_at(VarType(t->id), VarType(10.0)), KeyAt(t, 1)->id);
+    EXPECT_EQ(tl_channel_kf_at(VarType(t->id), VarType(15.0)), -4);
+    EXPECT_EQ(tl_channel_kf_at(VarType(t->id), VarType(99.0)), -4);
+    // Out of order: the walk stops at 30 before it sees the later 20.
+    KeyAt(t, 1)->position = VarType(30.0);
+    EXPECT_EQ(tl_channel_kf_at(VarType(t->id), VarType(20.0)), -4);
+    EXPECT_EQ(tl_channel_kf_at(VarType(int64_t(-4)), VarType(0.0)), -4);
+}
+
+}  // namespace
+}  // namespace CppProject::RotationTest
