@@ -5,6 +5,8 @@
 
 namespace CppProject {
 
+// Named as the script is: code of this namespace that wants the logarithm
+// writes std::log.
 // log(text, values...): the text, and when more arguments follow, ": " and
 // their texts joined by ", ", written as one line. Returns 1.
 double log(const VarArgs& args);

@@ -12,6 +12,8 @@
 #include "runtime/graphics/shader.h"
 #include "runtime/graphics/surface.h"
 #include "runtime/graphics/texture_page.h"
+#include "runtime/builtins/sprite_builtins.h"
+#include "scripts/render/textures/textures.h"
 #include "scripts/ui/draw/ui_draw.h"
 
 namespace CppProject {
@@ -30,12 +32,7 @@ class UiDraw : public Testing::GlTest {
         if (!TexturePage::current) new TexturePage();
         h->SetBlendingFuncs(5, 6, 5, 6);
         target = std::make_unique<Surface>(QSize(64, 64), true, false);
-        h->FlushBatches();
-        h->currentTarget = target.get();
-        ASSERT_TRUE(target->BeginTarget());
-        h->currentShader = primitiveShader;
-        primitiveShader->Bind();
-        draw_clear(0);
+        Retarget();
         draw_set_color(Green);
         draw_set_alpha(1);
         r->halign = r->valign = 0;
@@ -47,6 +44,16 @@ class UiDraw : public Testing::GlTest {
         r->font = nullptr;
         if (font > 0) font_delete(font);
         Testing::GlTest::TearDown();
+    }
+    // Draws into the test surface again, cleared.
+    void Retarget() {
+        h->FlushBatches();
+        if (h->currentTarget && h->currentTarget != target.get()) h->currentTarget->EndTarget();
+        h->currentTarget = target.get();
+        ASSERT_TRUE(target->BeginTarget());
+        h->currentShader = primitiveShader;
+        primitiveShader->Bind();
+        draw_clear(0);
     }
     QColor Pixel(int x, int y) {
         h->FlushBatches();
@@ -155,6 +162,21 @@ TEST_F(UiDraw, LabelsOutsideTheContentAreaAreSkippedAndTheStateIsPutBack) {
     EXPECT_EQ(r->halign, 0);
     r->font = nullptr;
     font_delete(other);
+}
+
+TEST_F(UiDraw, AMissingPictureGivesTheMissingTexturePattern) {
+    const int64_t texture = texture_create(StringType::FromCStr("/nonexistent/zb-no-such-picture.png"));
+    ASSERT_EQ(sprite_get_width(texture), 16);
+    EXPECT_EQ(sprite_get_height(texture), 16);
+    Retarget();
+    draw_clear(0xFFFFFF);  // so that the black quarters show
+    draw_set_alpha(1);
+    draw_sprite_ext(texture, 0, 10, 10, 1, 1, 0, 0xFFFFFF, 1);
+    EXPECT_EQ(Pixel(12, 12), QColor(255, 0, 255)) << "upper left";
+    EXPECT_EQ(Pixel(22, 12), QColor(0, 0, 0)) << "upper right";
+    EXPECT_EQ(Pixel(12, 22), QColor(0, 0, 0)) << "lower left";
+    EXPECT_EQ(Pixel(22, 22), QColor(255, 0, 255)) << "lower right";
+    sprite_delete(texture);
 }
 
 }  // namespace
