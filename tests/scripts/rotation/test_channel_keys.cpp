@@ -144,6 +144,22 @@ TEST_F(ChannelKeys, TablesRebuildWhenKeysChangeAndAfterUndoRestoredAString) {
     }
 }
 
+TEST_F(ChannelKeys, TheSignatureSeesValuesNotTheirKindOfNumberNorPositions) {
+    obj_timeline* empty = Timeline("TL0", VarType(true), {});
+    EXPECT_TRUE(tl_channels_sig(VarType(empty->id)).QStrPtr()->endsWith(QLatin1String("_0")));
+    obj_timeline* t = Timeline("TL1", VarType(true), {{0, 0, 0, 0}});
+    VarType& channels = (*KeyAt(t, 0)->value.Arr())[SlotKeyChannels];
+    channels = VarType(int64_t(1));
+    const StringType asInteger = tl_channels_sig(VarType(t->id));
+    channels = VarType(1.0);
+    EXPECT_EQ(tl_channels_sig(VarType(t->id)), asInteger);
+    channels = Str("1");
+    EXPECT_NE(tl_channels_sig(VarType(t->id)), asInteger);
+    const StringType asText = tl_channels_sig(VarType(t->id));
+    KeyAt(t, 0)->position = VarType(5.0);
+    EXPECT_EQ(tl_channels_sig(VarType(t->id)), asText) << "moving a keyframe keeps the tables valid";
+}
+
 TEST_F(ChannelKeys, TheKeyframeAtAPositionStopsAtTheFirstOnePast) {
     obj_timeline* t = Timeline("TL1", VarType(true), {{0, 0, 0, 0}, {10, 0, 0, 0}, {20, 0, 0, 0}});
     EXPECT_EQ(tl_channel_kf_at(VarType(t->id), VarType(int64_t(10))), KeyAt(t, 1)->id);
