@@ -44,15 +44,47 @@ constexpr int kCount = 1024;
 #define ZB_SCALAR_PRAGMA
 #endif
 
+// The arrays of one loop, each in a block of its own at a fixed place: the
+// output starts 512 bytes (modulo 4 KiB) below the inputs. A store then never
+// shares the low twelve address bits with a load still ahead of it, which the
+// processor would take for a dependence and stall on. Left to the allocator,
+// the placement changes from run to run and so would the timings of either loop.
+template <class T>
+class Placed {
+  public:
+    Placed(int n, size_t offset, const T& fill)
+        : block_(static_cast<char*>(std::aligned_alloc(4096, (size_t(n) * sizeof(T) + offset + 4095) & ~size_t(4095)))),
+          items_(reinterpret_cast<T*>(block_ + offset)), count_(n) {
+        if (!block_) throw std::bad_alloc();
+        for (int i = 0; i < n; ++i) new (&items_[i]) T(fill);
+    }
+    Placed(const Placed&) = delete;
+    Placed& operator=(const Placed&) = delete;
+    ~Placed() {
+        for (int i = 0; i < count_; ++i) items_[i].~T();
+        std::free(block_);
+    }
+    T* data() { return items_; }
+
+  private:
+    char* block_;
+    T* items_;
+    int count_;
+};
+constexpr size_t kInputOffset = 512;
+constexpr size_t kOutputOffset = 0;
+
 void ReportAllocations(benchmark::State& state, int64_t before) {
     state.counters["allocs_per_iter"] =
         benchmark::Counter(double(allocations.load() - before) / double(state.iterations()));
 }
 
 void RealPlusReal_Double(benchmark::State& state) {
-    std::vector<double> a(kCount, 1.25), b(kCount, 2.5), out(kCount);
+    Placed<double> a(kCount, kInputOffset, 1.25), b(kCount, kInputOffset, 2.5), out(kCount, kOutputOffset, 0.0);
+    const double *x = a.data(), *y = b.data();
+    double* z = out.data();
     for (auto _ : state) {
-        for (int i = 0; i < kCount; ++i) out[i] = a[i] + b[i];
+        for (int i = 0; i < kCount; ++i) z[i] = x[i] + y[i];
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -61,10 +93,13 @@ void RealPlusReal_Double(benchmark::State& state) {
 BENCHMARK(RealPlusReal_Double);
 
 void RealPlusReal_VarType(benchmark::State& state) {
-    std::vector<VarType> a(kCount, VarType(1.25)), b(kCount, VarType(2.5)), out(kCount);
+    Placed<VarType> a(kCount, kInputOffset, VarType(1.25)), b(kCount, kInputOffset, VarType(2.5)),
+        out(kCount, kOutputOffset, VarType());
+    const VarType *x = a.data(), *y = b.data();
+    VarType* z = out.data();
     const int64_t before = allocations.load();
     for (auto _ : state) {
-        for (int i = 0; i < kCount; ++i) out[i] = a[i] + b[i];
+        for (int i = 0; i < kCount; ++i) z[i] = x[i] + y[i];
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -74,10 +109,12 @@ void RealPlusReal_VarType(benchmark::State& state) {
 BENCHMARK(RealPlusReal_VarType);
 
 ZB_SCALAR_LOOP void RealPlusReal_DoubleScalar(benchmark::State& state) {
-    std::vector<double> a(kCount, 1.25), b(kCount, 2.5), out(kCount);
+    Placed<double> a(kCount, kInputOffset, 1.25), b(kCount, kInputOffset, 2.5), out(kCount, kOutputOffset, 0.0);
+    const double *x = a.data(), *y = b.data();
+    double* z = out.data();
     for (auto _ : state) {
         ZB_SCALAR_PRAGMA
-        for (int i = 0; i < kCount; ++i) out[i] = a[i] + b[i];
+        for (int i = 0; i < kCount; ++i) z[i] = x[i] + y[i];
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -86,11 +123,14 @@ ZB_SCALAR_LOOP void RealPlusReal_DoubleScalar(benchmark::State& state) {
 BENCHMARK(RealPlusReal_DoubleScalar);
 
 ZB_SCALAR_LOOP void RealTimesInteger_DoubleScalar(benchmark::State& state) {
-    std::vector<double> a(kCount, 1.25), out(kCount);
-    std::vector<int64_t> b(kCount, 3);
+    Placed<double> a(kCount, kInputOffset, 1.25), out(kCount, kOutputOffset, 0.0);
+    Placed<int64_t> b(kCount, kInputOffset, 3);
+    const double* x = a.data();
+    const int64_t* y = b.data();
+    double* z = out.data();
     for (auto _ : state) {
         ZB_SCALAR_PRAGMA
-        for (int i = 0; i < kCount; ++i) out[i] = a[i] * double(b[i]);
+        for (int i = 0; i < kCount; ++i) z[i] = x[i] * double(y[i]);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -99,10 +139,13 @@ ZB_SCALAR_LOOP void RealTimesInteger_DoubleScalar(benchmark::State& state) {
 BENCHMARK(RealTimesInteger_DoubleScalar);
 
 void RealTimesInteger_Double(benchmark::State& state) {
-    std::vector<double> a(kCount, 1.25), out(kCount);
-    std::vector<int64_t> b(kCount, 3);
+    Placed<double> a(kCount, kInputOffset, 1.25), out(kCount, kOutputOffset, 0.0);
+    Placed<int64_t> b(kCount, kInputOffset, 3);
+    const double* x = a.data();
+    const int64_t* y = b.data();
+    double* z = out.data();
     for (auto _ : state) {
-        for (int i = 0; i < kCount; ++i) out[i] = a[i] * double(b[i]);
+        for (int i = 0; i < kCount; ++i) z[i] = x[i] * double(y[i]);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
@@ -111,10 +154,13 @@ void RealTimesInteger_Double(benchmark::State& state) {
 BENCHMARK(RealTimesInteger_Double);
 
 void RealTimesInteger_VarType(benchmark::State& state) {
-    std::vector<VarType> a(kCount, VarType(1.25)), b(kCount, VarType(3)), out(kCount);
+    Placed<VarType> a(kCount, kInputOffset, VarType(1.25)), b(kCount, kInputOffset, VarType(3)),
+        out(kCount, kOutputOffset, VarType());
+    const VarType *x = a.data(), *y = b.data();
+    VarType* z = out.data();
     const int64_t before = allocations.load();
     for (auto _ : state) {
-        for (int i = 0; i < kCount; ++i) out[i] = a[i] * b[i];
+        for (int i = 0; i < kCount; ++i) z[i] = x[i] * y[i];
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }

@@ -51,10 +51,23 @@ void VarType::DestroyPayload(uint8_t store, uint64_t w0, uint64_t w1, uint64_t w
     v.storage = TUndefined;
 }
 
-VarType::Bits VarType::AssignFromTempBits(const Bits& src) {
-    VarType stand(Adopting{}, src);
-    AssignFromTemp(stand);
-    return stand.Release();
+// src is the payload of a Vector, Matrix or Array value that has already let
+// go of it, so releasing what this value owns cannot reach it. A target of the
+// same kind keeps its heap object and takes the contents (the old elements of
+// an array leave with the taken object); any other target releases its
+// payload and takes the object itself.
+void VarType::AssignOwnedBits(const Bits& src) {
+    VarType taken(Adopting{}, src);
+    if (taken.storage == storage) {
+        switch (storage) {
+            case TVector: *vec = *taken.vec; return;
+            case TMatrix: *mat = *taken.mat; return;
+            case TArray: arr->Swap(*taken.arr); return;
+            default: break;
+        }
+    }
+    if (storage > TBoolean) DestroySlow();
+    Adopt(taken.Release());
 }
 
 // A source that is this value itself arrives as a copy of its bytes; every

@@ -7,6 +7,7 @@
 #define ZB_RUNTIME_CORE_VAR_TYPE_H
 
 #include <QString>
+#include <bit>
 #include <cstdint>
 #include <new>
 #include <type_traits>
@@ -75,7 +76,8 @@ struct VarType {
     // A value's tags and payload bytes, handed by copy to the out-of-line
     // forms. Passing a value's address instead would pin it, and every
     // temporary the fast paths make, to memory: numbers would not stay in
-    // registers.
+    // registers. The first payload word is read as a double, as the fast
+    // forms read and write it.
     struct Bits {
         Tag type;
         Tag storage;
@@ -85,7 +87,7 @@ struct VarType {
     // payload leaves unwritten are carried along and never read.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
-    Bits BitsOf() const noexcept { return Bits{type, storage, {raw[0], raw[1], raw[2]}}; }
+    Bits BitsOf() const noexcept { return Bits{type, storage, {std::bit_cast<uint64_t>(real), raw[1], raw[2]}}; }
 #pragma GCC diagnostic pop
 
     // ---- Construction -------------------------------------------------
@@ -138,7 +140,7 @@ struct VarType {
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
     [[gnu::always_inline]] ~VarType() {
         if (storage > TBoolean) [[unlikely]]
-            DestroyPayload(storage, raw[0], raw[1], raw[2]);
+            DestroyPayload(storage, std::bit_cast<uint64_t>(real), raw[1], raw[2]);
     }
 #pragma GCC diagnostic pop
 
@@ -186,20 +188,27 @@ struct VarType {
         }
         return *this;
     }
-    // Same effect as AssignFromTemp(o), but o's address never leaves this
-    // function: a heap source is moved out, assigned from a stand-in and
-    // given back what the move leaves in it; any other source is copied from
-    // its bytes.
+    // A Vector, Matrix or Array source gives up its heap object and is left
+    // Undefined (the target keeps its own object of the same kind and takes
+    // the contents); any other source is copied from its bytes. o's address
+    // never leaves this function.
+    //
+    // Real into Real, the form nearly every number statement ends in, writes
+    // the payload alone: both tags already say Real. The payload word is
+    // copied as a double throughout the fast forms, so a number computed in a
+    // floating-point register is stored from it (any plain payload's bits
+    // pass through a double move unchanged).
     VarType& operator=(VarType&& o) {
-        if (IsPlainStorage(storage) && IsPlainStorage(o.storage)) [[likely]] {
+        if (o.storage == TReal && storage == TReal) [[likely]] {
+            real = o.real;
+        } else if (IsPlainStorage(storage) && IsPlainStorage(o.storage)) {
             type = o.type;
             storage = o.storage;
-            integer = o.integer;
+            real = o.real;
         } else if (o.storage == TVector || o.storage == TMatrix || o.storage == TArray) {
-            const Bits left = AssignFromTempBits(o.Release());
-            // A source the move left Undefined is not written again: it
-            // may have sat inside what this value owned and been freed.
-            if (left.storage != TUndefined) o.Adopt(left);
+            // The source lets go first: it may sit inside what this value
+            // owns, and must not end up owning the block that holds it.
+            AssignOwnedBits(o.Release());
         } else {
             AssignCopyBits(o.BitsOf());
         }
@@ -350,18 +359,19 @@ struct VarType {
         if (a.IsPlainNumber() && b.IsPlainNumber()) return a.PlainNumber() <= b.PlainNumber();
         return a.LessEqualSlow(b);
     }
-    // The slow forms get copies of the operands' bytes and give their result
-    // back as bytes, so no operand or result address escapes the fast path.
+    // Real with Real is tested first, one tag at a time. The slow forms get
+    // copies of the operands' bytes and give their result back as bytes, so
+    // no operand or result address escapes the fast path.
     friend VarType operator+(const VarType& a, const VarType& b) {
+        if (a.storage == TReal && b.storage == TReal) [[likely]] return VarType(a.real + b.real);
         const unsigned pair = StoragePair(a, b);
-        if (pair == StoragePair(TReal, TReal)) [[likely]] return VarType(a.real + b.real);
         if (pair == StoragePair(TInteger, TInteger)) return VarType(WrapAdd(a.integer, b.integer));
         if (BothNumbers(a, b)) return VarType(a.PlainNumber() + b.PlainNumber());
         return VarType(Adopting{}, AddBits(a.BitsOf(), b.BitsOf()));
     }
     friend VarType operator-(const VarType& a, const VarType& b) {
+        if (a.storage == TReal && b.storage == TReal) [[likely]] return VarType(a.real - b.real);
         const unsigned pair = StoragePair(a, b);
-        if (pair == StoragePair(TReal, TReal)) [[likely]] return VarType(a.real - b.real);
         if (pair == StoragePair(TInteger, TInteger)) return VarType(WrapSub(a.integer, b.integer));
         if (BothNumbers(a, b)) return VarType(a.PlainNumber() - b.PlainNumber());
         return VarType(Adopting{}, SubBits(a.BitsOf(), b.BitsOf()));
@@ -556,7 +566,9 @@ struct VarType {
 
   private:
     // Undefined, Real, Integer, Boolean: copied as tags and one word, owning nothing.
-    static bool IsPlainStorage(uint8_t s) noexcept { return s <= TBoolean && s != TRealRef; }
+    // One bit test (storage tags are below 13).
+    static constexpr unsigned PlainStorageMask = 1u << TUndefined | 1u << TReal | 1u << TInteger | 1u << TBoolean;
+    static bool IsPlainStorage(uint8_t s) noexcept { return (PlainStorageMask >> (s & 31)) & 1; }
     // Both storage tags in one word, so a pair of kinds is one comparison.
     static constexpr unsigned StoragePair(uint8_t a, uint8_t b) noexcept { return a | unsigned(b) << 8; }
     static unsigned StoragePair(const VarType& a, const VarType& b) noexcept {
@@ -566,9 +578,10 @@ struct VarType {
     static bool BothNumbers(const VarType& a, const VarType& b) noexcept {
         return (StoragePair(a, b) | StoragePair(2, 2)) == StoragePair(3, 3);
     }
-    // The number of a Real or Integer storage; false for any other.
+    // The number of a Real or Integer storage; false for any other. Real is
+    // laid out as the straight path.
     bool NumberOf(double& x) const noexcept {
-        if (storage == TReal) {
+        if (storage == TReal) [[likely]] {
             x = real;
             return true;
         }
@@ -582,14 +595,14 @@ struct VarType {
     // Takes over the bytes (and so the ownership) of b.
     struct Adopting {};
     VarType(Adopting, const Bits& b) noexcept : type(b.type), storage(b.storage) {
-        raw[0] = b.raw[0];
+        real = std::bit_cast<double>(b.raw[0]);
         raw[1] = b.raw[1];
         raw[2] = b.raw[2];
     }
     void Adopt(const Bits& b) noexcept {
         type = b.type;
         storage = b.storage;
-        raw[0] = b.raw[0];
+        real = std::bit_cast<double>(b.raw[0]);
         raw[1] = b.raw[1];
         raw[2] = b.raw[2];
     }
@@ -605,7 +618,7 @@ struct VarType {
 
     // The out-of-line forms behind the operators above.
     [[gnu::cold, gnu::noinline]] static void DestroyPayload(uint8_t store, uint64_t w0, uint64_t w1, uint64_t w2);
-    [[gnu::cold, gnu::noinline]] Bits AssignFromTempBits(const Bits& src);
+    [[gnu::cold, gnu::noinline]] void AssignOwnedBits(const Bits& src);
     [[gnu::cold, gnu::noinline]] void AssignCopyBits(const Bits& src);
     [[gnu::cold, gnu::noinline]] static Bits AddBits(const Bits& a, const Bits& b);
     [[gnu::cold, gnu::noinline]] static Bits SubBits(const Bits& a, const Bits& b);

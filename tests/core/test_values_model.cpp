@@ -2,6 +2,8 @@
 // cases, the in-place typed accessors and element reads.
 #include "test_values_support.h"
 
+#include <malloc.h>
+
 using namespace ValuesTest;
 using CppProject::LogCapture;
 
@@ -114,17 +116,24 @@ TEST(ValueModel, AssigningANestedValueCopiesItFirst) {
 }
 
 TEST(ValueModel, MoveAssignmentFromNamedValues) {
-    // Arrays exchange their elements; a vector source is copied and kept.
+    // Heap sources give up their contents and are left Undefined; the
+    // target keeps its own object of the same kind.
     VarType a = Arr({VarType(1), VarType(2)});
     VarType b = Arr({VarType(3)});
+    ArrType* kept = a.arr;
     a = std::move(b);
     EXPECT_EQ(Text(a), "[ 3 ]");
-    EXPECT_EQ(Text(b), "[ 1, 2 ]");
+    EXPECT_EQ(a.arr, kept);
+    EXPECT_EQ(b.storage, VarType::TUndefined);
     VarType v(VecType(1, 2)), w(VecType(3, 4));
     v = std::move(w);
     EXPECT_EQ(v.vec->v[0], 3.0);
-    ASSERT_EQ(w.storage, VarType::TVector);
-    EXPECT_EQ(w.vec->v[0], 3.0);
+    EXPECT_EQ(w.storage, VarType::TUndefined);
+    VarType n(2.5), m(VecType(5, 6));
+    n = std::move(m);
+    ASSERT_EQ(n.storage, VarType::TVector);
+    EXPECT_EQ(n.vec->v[1], 6.0);
+    EXPECT_EQ(m.storage, VarType::TUndefined);
 
     // Strings and numbers are copied.
     VarType s = Str("kept"), t(1.0);
@@ -148,6 +157,47 @@ TEST(ValueModel, MoveAssignmentFromNamedValues) {
     VarType& wordAlias = word;
     word = std::move(wordAlias);
     EXPECT_EQ(Text(word), "self");
+}
+
+// Bytes the allocator holds for the program (every arena).
+size_t HeldBytes() { return mallinfo2().uordblks; }
+
+// Replacing an array by one of its elements, by move or by copy, directly or
+// through a Variant& (as an object member is reached), frees the array that
+// held the element: repeated a thousand times, nothing accumulates.
+TEST(ValueModel, ReplacingAnArrayByItsElementFreesTheArray) {
+    struct Case {
+        const char* name;
+        std::function<void(VarType&)> replace;
+    };
+    const Case cases[] = {
+        {"move", [](VarType& x) { x = std::move(x.arr->data[1]); }},
+        {"copy", [](VarType& x) { x = x.arr->data[1]; }},
+        {"move through a reference",
+         [](VarType& x) {
+             VarType ref;
+             ref.MakeVarRef(&x);
+             *ref.varRef = std::move((*ref.varRef)[1]);
+         }},
+    };
+    for (const Case& c : cases) {
+        const auto round = [&] {
+            VarType x = Arr({VarType(1), Arr({VarType(2), Arr({VarType(3)})}), VarType(4)});
+            c.replace(x);
+            return x;
+        };
+        EXPECT_EQ(Text(round()), "[ 2, [ 3 ] ]") << c.name;
+        const size_t before = HeldBytes();
+        for (int i = 0; i < 1000; ++i) {
+            const VarType x = round();
+            ASSERT_EQ(x.storage, VarType::TArray) << c.name;
+            ASSERT_EQ(x.arr->length, 2) << c.name;
+        }
+        // A leaked outer array is at least its object and a block of three
+        // values, some 130 bytes a round; freed blocks the allocator keeps in
+        // its per-thread caches still count as held, a few kilobytes at most.
+        EXPECT_LT(HeldBytes(), before + 32768) << c.name;
+    }
 }
 
 TEST(ValueModel, TypedAccessorsConvertInPlace) {
