@@ -30,12 +30,6 @@ using Testing::ProgramState;
 VarType Str(const QString& text) { return VarType(StringType::FromQString(text)); }
 QString Q(const StringType& s) { return s.ToQString(); }
 QString Q(const VarType& v) { return v.ToStr().ToQString(); }
-VarType Texts(std::initializer_list<const char*> texts) {
-    VarType a;
-    int64_t i = 0;
-    for (const char* t : texts) a[i++] = VarType(t);
-    return a;
-}
 QString TextOf(const char* id) {
     VarType arg(id);
     return Q(text_get(VarArgs(&arg, &arg + 1)));
