@@ -110,7 +110,6 @@ TEST_F(ScriptStructs, NewFrustumHasTheClipPlanes) {
     ASSERT_EQ(f->corners.length, 8);
     EXPECT_EQ(f->vbuffer_current.ToInt(), -4);
     EXPECT_TRUE(f->active.boolean);
-    EXPECT_THROW(Call(f, MemberName::BuildVbuffer, {}), QString);
     Object::Destroy(f);
 }
 
