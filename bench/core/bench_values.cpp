@@ -31,6 +31,10 @@ namespace {
 using CppProject::ArrType;
 using CppProject::VarType;
 
+// Element counts of the arithmetic loops: 256 keeps all three arrays of values
+// (32 bytes each) in the first-level cache, as the doubles always are; at 1024
+// the value arrays (96 KiB) spill to the second level while the doubles
+// (24 KiB) do not, so that figure also measures the value layout's size.
 constexpr int kCount = 1024;
 
 // Keeps a baseline loop scalar, one operation per element as a value operation is.
@@ -80,94 +84,100 @@ void ReportAllocations(benchmark::State& state, int64_t before) {
 }
 
 void RealPlusReal_Double(benchmark::State& state) {
-    Placed<double> a(kCount, kInputOffset, 1.25), b(kCount, kInputOffset, 2.5), out(kCount, kOutputOffset, 0.0);
+    const int n = int(state.range(0));
+    Placed<double> a(n, kInputOffset, 1.25), b(n, kInputOffset, 2.5), out(n, kOutputOffset, 0.0);
     const double *x = a.data(), *y = b.data();
     double* z = out.data();
     for (auto _ : state) {
-        for (int i = 0; i < kCount; ++i) z[i] = x[i] + y[i];
+        for (int i = 0; i < n; ++i) z[i] = x[i] + y[i];
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(RealPlusReal_Double);
+BENCHMARK(RealPlusReal_Double)->Arg(256)->Arg(1024);
 
 void RealPlusReal_VarType(benchmark::State& state) {
-    Placed<VarType> a(kCount, kInputOffset, VarType(1.25)), b(kCount, kInputOffset, VarType(2.5)),
-        out(kCount, kOutputOffset, VarType());
+    const int n = int(state.range(0));
+    Placed<VarType> a(n, kInputOffset, VarType(1.25)), b(n, kInputOffset, VarType(2.5)),
+        out(n, kOutputOffset, VarType());
     const VarType *x = a.data(), *y = b.data();
     VarType* z = out.data();
     const int64_t before = allocations.load();
     for (auto _ : state) {
-        for (int i = 0; i < kCount; ++i) z[i] = x[i] + y[i];
+        for (int i = 0; i < n; ++i) z[i] = x[i] + y[i];
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
     ReportAllocations(state, before);
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(RealPlusReal_VarType);
+BENCHMARK(RealPlusReal_VarType)->Arg(256)->Arg(1024);
 
 ZB_SCALAR_LOOP void RealPlusReal_DoubleScalar(benchmark::State& state) {
-    Placed<double> a(kCount, kInputOffset, 1.25), b(kCount, kInputOffset, 2.5), out(kCount, kOutputOffset, 0.0);
+    const int n = int(state.range(0));
+    Placed<double> a(n, kInputOffset, 1.25), b(n, kInputOffset, 2.5), out(n, kOutputOffset, 0.0);
     const double *x = a.data(), *y = b.data();
     double* z = out.data();
     for (auto _ : state) {
         ZB_SCALAR_PRAGMA
-        for (int i = 0; i < kCount; ++i) z[i] = x[i] + y[i];
+        for (int i = 0; i < n; ++i) z[i] = x[i] + y[i];
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(RealPlusReal_DoubleScalar);
+BENCHMARK(RealPlusReal_DoubleScalar)->Arg(256)->Arg(1024);
 
 ZB_SCALAR_LOOP void RealTimesInteger_DoubleScalar(benchmark::State& state) {
-    Placed<double> a(kCount, kInputOffset, 1.25), out(kCount, kOutputOffset, 0.0);
-    Placed<int64_t> b(kCount, kInputOffset, 3);
+    const int n = int(state.range(0));
+    Placed<double> a(n, kInputOffset, 1.25), out(n, kOutputOffset, 0.0);
+    Placed<int64_t> b(n, kInputOffset, 3);
     const double* x = a.data();
     const int64_t* y = b.data();
     double* z = out.data();
     for (auto _ : state) {
         ZB_SCALAR_PRAGMA
-        for (int i = 0; i < kCount; ++i) z[i] = x[i] * double(y[i]);
+        for (int i = 0; i < n; ++i) z[i] = x[i] * double(y[i]);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(RealTimesInteger_DoubleScalar);
+BENCHMARK(RealTimesInteger_DoubleScalar)->Arg(256)->Arg(1024);
 
 void RealTimesInteger_Double(benchmark::State& state) {
-    Placed<double> a(kCount, kInputOffset, 1.25), out(kCount, kOutputOffset, 0.0);
-    Placed<int64_t> b(kCount, kInputOffset, 3);
+    const int n = int(state.range(0));
+    Placed<double> a(n, kInputOffset, 1.25), out(n, kOutputOffset, 0.0);
+    Placed<int64_t> b(n, kInputOffset, 3);
     const double* x = a.data();
     const int64_t* y = b.data();
     double* z = out.data();
     for (auto _ : state) {
-        for (int i = 0; i < kCount; ++i) z[i] = x[i] * double(y[i]);
+        for (int i = 0; i < n; ++i) z[i] = x[i] * double(y[i]);
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(RealTimesInteger_Double);
+BENCHMARK(RealTimesInteger_Double)->Arg(256)->Arg(1024);
 
 void RealTimesInteger_VarType(benchmark::State& state) {
-    Placed<VarType> a(kCount, kInputOffset, VarType(1.25)), b(kCount, kInputOffset, VarType(3)),
-        out(kCount, kOutputOffset, VarType());
+    const int n = int(state.range(0));
+    Placed<VarType> a(n, kInputOffset, VarType(1.25)), b(n, kInputOffset, VarType(3)),
+        out(n, kOutputOffset, VarType());
     const VarType *x = a.data(), *y = b.data();
     VarType* z = out.data();
     const int64_t before = allocations.load();
     for (auto _ : state) {
-        for (int i = 0; i < kCount; ++i) z[i] = x[i] * y[i];
+        for (int i = 0; i < n; ++i) z[i] = x[i] * y[i];
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
     ReportAllocations(state, before);
-    state.SetItemsProcessed(state.iterations() * kCount);
+    state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(RealTimesInteger_VarType);
+BENCHMARK(RealTimesInteger_VarType)->Arg(256)->Arg(1024);
 
 // A running sum kept in one variable, as a script loop keeps it.
 void RunningSum_Double(benchmark::State& state) {
