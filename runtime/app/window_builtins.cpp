@@ -13,7 +13,7 @@
 #include "runtime/core/script_adapter.h"
 #include "runtime/graphics/graphics_handler.h"
 #include "runtime/graphics/surface.h"
-#include "scripts/json/json_writer.h"
+#include "scripts/app/json/json_writer.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -9,7 +9,7 @@
 #include "runtime/core/string_literal.h"
 #include "runtime/core/string_table.h"
 #include "runtime/core/vec_type.h"
-#include "scripts/json/json_writer.h"
+#include "scripts/app/json/json_writer.h"
 
 #include <gtest/gtest.h>
 

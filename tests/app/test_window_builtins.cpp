@@ -10,7 +10,7 @@
 #include "runtime/core/list.h"
 #include "runtime/core/map.h"
 #include "runtime/graphics/surface.h"
-#include "scripts/json/json_writer.h"
+#include "scripts/app/json/json_writer.h"
 #include "tests/app/shell_test_support.h"
 
 #include <gtest/gtest.h>

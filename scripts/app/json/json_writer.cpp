@@ -1,6 +1,6 @@
 // The JSON writer scripts: element heads, values, objects and arrays appended
 // to the writer's buffer, and the atomic save at the end.
-#include "scripts/json/json_writer.h"
+#include "scripts/app/json/json_writer.h"
 
 #include "runtime/app/log.h"
 #include "runtime/builtins/atomic_save.h"
