@@ -41,17 +41,9 @@ constexpr Face Faces[] = {
 // above the built-ins, which the object types sit below. A table without it
 // is the fatal "Script not implemented".
 int64_t MultiplyColor(int64_t a, int64_t b) {
-    static const Script* script = nullptr;
-    if (!script) {
-        const int64_t index = Asset::IndexByName(QStringLiteral("color_multiply"));
-        Asset* found = index > 0 ? Asset::IndexEntry(index) : nullptr;
-        if (!found || found->kind != AssetKind::Script)
-            FatalErrorAt(QStringLiteral("Script not implemented: color_multiply"), "CppProject::frustum::BuildVbuffer",
-                         __LINE__);
-        script = static_cast<const Script*>(found);
-    }
+    static const Script& script = ScriptNamed("color_multiply", "CppProject::frustum::BuildVbuffer");
     VarType args[2] = {VarType(a), VarType(b)};
-    return script->Call(-4, -4, VarArgs(args, args + 2)).ToInt();
+    return script.Call(-4, -4, VarArgs(args, args + 2)).ToInt();
 }
 
 }  // namespace

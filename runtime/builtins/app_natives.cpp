@@ -37,11 +37,7 @@ VarType KeyElement(const VarType& keys, int64_t i) {
 // A script this file stands on, by its asset-table name; one that is not
 // built is the fatal "Script not implemented: " error.
 VarType CallScriptWith(const char* name, const VarArgs& args, const char* caller) {
-    const int64_t index = Asset::IndexByName(QString::fromLatin1(name));
-    Asset* a = index > 0 ? Asset::IndexEntry(index) : nullptr;
-    if (!a || a->kind != AssetKind::Script)
-        FatalErrorAt(QStringLiteral("Script not implemented: ") + QString::fromLatin1(name), caller, __LINE__);
-    return static_cast<Script*>(a)->Call(-4, -4, args);
+    return CallScriptNamed(name, args, caller);
 }
 VarType CallScript(const char* name, const VarType& argument, const char* caller) {
     VarType arg = argument;

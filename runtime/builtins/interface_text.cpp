@@ -96,14 +96,7 @@ const StringType& Placeholder(int64_t k) {
 
 // A script version of a native built-in, by its asset-table name.
 VarType CallScriptVersion(const char* name, std::initializer_list<VarType> args) {
-    const int64_t index = Asset::IndexByName(QString::fromLatin1(name));
-    Asset* a = index > 0 ? Asset::IndexEntry(index) : nullptr;
-    if (!a || a->kind != AssetKind::Script)
-        FatalErrorAt(QStringLiteral("Script not implemented: ") + QString::fromLatin1(name),
-                     "CppProject::CallScriptVersion", __LINE__);
-    std::vector<VarType> list(args);
-    VarArgs va(list.data(), list.data() + list.size());
-    return static_cast<Script*>(a)->Call(-4, -4, va);
+    return CallScriptNamed(name, args, "CppProject::CallScriptVersion");
 }
 
 }  // namespace

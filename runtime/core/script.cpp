@@ -5,11 +5,30 @@
 #include "runtime/app/log.h"
 #include "runtime/core/script_adapter.h"
 
+#include <vector>
+
 namespace CppProject {
 
 void ScriptCallable::NotImplemented() const {
     FatalErrorAt(QStringLiteral("Script not implemented: ") + QString::fromLatin1(name ? name : ""),
                  "CppProject::ScriptCallable::operator ()", __LINE__);
+}
+
+const Script& ScriptNamed(const char* name, const char* caller) {
+    const int64_t index = Asset::IndexByName(QString::fromLatin1(name));
+    const Asset* a = index > 0 ? Asset::IndexEntry(index) : nullptr;
+    if (!a || a->kind != AssetKind::Script)
+        FatalErrorAt(QStringLiteral("Script not implemented: ") + QString::fromLatin1(name), caller, __LINE__);
+    return *static_cast<const Script*>(a);
+}
+
+VarType CallScriptNamed(const char* name, const VarArgs& args, const char* caller) {
+    return ScriptNamed(name, caller).Call(-4, -4, args);
+}
+
+VarType CallScriptNamed(const char* name, std::initializer_list<VarType> args, const char* caller) {
+    std::vector<VarType> list(args);
+    return CallScriptNamed(name, VarArgs(list.data(), list.data() + list.size()), caller);
 }
 
 VarType ScriptDefault::Make() const {

@@ -9,6 +9,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <initializer_list>
 
 namespace CppProject {
 
@@ -45,5 +46,14 @@ class Script : public Asset {
 
     ScriptCallable callable;
 };
+
+// The script with that asset-table name, for code that reaches a script of a
+// higher layer without linking it. A name no script of the table has is the
+// fatal "Script not implemented: " + name, as calling an unbuilt row is.
+const Script& ScriptNamed(const char* name, const char* caller);
+
+// ScriptNamed(name) called with no self or other.
+VarType CallScriptNamed(const char* name, const VarArgs& args, const char* caller);
+VarType CallScriptNamed(const char* name, std::initializer_list<VarType> args, const char* caller);
 
 }  // namespace CppProject

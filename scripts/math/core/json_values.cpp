@@ -63,12 +63,7 @@ namespace {
 // save_id_get(object), called by its asset-table name: a script that is not
 // built is the fatal "Script not implemented: " error.
 VarType SaveIdOf(const VarType& object) {
-    const int64_t index = Asset::IndexByName(QStringLiteral("save_id_get"));
-    Asset* a = index > 0 ? Asset::IndexEntry(index) : nullptr;
-    if (!a || a->kind != AssetKind::Script)
-        FatalErrorAt(QStringLiteral("Script not implemented: save_id_get"), "CppProject::value_get_save_id", __LINE__);
-    VarType argument = object;
-    return static_cast<Script*>(a)->Call(-4, -4, VarArgs(&argument, &argument + 1));
+    return CallScriptNamed("save_id_get", {object}, "CppProject::value_get_save_id");
 }
 
 }  // namespace

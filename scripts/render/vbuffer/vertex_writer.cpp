@@ -30,18 +30,10 @@ bool IsNone(const VarType& v) { return v.IsPlainNumber() && v.PlainNumber() == -
 // vertex_capture_add, reached through the script table (it belongs to the
 // model scripts); a table without it is the fatal "Script not implemented".
 void CaptureVertex(double x, double y, double z, const VecType& n, double u, double v) {
-    static const Script* script = nullptr;
-    if (!script) {
-        const int64_t index = Asset::IndexByName(QStringLiteral("vertex_capture_add"));
-        Asset* a = index > 0 ? Asset::IndexEntry(index) : nullptr;
-        if (!a || a->kind != AssetKind::Script)
-            FatalErrorAt(QStringLiteral("Script not implemented: vertex_capture_add"), "CppProject::vertex_add",
-                         __LINE__);
-        script = static_cast<const Script*>(a);
-    }
+    static const Script& script = ScriptNamed("vertex_capture_add", "CppProject::vertex_add");
     VarType values[8] = {VarType(x), VarType(y), VarType(z), VarType(n.v[0]),
                          VarType(n.v[1]), VarType(n.v[2]), VarType(u), VarType(v)};
-    script->Call(-4, -4, VarArgs(values, values + 8));
+    script.Call(-4, -4, VarArgs(values, values + 8));
 }
 
 }  // namespace

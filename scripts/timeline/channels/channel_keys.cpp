@@ -133,13 +133,8 @@ VarType SlotValue(const VarType& values, int64_t slot) {
 }
 
 VarType CallScriptByName(const char* name, int64_t self, std::initializer_list<VarType> args) {
-    const int64_t index = Asset::IndexByName(QString::fromLatin1(name));
-    Asset* a = index > 0 ? Asset::IndexEntry(index) : nullptr;
-    if (!a || a->kind != AssetKind::Script)
-        FatalErrorAt(QStringLiteral("Script not implemented: ") + QLatin1String(name), "CppProject::CallScriptByName",
-                     __LINE__);
     std::vector<VarType> list(args);
-    return static_cast<Script*>(a)->Call(self, -4, VarArgs(list.data(), list.data() + list.size()));
+    return ScriptNamed(name, "CppProject::CallScriptByName").Call(self, -4, VarArgs(list.data(), list.data() + list.size()));
 }
 
 ZB_SCRIPT(tl_channels_has);

@@ -36,12 +36,7 @@ app& App(const char* script) {
 // The scripts' log line, through the log script's asset-table row (a script
 // not built into the program is the fatal "Script not implemented: log").
 void LogLine(std::initializer_list<VarType> values) {
-    const int64_t index = Asset::IndexByName(QStringLiteral("log"));
-    Asset* a = index > 0 ? Asset::IndexEntry(index) : nullptr;
-    if (!a || a->kind != AssetKind::Script)
-        FatalErrorAt(QStringLiteral("Script not implemented: log"), "CppProject::toast_new", __LINE__);
-    std::vector<VarType> args(values);
-    static_cast<Script*>(a)->Call(-4, -4, VarArgs(args.data(), args.data() + args.size()));
+    CallScriptNamed("log", values, "CppProject::toast_new");
 }
 
 obj_toast* ToastOf(int64_t id) {

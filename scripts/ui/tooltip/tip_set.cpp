@@ -25,11 +25,7 @@ namespace {
 // lie above the interface scripts. A script that is not built is the fatal
 // "Script not implemented: " error.
 int64_t CurrentWindow() {
-    const int64_t index = Asset::IndexByName(QStringLiteral("window_get_current"));
-    Asset* script = index > 0 ? Asset::IndexEntry(index) : nullptr;
-    if (!script || script->kind != AssetKind::Script)
-        FatalErrorAt(QStringLiteral("Script not implemented: window_get_current"), "CppProject::tip_set", __LINE__);
-    return static_cast<Script*>(script)->Call(-4, -4, VarArgs()).ToInt();
+    return CallScriptNamed("window_get_current", VarArgs(), "CppProject::tip_set").ToInt();
 }
 
 // Recomputes the text, key text, lines, size and placement of the tip.
