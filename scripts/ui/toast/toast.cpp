@@ -99,9 +99,9 @@ void toast_event_destroy(ScriptScope scope) { ds_list_destroy(Self(scope, "toast
 int64_t toast_new(const VarType& kind, const VarType& text) {
     app& a = App("toast_new");
     BindEvents();
-    auto* t = new obj_toast();
     List* list = DsFindList(VarType(a.toast_list));
     if (!list) FatalError(QStringLiteral("toast_new: the toast list does not exist (toasts_startup has not run)"));
+    auto* t = new obj_toast();
     list->Append(VarType(t->id));
     a.toast_amount += 1;
 
