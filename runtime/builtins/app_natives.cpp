@@ -28,12 +28,6 @@ constexpr int64_t KeyUnbound = -1, KeyModifiersOnly = -4;
 constexpr int64_t HoldTargetSlot = 350;
 constexpr int64_t NoObject = -4;
 
-// Element i of a keybind's keys (Undefined when keys holds no elements).
-VarType KeyElement(const VarType& keys, int64_t i) {
-    if (keys.type != VarType::TArray) return VarType();
-    return keys.Arr()->Get(i);
-}
-
 // A script this file stands on, by its asset-table name; one that is not
 // built is the fatal "Script not implemented: " error.
 VarType CallScriptWith(const char* name, const VarArgs& args, const char* caller) {
@@ -204,7 +198,7 @@ void microani_set(const VarType& a, const VarType& b, const VarType& c, const Va
 }
 
 bool keybind_check_native(obj_keybind& k, int64_t mode, bool ctrl, bool shift, bool alt) {
-    const VarType key = KeyElement(k.keybind, 0);
+    const VarType key = ArrayElement(k.keybind, 0);
     if (k.keybind.type == VarType::TArray && key.EqualInt(KeyUnbound)) return false;
     const int64_t code = key.ToInt();
     const bool state = mode == 0   ? keyboard_check(code)
@@ -215,9 +209,9 @@ bool keybind_check_native(obj_keybind& k, int64_t mode, bool ctrl, bool shift, b
         auto match = [&](bool down, const VarType& wanted) {
             return down == wanted.ToBool() || (k.loose_modifiers && !(wanted > 0));
         };
-        k.ctrl_ok = match(ctrl, KeyElement(k.keybind, 1));
-        k.shift_ok = match(shift, KeyElement(k.keybind, 2));
-        k.alt_ok = match(alt, KeyElement(k.keybind, 3));
+        k.ctrl_ok = match(ctrl, ArrayElement(k.keybind, 1));
+        k.shift_ok = match(shift, ArrayElement(k.keybind, 2));
+        k.alt_ok = match(alt, ArrayElement(k.keybind, 3));
     }
     return (state || none) && k.ctrl_ok && k.shift_ok && k.alt_ok;
 }

@@ -100,6 +100,12 @@ struct ArrType : Heap<VarType> {
 
 static_assert(sizeof(ArrType) == 32, "ArrType is data, two counts and the length");
 
+// Element i of an array value: Undefined for any other value and for an
+// index out of range. Never grows the array.
+inline VarType ArrayElement(const VarType& v, int64_t i) {
+    return v.type == VarType::TArray ? v.Arr()->Get(i) : VarType();
+}
+
 }  // namespace CppProject
 
 #endif  // ZB_RUNTIME_CORE_ARR_TYPE_H

@@ -7,13 +7,6 @@ namespace CppProject {
 
 namespace {
 
-// Element i of an array value; Undefined for anything else or out of range.
-VarType Element(const VarType& v, int64_t i) {
-    if (v.type != VarType::TArray) return VarType();
-    const ArrType* a = v.Arr();
-    return i >= 0 && i < a->length ? a->Get(i) : VarType();
-}
-
 QString Text(const char* id) {
     VarType arg(id);
     return text_get(VarArgs(&arg, &arg + 1)).ToStr().ToQString();
@@ -70,15 +63,15 @@ QString KeyName(int64_t key) {
 }  // namespace
 
 bool keybind_is_none(const VarType& value) {
-    return value.type == VarType::TArray && Element(value, 0) == VarType(int64_t(-1));
+    return value.type == VarType::TArray && ArrayElement(value, 0) == VarType(int64_t(-1));
 }
 
 StringType text_control_name(const VarType& value) {
-    QString result = KeyName(Element(value, 0).ToInt());
+    QString result = KeyName(ArrayElement(value, 0).ToInt());
     // Each modifier goes in front of what is there: Shift, Control, Alt, key.
     const std::pair<int64_t, const char*> modifiers[] = {{3, "keyalt"}, {1, "keycontrol"}, {2, "keyshift"}};
     for (const auto& [element, textId] : modifiers) {
-        if (!(Element(value, element).ToReal() > 0)) continue;
+        if (!(ArrayElement(value, element).ToReal() > 0)) continue;
         result = result.isEmpty() ? Text(textId) : Text(textId) + QStringLiteral(" + ") + result;
     }
     return StringType::FromQString(result);

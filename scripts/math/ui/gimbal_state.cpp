@@ -14,13 +14,6 @@ namespace CppProject {
 
 namespace {
 
-// Element i of an array value; Undefined for anything else or out of range.
-VarType Element(const VarType& v, int64_t i) {
-    if (v.type != VarType::TArray) return VarType();
-    const ArrType* a = v.Arr();
-    return i >= 0 && i < a->length ? a->Get(i) : VarType();
-}
-
 constexpr int64_t RotX = 3, RotY = 4, RotZ = 5, LookAtTarget = 268, RotTarget = 272;
 
 obj_timeline* EditedTimeline() {
@@ -36,7 +29,7 @@ bool rot_gimbal_can_swap() {
     obj_timeline* tl = EditedTimeline();
     const app* a = AppInstance;
     if (!tl || !a) return false;
-    if (!IsNone(Element(tl->value, LookAtTarget)) || !IsNone(Element(tl->value, RotTarget))) return false;
+    if (!IsNone(ArrayElement(tl->value, LookAtTarget)) || !IsNone(ArrayElement(tl->value, RotTarget))) return false;
     if (a->tl_edit_amount > 1.0 || tl->keyframe_select_amount > 1) return false;
     if (IsNone(tl->keyframe_select)) return true;
     auto* kf = static_cast<obj_keyframe*>(
@@ -54,10 +47,10 @@ bool rot_gimbal_swap_update(int64_t view) {
     if (!tl) return swapped;
 
     if (!a->interface_busy.ToStr().EqualCStr("rendercontrol")) {
-        const VarType angles(VecType(Element(tl->value, RotX).ToReal(), Element(tl->value, RotY).ToReal(),
-                                     Element(tl->value, RotZ).ToReal()));
+        const VarType angles(VecType(ArrayElement(tl->value, RotX).ToReal(), ArrayElement(tl->value, RotY).ToReal(),
+                                     ArrayElement(tl->value, RotZ).ToReal()));
         swapped = rot_gimbal_can_swap() && rot_gimbal_swapped(angles) == 1;
-        *a->GetVarRef(MemberName::gimbal_z) = Element(tl->value, RotZ);
+        *a->GetVarRef(MemberName::gimbal_z) = ArrayElement(tl->value, RotZ);
     }
     // view_pos_off: the timeline's screen position is not valid.
     if (swapped && tl->screen_visible) {

@@ -127,10 +127,7 @@ obj_keyframe* KeyframeOf(const VarType& id) {
     return k && k->IsLive() ? k : nullptr;
 }
 
-VarType SlotValue(const VarType& values, int64_t slot) {
-    if (values.type != VarType::TArray) return VarType();
-    return values.Arr()->Get(slot);
-}
+VarType SlotValue(const VarType& values, int64_t slot) { return ArrayElement(values, slot); }
 
 VarType CallScriptByName(const char* name, int64_t self, std::initializer_list<VarType> args) {
     std::vector<VarType> list(args);
