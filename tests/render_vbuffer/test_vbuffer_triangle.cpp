@@ -2,6 +2,7 @@
 // written for each argument form, with flips, matrices and given normals.
 #include "tests/render_vbuffer/vbuffer_fixture.h"
 
+#include "runtime/app/log.h"
 #include "runtime/core/matrix_type.h"
 #include "runtime/graphics/vertex_format.h"
 #include "scripts/render/vbuffer/vbuffer.h"
@@ -81,6 +82,10 @@ TEST_F(VbufferTriangle, TrianglesWriteTheirCornersNormalsAndTextureCoordinates) 
          Vectors({V3(0, 0, 1), None, V3(1, 0, 0), false, QuarterTurnAboutX()}),
          {Expected{{0, 0, 0}, {0, -1, 0}, {0, 0}}, Expected{{1, 0, 0}, {0, -1, 0}, {1, 0}},
           Expected{{0, 0, 1}, {1, 0, 0}, {0, 1}}}},
+        // Without a matrix a normal of none takes the first one as it stands.
+        {"vectors, no matrix and a missing third normal",
+         Vectors({V3(0, 2, 0), V3(1, 0, 0), None, true}),
+         {With(P2, {-1, 0, 0}), With(P1, {0, -1, 0}), With(P3, {0, -1, 0})}},
         {"vectors, computed normal under a matrix",
          Vectors({None, None, None, true, QuarterTurnAboutX()}),
          {Expected{{1, 0, 0}, {0, 1, 0}, {1, 0}}, Expected{{0, 0, 0}, {0, 1, 0}, {0, 0}},
@@ -94,7 +99,9 @@ TEST_F(VbufferTriangle, TrianglesWriteTheirCornersNormalsAndTextureCoordinates) 
         SCOPED_TRACE(c.name);
         const int64_t id = Start();
         std::vector<VarType> args = c.args;
+        LogCapture log;
         vbuffer_add_triangle(VarArgs(args.data(), args.data() + args.size()));
+        EXPECT_TRUE(log.Lines().isEmpty()) << log.Lines().join('\n').toStdString();
         EXPECT_EQ(vbuffer_done(VarArgs()), VarType(id));
         const std::vector<Vertex> written = Corners(id);
         ASSERT_EQ(written.size(), 3u);

@@ -48,8 +48,9 @@ void vertex_add(VarArgs args);
 
 // One triangle. 15 or more arguments: x1, y1, z1 ... z3, U1, V1 ... V3, then
 // flip and a matrix (or -4). Fewer: p1, p2, p3, t1, t2, t3 vectors, then
-// per-corner normals N1, N2, N3 (or -4 for the computed normal), flip and a
-// matrix (or -4). The computed normal is (p2 - p1) x (p3 - p1).
+// per-corner normals N1, N2, N3 (N1 of -4: the computed normal for all
+// three; N2 or N3 of -4: N1), flip and a matrix (or -4). The computed normal
+// is (p2 - p1) x (p3 - p1).
 void vbuffer_add_triangle(VarArgs args);
 
 // ---- Buffer lifecycle -------------------------------------------------------

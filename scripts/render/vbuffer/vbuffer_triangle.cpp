@@ -90,7 +90,15 @@ void AddVectors(const VarArgs& args) {
     }
     const bool supplied = args.Count() >= 7 && IsDirectionValue(args[6]);
     if (supplied) {
-        for (int i = 0; i < 3; i++) args[6 + i].ToVec(c[i].normal);
+        // A second or third normal of none takes the first one (transformed
+        // with it below when there is a matrix); none is no value to convert.
+        args[6].ToVec(c[0].normal);
+        for (int i = 1; i < 3; i++) {
+            if (IsNone(args[6 + i]))
+                c[i].normal = c[0].normal;
+            else
+                args[6 + i].ToVec(c[i].normal);
+        }
     } else {
         const VecType n = FaceNormal(c[0].position, c[1].position, c[2].position);
         for (Corner& k : c) k.normal = n;
@@ -100,7 +108,6 @@ void AddVectors(const VarArgs& args) {
         args[10].ToMat(m);
         for (Corner& k : c) k.position = TransformPoint(m.m, k.position);
         c[0].normal = vec3_normalize(TransformDirection(m.m, c[0].normal));
-        // A second or third normal of none takes the first one.
         for (int i = 1; i < 3; i++)
             c[i].normal = IsNone(args[6 + i]) ? c[0].normal : vec3_normalize(TransformDirection(m.m, c[i].normal));
     }
