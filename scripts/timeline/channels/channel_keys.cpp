@@ -57,9 +57,30 @@ bool Has(const QString& text, bool emptyText, const QString& name) {
     return !text.contains(QStringLiteral(";-") + name + u';');
 }
 
+// A field read as a typed decimal number: spaces around it, an optional
+// sign, digits with at most one point, at least one digit ("-.5" is -0.5).
+// Anything else (exponents, "nan", "inf", a second sign or point, a space
+// inside) is no number and gives the fallback.
 double PartNumber(const QString& part, double fallback) {
+    int from = 0, to = part.size();
+    while (from < to && part[from] == u' ') ++from;
+    while (to > from && part[to - 1] == u' ') --to;
+    int i = from;
+    if (i < to && (part[i] == u'-' || part[i] == u'+')) ++i;
+    bool digits = false, point = false;
+    for (; i < to; ++i) {
+        const QChar c = part[i];
+        if (c >= u'0' && c <= u'9') {
+            digits = true;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            return fallback;
+        }
+    }
+    if (!digits) return fallback;
     bool ok = false;
-    const double v = part.trimmed().toDouble(&ok);
+    const double v = part.mid(from, to - from).toDouble(&ok);
     return ok ? v : fallback;
 }
 

@@ -55,6 +55,40 @@ TEST_F(ChannelKeys, WhichSlotsAStringKeys) {
     }
 }
 
+TEST_F(ChannelKeys, OwnEasesAreFoundByWholeNameAndParsedStrictly) {
+    const VarType channels = Str(";*;POS_X=bezier,0.5,0,0.75,1;ROT_X;ROT_Z=linear;");
+    EXPECT_EQ(VarType(tl_channels_ease_get(channels, VarType(PosX))), Str("bezier,0.5,0,0.75,1"));
+    EXPECT_EQ(VarType(tl_channels_ease_get(channels, VarType(RotX))), Str("")) << "keyed without an own ease";
+    EXPECT_EQ(VarType(tl_channels_ease_get(channels, VarType(RotZ))), Str("linear")) << "the last token";
+    EXPECT_EQ(VarType(tl_channels_ease_get(Str(""), VarType(PosX))), Str(""));
+
+    // Numbers are read as typed decimals: anything else keeps the field's
+    // default ("linear", 1, 0, 0, 1; handles 0).
+    struct Case {
+        const char* text;
+        std::vector<double> numbers;  // elements 1 to 4, then 5 to 8 for the long form
+    };
+    const Case cases[] = {
+        {"bezier", {1, 0, 0, 1}},
+        {"bezier,0.5,x", {0.5, 0, 0, 1}},
+        {"bezier,0.1,0.2,0.3,0.4,5,6", {0.1, 0.2, 0.3, 0.4}},  // 7 fields: the short form
+        {"bezier, 2 ,+3,-.5,7.", {2, 3, -0.5, 7}},
+        {"bezier,nan,inf,1e2,0x10", {1, 0, 0, 1}},
+        {"bezier,1.2.3,--1,1 2,.", {1, 0, 0, 1}},
+        {"curve,0,0,1,1,0.25,x,-1,3,LF", {0, 0, 1, 1, 0.25, 0, -1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const ArrType ease = tl_channels_ease_parse(Str(c.text));
+        ASSERT_EQ(ease.length, c.numbers.size() == 4 ? 5 : 10);
+        EXPECT_EQ(*ease.Get(0).ToStr().QStrPtr(), QString::fromLatin1(c.text).section(u',', 0, 0));
+        for (size_t i = 0; i < c.numbers.size(); ++i) EXPECT_EQ(ease.Get(int64_t(i) + 1).ToReal(), c.numbers[i]) << i;
+        if (ease.length == 10) {
+            EXPECT_EQ(ease.Get(9), Str("LF"));
+        }
+    }
+}
+
 TEST_F(ChannelKeys, WithoutTheValueNamesChannelKeysFailLoudly) {
     ds_list_destroy(value_name_list);
     value_name_list = -4;
