@@ -133,6 +133,23 @@ TEST_F(ChannelKeys, RotationKeysAndTheirSegments) {
     }
 }
 
+TEST_F(ChannelKeys, AnExcludedChannelIsAChannelThatTheExcludingKeyframeLeavesOut) {
+    obj_timeline* t = Timeline("TL1", VarType(true),
+                               {{0, 0, 0, 0}, {10, 0, 0, 0, ";*;-ROT_X;NOT_A_VALUE;"}, {20, 0, 0, 0}});
+    ChannelsCheck(*t);
+    EXPECT_TRUE(t->channels_present);
+    EXPECT_TRUE(t->channels_active) << "an exclusion keys only part of the channels";
+    ASSERT_EQ(t->channel_slots.length, 1) << "the unknown name makes no channel";
+    EXPECT_EQ(t->channel_slots.Get(0), VarType(RotX));
+    EXPECT_EQ(t->channels_keyframes.length, 3) << "all three key every channel but the excluded one";
+    const VarType rotXKeys = t->channel_key_frames.Get(RotX);
+    ASSERT_EQ(rotXKeys.Arr()->length, 2);
+    EXPECT_EQ(rotXKeys.Value(0), VarType(KeyAt(t, 0)->id));
+    EXPECT_EQ(rotXKeys.Value(1), VarType(KeyAt(t, 2)->id));
+    EXPECT_EQ(t->channel_keyed.Get(RotX), VarType(true));
+    EXPECT_EQ(t->channel_keyed.Get(PosX), VarType(false));
+}
+
 TEST_F(ChannelKeys, TablesRebuildWhenKeysChangeAndAfterUndoRestoredAString) {
     obj_timeline* t = Timeline("TL1", VarType(true), {{0, 0, 0, 0}, {10, 0, 0, 0}});
     ChannelsCheck(*t);
