@@ -1,7 +1,7 @@
 // The scripted vertex buffers: the buffer being built and the vertex state
 // that every written vertex takes its colour, alpha and data word from, the
-// vertex writer, triangles with a computed normal, and the buffer lifecycle
-// (start, done, destroy, test, draw).
+// vertex writer, triangles with a computed normal, the walls of a pixel
+// grid's solid, and the buffer lifecycle (start, done, destroy, test, draw).
 #pragma once
 
 #include "runtime/core/matrix_type.h"
@@ -52,6 +52,12 @@ void vertex_add(VarArgs args);
 // three; N2 or N3 of -4: N1), flip and a matrix (or -4). The computed normal
 // is (p2 - p1) x (p3 - p1).
 void vbuffer_add_triangle(VarArgs args);
+// The side walls of a one-unit-thick solid from a grid of pixel alphas
+// (grid[column][row], rows from the top; only alpha 1 is opaque): every
+// opaque pixel gets a wall where its neighbour is not opaque. (grid,
+// position) or (grid, position, top, tex_start, tex_size, tex_pixel, scale);
+// the front and back faces are the caller's.
+void vbuffer_add_pixels(VarArgs args);
 
 // ---- Buffer lifecycle -------------------------------------------------------
 
