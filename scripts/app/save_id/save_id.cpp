@@ -1,14 +1,17 @@
-// save_id_find and save_id_get: linear scans over the live instances of the
-// types that carry save ids; no index is kept.
+// save_id_create, save_id_find and save_id_get: linear scans over the live
+// instances of the types that carry save ids; no index is kept.
 #include "scripts/app/save_id/save_id.h"
 
 #include "generated/project/objects/object_types.h"
 #include "runtime/core/asset.h"
+#include "runtime/core/builtins/value_builtins.h"
 #include "runtime/core/instance_list.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/string_literal.h"
 
 namespace CppProject {
+
+int64_t save_id_seed = 0;
 
 namespace {
 
@@ -30,6 +33,23 @@ const VarType* SaveIdOf(int64_t instanceId) {
 }
 
 }  // namespace
+
+StringType save_id_create() {
+    random_set_seed(save_id_seed);
+    for (;;) {
+        QString text;
+        text.reserve(16);
+        for (int i = 0; i < 16; ++i) {
+            VarType codes[2] = {VarType(irandom_range(48, 57)), VarType(irandom_range(65, 90))};
+            text += QChar(char16_t(choose(VarArgs(codes, codes + 2)).ToInt()));
+        }
+        // A taken id is drawn again, the generator running on.
+        const StringType id = StringType::FromQString(text);
+        if (save_id_find(VarType(id)).ToInt() != -4) continue;
+        save_id_seed += 1;
+        return id;
+    }
+}
 
 VarType save_id_find(const VarType& id) {
     if (id.IsNumeric()) {
@@ -65,6 +85,7 @@ VarType save_id_get(const VarType& value) {
     return saveId ? *saveId : VarType(StringType());
 }
 
+ZB_SCRIPT(save_id_create);
 ZB_SCRIPT(save_id_find);
 ZB_SCRIPT(save_id_get);
 

@@ -2,9 +2,22 @@
 // templates, timelines, resources, particle types, markers and the app.
 #pragma once
 
+#include "runtime/core/string_type.h"
 #include "runtime/core/var_type.h"
 
+#include <cstdint>
+
 namespace CppProject {
+
+// The seed of the next new save id. Not saved; project start-up, undo and
+// redo set it, so that a redone edit gives its new objects the same ids.
+extern int64_t save_id_seed;
+
+// A new save id that no live object carries: 16 characters, each a digit or
+// an upper-case letter, drawn from the calling thread's generator seeded
+// with save_id_seed; a taken id is drawn again. Advances save_id_seed by one
+// and leaves the generator where the draws left it.
+StringType save_id_create();
 
 // The instance id (Integer) of the object whose save_id equals the value:
 // the app first, then templates, timelines, resources, particle types and
