@@ -1,6 +1,6 @@
 // The JSON writer scripts: the exact bytes of a document (heads, commas, line
 // ends, tabs, values), the first-object rule, the truth rule of the boolean
-// writer, and a save that fails.
+// writer, the inline array writer, and a save that fails.
 #include "runtime/app/log.h"
 #include "runtime/builtins/json_builtins.h"
 #include "runtime/core/arr_type.h"
@@ -45,6 +45,12 @@ class JsonWriter : public ::testing::Test {
 };
 
 VarArgs NoName() { return VarArgs(); }
+
+ArrType Array(std::initializer_list<VarType> values) {
+    ArrType a;
+    for (const VarType& v : values) a.Push(v);
+    return a;
+}
 
 }  // namespace
 
@@ -154,4 +160,29 @@ TEST_F(JsonWriter, AFailedSaveIsLoggedAndStillFreesTheBuffer) {
     SetLogLineObserver(before);
     EXPECT_TRUE(lines.contains("Could not save: " + dir.filePath("missing/folder/out.json"))) << lines.join("\n").toStdString();
     EXPECT_EQ(Asset::FindOfKind(buffer, AssetKind::Buffer), nullptr);
+}
+
+TEST_F(JsonWriter, TheInlineArrayWriterTakesTheFirstCountElementsOfArraysVectorsAndMatrices) {
+    MatrixType matrix;
+    for (int i = 0; i < 16; ++i) matrix.m.m[i] = i;
+    struct Case {
+        VarType value;
+        int64_t count;
+        const char* written;
+    } cases[] = {
+        {VarType(Array({VarType(int64_t(1)), VarType(2.5), VarType(int64_t(-3))})), 2, "[ 1, 2.5 ]"},
+        {VarType(Array({VarType("a"), VarType(true), VarType(int64_t(4))})), 2, "[ \"a\", 1 ]"},
+        {VarType(Array({VarType(int64_t(1))})), 5, "[ 1 ]"},
+        {VarType(Array({VarType(int64_t(1))})), -1, "[  ]"},
+        {VarType(VecType(1, 2, 3, 4)), 2, "[ 1, 2 ]"},
+        {VarType(VecType(1, 2)), 3, "[ 1, 2 ]"},
+        {VarType(matrix), 3, "[ 0, 1, 2 ]"},
+        {VarType(0.5), 3, "0.5"},
+    };
+    QByteArray expected;
+    for (const Case& c : cases) {
+        json_save_array(c.value, c.count);
+        expected += c.written;
+    }
+    EXPECT_EQ(Done(), expected);
 }

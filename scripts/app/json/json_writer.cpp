@@ -143,12 +143,15 @@ void json_save_var_bool(const VarType& name, const VarType& value) {
 void json_save_value(const VarType& value) { Value(value); }
 
 void json_save_array(const VarType& value, int64_t count) {
-    if (value.type != VarType::TArray) {
-        Value(value);
-        return;
+    // Vectors and matrices are cut to count as arrays are; a count past the
+    // end writes the elements there are.
+    auto limit = [count](int64_t length) { return int(count < 0 ? 0 : count > length ? length : count); };
+    switch (value.type) {
+        case VarType::TArray: ArrayValue(value, limit(value.Arr()->length)); return;
+        case VarType::TVector: Numbers(value.Vec()->v, limit(value.Vec()->size)); return;
+        case VarType::TMatrix: Numbers(value.Mat()->m.m, limit(16)); return;
+        default: Value(value); return;
     }
-    const int64_t length = value.Arr()->length;
-    ArrayValue(value, count < 0 ? 0 : count > length ? length : count);
 }
 
 void json_save_indent() { Tabs(); }

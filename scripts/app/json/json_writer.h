@@ -40,7 +40,8 @@ void json_save_var(const VarType& name, const VarType& value);
 void json_save_var_bool(const VarType& name, const VarType& value);
 // The value alone: no head, no comma bookkeeping.
 void json_save_value(const VarType& value);
-// The first count elements of the value as one inline array, no head.
+// The first count elements of an array, vector or matrix as one inline
+// array, no head; any other value as json_save_value.
 void json_save_array(const VarType& value, int64_t count);
 // json_depth tabs.
 void json_save_indent();
