@@ -66,6 +66,10 @@ TEST_F(PixelsBuilt, WallsStandWhereAnOpaquePixelMeetsNoOpaqueNeighbour) {
         {"region two texels wide",
          {Grid({{1}, {1}}), origin, 1.0, V2(0, 0), V2(2, 1), V2(0.5, 1), V3(1, 1, 1)},
          6},
+        // A size that is no finite number names no edge: neighbours decide.
+        {"region size not a number",
+         {Grid({{1}, {1}}), origin, 1.0, V2(0, 0), V2(std::nan(""), HUGE_VAL), V2(0.5, 1), V3(1, 1, 1)},
+         6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

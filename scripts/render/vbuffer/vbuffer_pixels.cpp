@@ -80,7 +80,9 @@ void vbuffer_add_pixels(VarArgs args) {
 
     const double fx = Frac(texStart.v[0]), fy = Frac(texStart.v[1]);
     const double ex = Frac(texStart.v[0] + texSize.v[0]), ey = Frac(texStart.v[1] + texSize.v[1]);
-    const int64_t cx = int64_t(CeilNear(texSize.v[0])) - 1, cy = int64_t(CeilNear(texSize.v[1])) - 1;
+    // The region's last column and row; kept as reals, so a size that is no
+    // finite number matches no index instead of overflowing a conversion.
+    const double cx = CeilNear(texSize.v[0]) - 1, cy = CeilNear(texSize.v[1]) - 1;
     const double zTop = top / scale.v[2];
 
     const VarType none(int64_t(-4)), noFlip(false);
@@ -99,10 +101,10 @@ void vbuffer_add_pixels(VarArgs args) {
         for (int64_t k = 0; k < rows; k++) {
             const double z0 = z1 - CellSize(k, rows, fy, ey);
             if (grid.Opaque(j, k)) {
-                const bool right = j == cx || !grid.Opaque(j + 1, k);
+                const bool right = double(j) == cx || !grid.Opaque(j + 1, k);
                 const bool left = j == 0 || !grid.Opaque(j - 1, k);
                 const bool upper = k == 0 || !grid.Opaque(j, k - 1);
-                const bool lower = k == cy || !grid.Opaque(j, k + 1);
+                const bool lower = double(k) == cy || !grid.Opaque(j, k + 1);
                 if (right || left || upper || lower) {
                     const double px = std::floor(texStart.v[0]) + j, py = std::floor(texStart.v[1]) + k;
                     const double tu = texPixel.v[0], tv = texPixel.v[1];
