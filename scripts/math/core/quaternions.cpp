@@ -172,6 +172,19 @@ ArrType rot_quat_slerp(const VarType& a, const VarType& b, double t) {
 
 namespace MathDetail {
 
+namespace {
+
+// The script built-in ceil: decimals beyond the fifth are dropped (not
+// rounded) first, so 2.000007 gives 2; values past the int64 range and NaN
+// take the plain ceiling.
+double CeilCut(double x) {
+    const double scaled = x * 100000.0;
+    if (!(scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0)) return std::ceil(x);
+    return std::ceil(double(int64_t(scaled)) / 100000.0);
+}
+
+}  // namespace
+
 Euler RotBlend(const Euler& from, const Euler& to, double t, bool alongQuaternions) {
     if (!alongQuaternions)
         return {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t, from.z + (to.z - from.z) * t};
@@ -179,8 +192,7 @@ Euler RotBlend(const Euler& from, const Euler& to, double t, bool alongQuaternio
     const Quat qa = QuatFromEuler(from.x, from.y, from.z), qb = QuatFromEuler(to.x, to.y, to.z);
     const double turn = QuatAngle(qa, qb);
     // Steps of at most 20 degrees keep each step's angles next to the last.
-    // ceil cuts to 5 decimals first, as the script built-in does.
-    const double steps = std::ceil(std::round(std::fabs(t) * turn / 20 * 1e5) / 1e5);
+    const double steps = CeilCut(std::fabs(t) * turn / 20);
     const int64_t n = steps > 1 ? int64_t(std::min(steps, 1e6)) : 1;
     Euler e = from;
     for (int64_t k = 1; k <= n; ++k) e = EulerNearest(QuatToMatrix(QuatSlerp(qa, qb, t * double(k) / double(n))), e);

@@ -154,6 +154,29 @@ TEST(RotBlend, PerComponentOrTheShortWay) {
     ExpectXYZ(r, 0, 0, 190, 1e-3);
 }
 
+// The Euler walk of rot_blend at t = 1 in exactly n steps, each nearest the last.
+MathDetail::Euler Walk(const VecType& from, const VecType& to, int n) {
+    const VarType qa(rot_quat_from_euler(VarType(from))), qb(rot_quat_from_euler(VarType(to)));
+    MathDetail::Euler e{from.v[0], from.v[1], from.v[2]};
+    for (int k = 1; k <= n; ++k)
+        e = MathDetail::EulerNearest(Matrix(rot_quat_to_matrix(VarType(rot_quat_slerp(qa, qb, double(k) / n)))), e);
+    return e;
+}
+
+TEST(RotBlend, TheStepCountDropsDecimalsBeyondTheFifthAsCeilDoes) {
+    // A turn of a hair over 5 × 20 degrees (5.0000075 steps) takes 5 steps,
+    // not 6. The target lies at gimbal lock (x·0.0174533 = π/2), where the
+    // last step keeps y from the step before, so the count shows in y.
+    const VecType from(10, 40, 0), to(M_PI / 2 / 0.0174533, 0, 25.909871443619);
+    const double steps =
+        rot_quat_angle(VarType(rot_quat_from_euler(VarType(from))), VarType(rot_quat_from_euler(VarType(to)))) / 20;
+    ASSERT_GT(steps - 5, 5e-6);
+    ASSERT_LT(steps - 5, 1e-5);
+    const MathDetail::Euler five = Walk(from, to, 5), six = Walk(from, to, 6);
+    ASSERT_GT(std::fabs(five.y - six.y), 0.5) << "the case tells 5 steps from 6";
+    ExpectXYZ(rot_blend(VarType(from), VarType(to), 1, VarType(int64_t(1))), five.x, five.y, five.z, 1e-9);
+}
+
 TEST(RotationGetTime, ClockTexts) {
     const std::pair<double, const char*> cases[] = {{0, "12:00"},  {0.25, "12:01"},  {90, "18:00"},
                                                     {-90, "6:00"}, {180, "1:00:00"}, {-200, "-1:22:40"}};
