@@ -1,11 +1,16 @@
 // The JSON writer scripts: the exact bytes of a document (heads, commas, line
 // ends, tabs, values), the first-object rule, the truth rule of the boolean
-// writer, the inline array writer, and a save that fails.
+// writer, the inline array writer, the writers of colours, none values,
+// points, references and state lists, the backup flag and a save that fails.
+#include "generated/project/objects/object_types.h"
+#include "project/objects/object_catalogue.h"
+#include "project/objects/object_events.h"
 #include "runtime/app/log.h"
 #include "runtime/builtins/json_builtins.h"
 #include "runtime/core/arr_type.h"
 #include "runtime/core/asset.h"
 #include "runtime/core/matrix_type.h"
+#include "runtime/core/object.h"
 #include "runtime/core/string_literal.h"
 #include "runtime/core/string_table.h"
 #include "runtime/core/vec_type.h"
@@ -51,6 +56,8 @@ ArrType Array(std::initializer_list<VarType> values) {
     for (const VarType& v : values) a.Push(v);
     return a;
 }
+
+VarType NoOp(int64_t, int64_t, const VarArgs&) { return VarType(); }
 
 }  // namespace
 
@@ -185,4 +192,96 @@ TEST_F(JsonWriter, TheInlineArrayWriterTakesTheFirstCountElementsOfArraysVectors
         expected += c.written;
     }
     EXPECT_EQ(Done(), expected);
+}
+
+TEST_F(JsonWriter, ColoursNoneValuesPointsAndStateListsHaveTheirForms) {
+    const VarType none(int64_t(-4));
+    json_save_object_start(NoName());
+    json_save_var_color(VarType("sky"), VarType(int64_t(0x10 | 0xA0 << 8 | 0xFF << 16)));  // red 16, green 160, blue 255
+    json_save_var_color(VarType("black"), VarType(0.0));
+    json_save_var_nullable(VarType("start"), none);
+    json_save_var_nullable(VarType("end"), VarType(-4.0));
+    json_save_var_nullable(VarType("length"), VarType(int64_t(12)));
+    json_save_var_point2D(VarType("size"), VarType(VecType(1, 2, 3)));
+    json_save_var_point2D(VarType("offset"), none);
+    json_save_var_point3D(VarType("position"), VarType(Array({VarType(int64_t(1)), VarType(2.5)})));
+    json_save_var_point3D(VarType("scale"), VarType(VecType(4, 5, 6, 7)));
+    json_save_var_state_vars(VarType("states"), VarType(Array({VarType("facing"), VarType("north"), VarType("open")})));
+    json_save_var_state_vars(VarType("empty"), VarType(ArrType()));
+    json_save_object_done();
+    EXPECT_EQ(Done(), QByteArray("{\r\n"
+                                 "\t\"sky\": \"#10A0FF\",\r\n"
+                                 "\t\"black\": \"#000000\",\r\n"
+                                 "\t\"start\": \"null\",\r\n"
+                                 "\t\"end\": \"null\",\r\n"
+                                 "\t\"length\": 12,\r\n"
+                                 "\t\"size\": [ 1, 2 ],\r\n"
+                                 "\t\"offset\": \"null\",\r\n"
+                                 "\t\"position\": [ 1, 2.5, 0 ],\r\n"
+                                 "\t\"scale\": [ 4, 5, 6 ],\r\n"
+                                 "\t\"states\": {\r\n"
+                                 "\t\t\"facing\": \"north\",\r\n"
+                                 "\t\t\"open\": \"undefined\"\r\n"
+                                 "\t},\r\n"
+                                 "\t\"empty\": {\r\n"
+                                 "\t}\r\n"
+                                 "}"));
+}
+
+TEST_F(JsonWriter, AReferenceWritesTheSaveIdAndMarksTheObjectForSaving) {
+    const TypeInfo* info = FindTypeInfo(obj_resource::TypeNumber);
+    ASSERT_NE(info, nullptr);
+    for (const char* event : {info->createEvent, info->destroyEvent})
+        if (event) ObjectEvents::Bind(event, ScriptCallable{&NoOp, nullptr});
+    auto* resource = new obj_resource();
+    resource->save_id = VarType("0123456789ABCDEF");
+    resource->save = false;
+    auto* gone = new obj_resource();
+    gone->save_id = VarType("FEDCBA9876543210");
+    const int64_t goneId = gone->id;
+    Object::Destroy(gone);
+
+    json_save_object_start(NoName());
+    json_save_var_save_id(VarType("res"), VarType(resource->id));
+    json_save_var_save_id(VarType("none"), VarType(int64_t(-4)));
+    json_save_var_save_id(VarType("builtin"), VarType("default"));
+    json_save_var_save_id(VarType("gone"), VarType(goneId));
+    json_save_object_done();
+    EXPECT_EQ(Done(), QByteArray("{\r\n"
+                                 "\t\"res\": \"0123456789ABCDEF\",\r\n"
+                                 "\t\"none\": \"null\",\r\n"
+                                 "\t\"builtin\": \"default\",\r\n"
+                                 "\t\"gone\": \"\"\r\n"
+                                 "}"));
+    EXPECT_TRUE(resource->save);
+
+    Object::Destroy(resource);
+    Object::FreeDestroyed();
+    for (const char* event : {info->createEvent, info->destroyEvent})
+        if (event) ObjectEvents::Bind(event, ScriptCallable{});
+}
+
+TEST_F(JsonWriter, TheBackupFlagKeepsThePreviousFile) {
+    struct Case {
+        VarType flag;
+        bool kept;
+    } cases[] = {{VarType(true), true}, {VarType(0.5), true}, {VarType(false), false}, {VarType(int64_t(0)), false}};
+    json_save_done(VarType(false));  // the fixture's document
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag.ToStr().ToQString().toStdString());
+        QFile::remove(path);
+        QFile::remove(path + ".backup0");
+        json_save_start(VarType(StringType::FromQString(path)));
+        json_save_object_start(NoName());
+        json_save_object_done();
+        json_save_done(VarType(false));
+        json_save_start(VarType(StringType::FromQString(path)));
+        json_save_object_start(NoName());
+        json_save_var(VarType("second"), VarType(true));
+        json_save_object_done();
+        json_save_done(c.flag);
+        QFile backup(path + ".backup0");
+        EXPECT_EQ(backup.exists(), c.kept);
+        if (c.kept && backup.open(QIODevice::ReadOnly)) EXPECT_EQ(backup.readAll(), QByteArray("{\r\n}"));
+    }
 }

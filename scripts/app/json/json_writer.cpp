@@ -2,16 +2,22 @@
 // to the writer's buffer, and the atomic save at the end.
 #include "scripts/app/json/json_writer.h"
 
+#include "generated/project/objects/object_types.h"
 #include "runtime/app/log.h"
 #include "runtime/builtins/atomic_save.h"
 #include "runtime/builtins/buffer_builtins.h"
+#include "runtime/builtins/color_builtins.h"
 #include "runtime/builtins/json_builtins.h"
 #include "runtime/core/arr_type.h"
+#include "runtime/core/asset.h"
+#include "runtime/core/builtins/point_scripts.h"
 #include "runtime/core/matrix_type.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/vec_type.h"
+#include "scripts/app/save_id/save_id.h"
 
 #include <QByteArray>
+#include <cstdio>
 #include <cstring>
 
 namespace CppProject {
@@ -90,6 +96,37 @@ void Value(const VarType& value) {
     }
 }
 
+// The program's value for none: a number equal to -4.
+bool IsNone(const VarType& value) {
+    return (value.type == VarType::TReal || value.type == VarType::TInteger) && value.ToReal() == -4;
+}
+
+// Element i of a point given as a vector or an array; 0 past its end or for
+// anything else.
+double PointElement(const VarType& point, int i) {
+    if (point.type == VarType::TVector) {
+        const VecType* v = point.Vec();
+        return i < v->size ? v->v[i] : 0;
+    }
+    return ArrayElement(point, i).ToReal();
+}
+
+void NamedNone(const VarType& name) { json_save_var(name, VarType("null")); }
+
+// The save flag of the object types that carry one; other values (the app,
+// texts, negative numbers, ids of objects that are gone) are left alone.
+void MarkForSave(const VarType& object) {
+    if (object.type != VarType::TReal && object.type != VarType::TInteger) return;
+    Asset* found = Asset::FindValue(object, AssetKey(AssetKind::Object));
+    if (!found) return;
+    switch (found->index) {
+        case obj_template::TypeNumber: static_cast<obj_template*>(found)->save = true; return;
+        case obj_timeline::TypeNumber: static_cast<obj_timeline*>(found)->save = true; return;
+        case obj_resource::TypeNumber: static_cast<obj_resource*>(found)->save = true; return;
+        default: return;
+    }
+}
+
 }  // namespace
 
 void json_startup() {}
@@ -140,6 +177,43 @@ void json_save_var_bool(const VarType& name, const VarType& value) {
     json_add_comma = true;
 }
 
+void json_save_var_color(const VarType& name, const VarType& color) {
+    const int64_t c = color.ToInt();
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02X%02X%02X", unsigned(color_get_red(c) & 255), unsigned(color_get_green(c) & 255),
+                  unsigned(color_get_blue(c) & 255));
+    json_save_var(name, VarType(text));
+}
+
+void json_save_var_nullable(const VarType& name, const VarType& value) {
+    if (IsNone(value)) return NamedNone(name);
+    json_save_var(name, value);
+}
+
+void json_save_var_point2D(const VarType& name, const VarType& point) {
+    if (IsNone(point)) return NamedNone(name);
+    json_save_var(name, VarType(point2D(PointElement(point, 0), PointElement(point, 1))));
+}
+
+void json_save_var_point3D(const VarType& name, const VarType& point) {
+    if (IsNone(point)) return NamedNone(name);
+    json_save_var(name, VarType(point3D(PointElement(point, 0), PointElement(point, 1), PointElement(point, 2))));
+}
+
+void json_save_var_save_id(const VarType& name, const VarType& object) {
+    if (IsNone(object)) return NamedNone(name);
+    json_save_var(name, save_id_get(object));
+    MarkForSave(object);
+}
+
+void json_save_var_state_vars(const VarType& name, const VarType& list) {
+    VarType head = name;
+    json_save_object_start(VarArgs(&head, &head + 1));
+    const int64_t length = list.type == VarType::TArray ? list.Arr()->length : 0;
+    for (int64_t i = 0; i < length; i += 2) json_save_var(ArrayElement(list, i), ArrayElement(list, i + 1));
+    json_save_object_done();
+}
+
 void json_save_value(const VarType& value) { Value(value); }
 
 void json_save_array(const VarType& value, int64_t count) {
@@ -174,6 +248,12 @@ ZB_SCRIPT(json_save_array_done);
 ZB_SCRIPT(json_save_array_value);
 ZB_SCRIPT(json_save_var);
 ZB_SCRIPT(json_save_var_bool);
+ZB_SCRIPT(json_save_var_color);
+ZB_SCRIPT(json_save_var_nullable);
+ZB_SCRIPT(json_save_var_point2D);
+ZB_SCRIPT(json_save_var_point3D);
+ZB_SCRIPT(json_save_var_save_id);
+ZB_SCRIPT(json_save_var_state_vars);
 ZB_SCRIPT(json_save_value);
 ZB_SCRIPT(json_save_array);
 ZB_SCRIPT(json_save_indent);

@@ -38,6 +38,20 @@ void json_save_var(const VarType& name, const VarType& value);
 // The bare word true when the value is a String or a number above 0, else
 // false.
 void json_save_var_bool(const VarType& name, const VarType& value);
+// The string "#" and six upper-case hexadecimal digits, red, green, blue.
+void json_save_var_color(const VarType& name, const VarType& color);
+// -4 (none) is written as the string "null"; other values as json_save_var.
+void json_save_var_nullable(const VarType& name, const VarType& value);
+// -4 gives "null"; else elements 0 and 1 (and 2) of a vector or array, as a
+// vector of that size.
+void json_save_var_point2D(const VarType& name, const VarType& point);
+void json_save_var_point3D(const VarType& name, const VarType& point);
+// -4 gives "null"; else save_id_get of the value, and a template, timeline
+// or resource it names gets its save flag set.
+void json_save_var_save_id(const VarType& name, const VarType& object);
+// A named object holding element i as the name of element i + 1, for every
+// even i of the array; an odd last name gets Undefined.
+void json_save_var_state_vars(const VarType& name, const VarType& list);
 // The value alone: no head, no comma bookkeeping.
 void json_save_value(const VarType& value);
 // The first count elements of an array, vector or matrix as one inline
