@@ -209,12 +209,25 @@ TEST(EulerFilter, RemovesAWholeTurnJumpFromAKeySequence) {
 
 TEST(EulerFilter, LockSplitSpreadsTheFreeAngle) {
     ExpectXYZ(rot_euler_lock_split(Vec3(89.9, 40, 0), Vec3(0, 0, 0)), 89.9, 40, 0);
-    // At x = 90 only y − z matters: 40 − 0 is spread around the reference.
-    const VecType s = rot_euler_lock_split(Vec3(90, 40, 0), Vec3(0, 0, 0));
-    EXPECT_NEAR(s.v[1], 20, 1e-9);
-    EXPECT_NEAR(s.v[2], -20, 1e-9);
-    const MatrixType before = Rotation(90, 40, 0), after = Rotation(s.v[0], s.v[1], s.v[2]);
-    for (int i = 0; i < 11; ++i) EXPECT_NEAR(after.m.m[i], before.m.m[i], 1e-3);
+    struct Case {
+        double x, y, z, refY, refZ, wantY, wantZ;
+    };
+    const Case cases[] = {
+        // At x = 90 only y − z matters: 40 − 0 is spread around the reference.
+        {90, 40, 0, 0, 0, 20, -20},
+        // At x = −90 only y + z matters.
+        {-90, 40, 0, 0, 0, 20, 20},
+        // The difference to the reference is first taken within a half turn:
+        // 40 − 300 = −260 counts as 100.
+        {-90, 40, 0, 300, 0, 350, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y << ", " << c.z << " near " << c.refY << ", " << c.refZ);
+        const VecType s = rot_euler_lock_split(Vec3(c.x, c.y, c.z), Vec3(0, c.refY, c.refZ));
+        ExpectXYZ(s, c.x, c.wantY, c.wantZ);
+        const MatrixType before = Rotation(c.x, c.y, c.z), after = Rotation(s.v[0], s.v[1], s.v[2]);
+        for (int i = 0; i < 11; ++i) EXPECT_NEAR(after.m.m[i], before.m.m[i], 1e-3);
+    }
 }
 
 TEST(Gimbal, SwappedRingsAndTurns) {
@@ -239,6 +252,23 @@ TEST(Gimbal, SwappedRingsAndTurns) {
     // Ring 0 with z = 0 lays the ring's Z axis onto X.
     const MatrixType ring0 = rot_gimbal_ring_matrix(MatrixType(Matrix::Identity()), Vec3(0, 0, 0), 0, 0);
     ExpectXYZ(Turn(ring0, 0, 0, 1), 1, 0, 0, 1e-5);
+    // Each ring's axis (the Z axis of the ring mesh) for angles (30, 20, 50):
+    // X turned by z; Y carried by x and z; swapped, Y turned by z alone (the
+    // axis the swapped middle ring turns about); Z.
+    struct RingCase {
+        int64_t ring;
+        double swapped;
+        VecType axis;
+    };
+    const RingCase rings[] = {{0, 0, Turn(Rotation(0, 0, 50), 1, 0, 0)},
+                              {1, 0, Turn(Rotation(30, 0, 50), 0, 1, 0)},
+                              {1, 1, Turn(Rotation(0, 0, 50), 0, 1, 0)},
+                              {2, 1, VecType(0, 0, 1)}};
+    for (const RingCase& c : rings) {
+        SCOPED_TRACE(testing::Message() << "ring " << c.ring << " swapped " << c.swapped);
+        const MatrixType m = rot_gimbal_ring_matrix(MatrixType(Matrix::Identity()), Vec3(30, 20, 50), c.ring, c.swapped);
+        ExpectXYZ(Turn(m, 0, 0, 1), c.axis.v[0], c.axis.v[1], c.axis.v[2], 1e-5);
+    }
 
     // The hint box stays 4 units inside the content area.
     const GimbalHintBox box = GimbalHintPlace(5000, 10, 100, 50, 400, 300, 84);
