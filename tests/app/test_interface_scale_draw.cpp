@@ -1,7 +1,7 @@
 // Drawing a surface at the interface scale: which filter each scale and
 // filter mode takes, the area filter's pixels against linear filtering, the
-// smallest footprint scale the area filter is given, and the state left
-// behind.
+// smallest footprint scale the area filter is given, the used area it keeps
+// to, and the state left behind.
 #include "runtime/app/app_handler.h"
 #include "runtime/app/interface_scale_draw.h"
 #include "runtime/app/window_builtins.h"
@@ -43,13 +43,13 @@ class InterfaceScaleDrawTest : public ::testing::Test {
         h->gl->glTextureSubImage2D(s.frameBuffer->colorTexture, 0, 0, 0, w, ht, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     }
     // Draws source into a fresh black target at the scale; gives the filter used.
-    InterfaceScaleFilter DrawInto(Surface& target, Surface& source, double scale) {
+    InterfaceScaleFilter DrawInto(Surface& target, Surface& source, double scale, QSize limit = QSize()) {
         h->currentTarget = &target;
         EXPECT_TRUE(target.BeginTarget());
         h->currentShader = primitiveShader;
         primitiveShader->Bind();
         h->ClearColor(0, 0, 0, 1);
-        const InterfaceScaleFilter used = InterfaceScaleDraw(&source, source.size, scale);
+        const InterfaceScaleFilter used = InterfaceScaleDraw(&source, limit.isValid() ? limit : source.size, scale);
         EXPECT_EQ(h->currentShader, primitiveShader) << "the shader current before is current again";
         EXPECT_FALSE(h->defaultFilter) << "filtering is off afterwards";
         target.EndTarget();
@@ -104,6 +104,19 @@ TEST_F(InterfaceScaleDrawTest, BelowHalfScaleTheAreaFilterAveragesTwoTexelsPerAx
     EXPECT_NEAR(target.GetPixel(1, 1, false).red(), 88, 2);
     EXPECT_NEAR(target.GetPixel(3, 1, false).red(), 216, 2);
     EXPECT_EQ(target.GetPixel(4, 1, false).red(), 0) << "nothing is drawn past the scaled size";
+}
+
+TEST_F(InterfaceScaleDrawTest, TheAreaFilterReadsTheLastUsedColumnInPlaceOfThoseBeyondIt) {
+    // Columns 2 and 3 lie outside the used area: the filter reads column 1
+    // (lit) there, so the output stays lit where the unused dark texels lie.
+    Surface source(QSize(4, 4), false, false);
+    FillColumns(source, {0, 255, 0, 0});
+    interface_scale_filter_set(0);
+    Surface target(QSize(8, 8), false, false);
+    ASSERT_EQ(DrawInto(target, source, 1.5, QSize(2, 4)), InterfaceScaleFilter::Area);
+    const int reds[] = {0, 128, 255, 255, 255, 255};
+    for (int x = 0; x < 6; ++x) EXPECT_NEAR(target.GetPixel(x, 1, false).red(), reds[x], 3) << "x " << x;
+    EXPECT_EQ(target.GetPixel(6, 1, false).red(), 0) << "nothing is drawn past the scaled size";
 }
 
 TEST_F(InterfaceScaleDrawTest, TheFilterModeIsClampedAndThePresentTestKeepsTheFilteringSetting) {

@@ -90,6 +90,8 @@ TEST_F(WindowBuiltins, InputEndsAnIdleWaitAtOnceButNotInsideATick) {
 
 TEST_F(WindowBuiltins, ASavedPlacementIsQueuedUnscaledAndADeadMapIsFatal) {
     interface_scale_set(2);
+    auto* ids = new List();
+    window_id_list = ids->id;
     auto* rect = new List();
     for (int v : {10, 20, 300, 200}) rect->Append(VarType(int64_t(v)));
     auto* map = new Map();
@@ -100,7 +102,13 @@ TEST_F(WindowBuiltins, ASavedPlacementIsQueuedUnscaledAndADeadMapIsFatal) {
     EXPECT_EQ(handler.windowRequests.first().geometry, QRect(10, 20, 300, 200));
     EXPECT_TRUE(handler.windowRequests.first().maximise);
     EXPECT_EQ(handler.windowRequests.first().parent, nullptr);
-    EXPECT_THROW(window_state_restore(9, VarType(int64_t(999999))), QString);
+    EXPECT_THROW(window_state_restore(8, VarType(int64_t(999999))), QString);
+    // Both ids are listed, the second before its map was looked up.
+    ASSERT_EQ(ids->Size(), 2);
+    EXPECT_EQ(ids->Get(0).value.ToInt(), 9);
+    EXPECT_EQ(ids->Get(1).value.ToInt(), 8);
+    window_id_list = 0;
+    delete ids;
     delete map;
     delete rect;
 }
