@@ -246,12 +246,14 @@ TEST_F(JsonWriter, AReferenceWritesTheSaveIdAndMarksTheObjectForSaving) {
     json_save_var_save_id(VarType("none"), VarType(int64_t(-4)));
     json_save_var_save_id(VarType("builtin"), VarType("default"));
     json_save_var_save_id(VarType("gone"), VarType(goneId));
+    json_save_var_save_id(VarType("special"), VarType(int64_t(-5)));  // kept as a number, as save_id_find takes it
     json_save_object_done();
     EXPECT_EQ(Done(), QByteArray("{\r\n"
                                  "\t\"res\": \"0123456789ABCDEF\",\r\n"
                                  "\t\"none\": \"null\",\r\n"
                                  "\t\"builtin\": \"default\",\r\n"
-                                 "\t\"gone\": \"\"\r\n"
+                                 "\t\"gone\": \"\",\r\n"
+                                 "\t\"special\": -5\r\n"
                                  "}"));
     EXPECT_TRUE(resource->save);
 
