@@ -23,18 +23,6 @@ bool (*RotUseNative)() = nullptr;
 
 namespace {
 
-// The native twin of a rotation script, by its asset-table name; a twin that
-// is not built into the program is the fatal "Script not implemented: ".
-VarType CallNativeTwin(const char* name, std::initializer_list<VarType> args) {
-    const int64_t index = Asset::IndexByName(QString::fromLatin1(name));
-    Asset* a = index > 0 ? Asset::IndexEntry(index) : nullptr;
-    if (!a || a->kind != AssetKind::Script)
-        FatalErrorAt(QStringLiteral("Script not implemented: ") + QLatin1String(name), "CppProject::CallNativeTwin",
-                     __LINE__);
-    std::vector<VarType> list(args);
-    return static_cast<Script*>(a)->Call(-4, -4, VarArgs(list.data(), list.data() + list.size()));
-}
-
 bool UseNative() { return RotUseNative && RotUseNative(); }
 
 }  // namespace
@@ -166,7 +154,7 @@ double rot_quat_angle(const VarType& a, const VarType& b) {
 
 ArrType rot_quat_slerp(const VarType& a, const VarType& b, double t) {
     if (UseNative()) [[unlikely]]
-        return MathDetail::AsArray(CallNativeTwin("rot_quat_slerp_native", {a, b, VarType(t)}));
+        return MathDetail::AsArray(CallScriptNamed("rot_quat_slerp_native", {a, b, VarType(t)}, "CppProject::rot_quat_slerp"));
     return MathDetail::QuatArray(MathDetail::QuatSlerp(MathDetail::ReadQuat(a), MathDetail::ReadQuat(b), t));
 }
 
@@ -203,7 +191,7 @@ Euler RotBlend(const Euler& from, const Euler& to, double t, bool alongQuaternio
 
 VecType rot_blend(const VarType& from, const VarType& to, double t, const VarType& mode) {
     if (UseNative()) [[unlikely]]
-        return MathDetail::Point(CallNativeTwin("rot_blend_native", {from, to, VarType(t), mode}));
+        return MathDetail::Point(CallScriptNamed("rot_blend_native", {from, to, VarType(t), mode}, "CppProject::rot_blend"));
     const VecType f = MathDetail::Point(from), g = MathDetail::Point(to);
     const MathDetail::Euler e = MathDetail::RotBlend({f.v[0], f.v[1], f.v[2]}, {g.v[0], g.v[1], g.v[2]}, t, mode > 0.0);
     return VecType(e.x, e.y, e.z);
