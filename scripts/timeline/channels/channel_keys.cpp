@@ -1,6 +1,7 @@
-// The channel key string: splitting, joining, testing and keying a slot, and
-// reading a slot's own ease. Plain substring searches on the delimited
-// patterns, so one name never matches inside another.
+// The channel key string: splitting, joining, testing and keying a slot,
+// reading and setting a slot's own ease, the ease text and its array form,
+// and the ease a slot uses on a keyframe. Plain substring searches on the
+// delimited patterns, so one name never matches inside another.
 #include "generated/project/objects/object_types.h"
 #include "runtime/app/log.h"
 #include "runtime/builtins/ds_builtins.h"
@@ -9,6 +10,7 @@
 #include "runtime/core/list.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
+#include "scripts/math/math.h"
 #include "scripts/timeline/channels/channels.h"
 
 #include <QStringList>
@@ -84,7 +86,47 @@ double PartNumber(const QString& part, double fallback) {
     return ok ? v : fallback;
 }
 
+// The texts of the elements of an array value; nothing for another value.
+QStringList TextsOf(const VarType& array) {
+    QStringList out;
+    if (array.type != VarType::TArray) return out;
+    const ArrType& a = *array.Arr();
+    for (int64_t i = 0; i < a.length; ++i) out.push_back(Text(a.Get(i)));
+    return out;
+}
+
+QString Decimals(const VarType& number) { return QString::number(real(number), 'f', 6); }
+
+// Slots 312 to 316 of a keyframe: its own transition and ease numbers.
+constexpr int64_t SlotTransition = 312;
+
+const obj_keyframe& KeyframeNamed(const VarType& keyframe, const char* script) {
+    const obj_keyframe* kf = KeyframeOf(keyframe);
+    if (!kf)
+        FatalError(QStringLiteral("%1: %2 is not a keyframe").arg(QLatin1String(script), Text(keyframe)));
+    return *kf;
+}
+
+ArrType OwnEase(const obj_keyframe& kf) {
+    ArrType out;
+    out.Push(SlotValue(kf.value, SlotTransition));
+    for (int64_t i = 1; i < 5; ++i) out.Push(VarType(real(SlotValue(kf.value, SlotTransition + i))));
+    return out;
+}
+
 }  // namespace
+
+void tl_channels() {}
+
+ArrType tl_channels_tokens(const VarType& channels) {
+    ArrType out;
+    for (const QString& token : Tokens(Text(channels))) out.Push(VarType(StringType::FromQString(token)));
+    return out;
+}
+
+StringType tl_channels_join(const VarType& tokens) { return StringType::FromQString(Join(TextsOf(tokens))); }
+
+StringType tl_channels_token_name(const VarType& token) { return StringType::FromQString(TokenName(Text(token))); }
 
 bool tl_channels_has(const VarType& channels, const VarType& slot) {
     if (IsEmptyText(channels)) return true;
@@ -110,6 +152,14 @@ VarType tl_channels_key(const VarType& channels, const VarType& slot, bool keyed
     return VarType(StringType::FromQString(Join(kept)));
 }
 
+VarType tl_channels_key_list(const VarType& channels, const VarType& slots) {
+    VarType out = channels;
+    if (slots.type != VarType::TArray) return out;
+    const ArrType& list = *slots.Arr();
+    for (int64_t i = 0; i < list.length; ++i) out = tl_channels_key(out, list.Get(i), true);
+    return out;
+}
+
 StringType tl_channels_ease_get(const VarType& channels, const VarType& slot) {
     if (IsEmptyText(channels)) return StringType();
     const QString text = Text(channels);
@@ -119,6 +169,35 @@ StringType tl_channels_ease_get(const VarType& channels, const VarType& slot) {
     const int from = at + int(pattern.size());
     const int end = text.indexOf(u';', from);
     return StringType::FromQString(end < 0 ? text.mid(from) : text.mid(from, end - from));
+}
+
+StringType tl_channels_ease_set(const VarType& channels, const VarType& slot, const VarType& ease) {
+    const QString name = SlotName(slot);
+    const QString easeText = Text(ease);
+    const QStringList tokens = IsEmptyText(channels) ? QStringList{QStringLiteral("*")} : Tokens(Text(channels));
+    QStringList kept;
+    bool all = false;
+    for (const QString& token : tokens) {
+        if (token == QLatin1String("*")) all = true;
+        if (TokenName(token) != name) kept.push_back(token);
+    }
+    if (!easeText.isEmpty())
+        kept.push_back(name + u'=' + easeText);
+    else if (!all)
+        kept.push_back(name);
+    return StringType::FromQString(Join(kept));
+}
+
+StringType tl_channels_ease_string(const VarType& ease) {
+    const VarType e = ease.type == VarType::TArray ? ease : VarType(ArrType());
+    const ArrType& a = *e.Arr();
+    QString out = Text(a.Get(0));
+    for (int64_t i = 1; i < 5; ++i) out += u',' + Decimals(a.Get(i));
+    if (a.length > 9) {
+        for (int64_t i = 5; i < 9; ++i) out += u',' + Decimals(a.Get(i));
+        out += u',' + Text(a.Get(9));
+    }
+    return StringType::FromQString(out);
 }
 
 ArrType tl_channels_ease_parse(const VarType& text) {
@@ -132,6 +211,41 @@ ArrType tl_channels_ease_parse(const VarType& text) {
         out.Push(VarType(StringType::FromQString(parts[9])));
     }
     return out;
+}
+
+ArrType tl_channels_kf_ease(const VarType& keyframe, const VarType& slot) {
+    const obj_keyframe& kf = KeyframeNamed(keyframe, "tl_channels_kf_ease");
+    const StringType own = tl_channels_ease_get(SlotValue(kf.value, SlotKeyChannels), slot);
+    return own.Length() == 0 ? OwnEase(kf) : tl_channels_ease_parse(VarType(own));
+}
+
+StringType tl_channels_kf_own_ease(const VarType& keyframe) {
+    return tl_channels_ease_string(VarType(OwnEase(KeyframeNamed(keyframe, "tl_channels_kf_own_ease"))));
+}
+
+VarType tl_channels_kf_transition(const VarType& keyframe, const VarType& slot) {
+    const obj_keyframe& kf = KeyframeNamed(keyframe, "tl_channels_kf_transition");
+    const StringType own = tl_channels_ease_get(SlotValue(kf.value, SlotKeyChannels), slot);
+    if (own.Length() == 0) return SlotValue(kf.value, SlotTransition);
+    return VarType(string(tl_channels_ease_parse(VarType(own)).Get(0)));
+}
+
+double tl_channels_ease_progress(const VarType& ease, double x) {
+    const VarType transition(string(ArrayElement(ease, 0)));
+    if (*transition.Str()->QStrPtr() != QLatin1String("bezier")) return real(CppProject::ease(transition, VarType(x)));
+    auto point = [](const VarType& px, const VarType& py) {
+        ArrType p;
+        p.Push(VarType(real(px)));
+        p.Push(VarType(real(py)));
+        return VarType(p);
+    };
+    return ease_bezier_curve(point(VarType(0.0), VarType(0.0)), point(ArrayElement(ease, 1), ArrayElement(ease, 2)),
+                             point(ArrayElement(ease, 3), ArrayElement(ease, 4)), point(VarType(1.0), VarType(1.0)), x);
+}
+
+bool tl_channel_internal(const VarType& slot) {
+    const double s = real(slot);
+    return s == 9 || (s >= 312 && s <= 317) || (s >= 328 && s <= 337) || s == 506;
 }
 
 // ---- Shared helpers -------------------------------------------------------------
@@ -155,10 +269,22 @@ VarType CallScriptByName(const char* name, int64_t self, std::initializer_list<V
     return ScriptNamed(name, "CppProject::CallScriptByName").Call(self, -4, VarArgs(list.data(), list.data() + list.size()));
 }
 
+ZB_SCRIPT(tl_channels);
+ZB_SCRIPT(tl_channels_tokens);
+ZB_SCRIPT(tl_channels_join);
+ZB_SCRIPT(tl_channels_token_name);
 ZB_SCRIPT(tl_channels_has);
 ZB_SCRIPT(tl_channels_all);
 ZB_SCRIPT(tl_channels_key);
+ZB_SCRIPT(tl_channels_key_list);
 ZB_SCRIPT(tl_channels_ease_get);
+ZB_SCRIPT(tl_channels_ease_set);
+ZB_SCRIPT(tl_channels_ease_string);
 ZB_SCRIPT(tl_channels_ease_parse);
+ZB_SCRIPT(tl_channels_kf_ease);
+ZB_SCRIPT(tl_channels_kf_own_ease);
+ZB_SCRIPT(tl_channels_kf_transition);
+ZB_SCRIPT(tl_channels_ease_progress);
+ZB_SCRIPT(tl_channel_internal);
 
 }  // namespace CppProject

@@ -30,10 +30,20 @@ constexpr int64_t ValueSlotCount = 507;
 extern int64_t value_name_list;
 
 // ---- The channel key string --------------------------------------------------
+// An empty script.
+void tl_channels();
+// The non-empty tokens of the text, in order (duplicates kept).
+ArrType tl_channels_tokens(const VarType& channels);
+// ";" + each token + ";" (";" for none); the single token "*" gives "".
+StringType tl_channels_join(const VarType& tokens);
+// The slot name a token is about: without a leading "-" and an "=EASE".
+StringType tl_channels_token_name(const VarType& token);
 bool tl_channels_has(const VarType& channels, const VarType& slot);
 // The string with the slot keyed (keyed true) or unkeyed, in canonical form;
 // the value itself when the slot already has that state.
 VarType tl_channels_key(const VarType& channels, const VarType& slot, bool keyed);
+// The string with every slot of the array keyed, in order.
+VarType tl_channels_key_list(const VarType& channels, const VarType& slots);
 // True for the empty text and for strings holding the all token.
 bool tl_channels_all(const VarType& channels);
 // The slot's own ease text, or the empty text.
@@ -42,6 +52,25 @@ StringType tl_channels_ease_get(const VarType& channels, const VarType& slot);
 // handle numbers and the handle letters for a text of 10 fields or more);
 // missing or non-numeric fields keep "linear", 1, 0, 0, 1 (0 for handles).
 ArrType tl_channels_ease_parse(const VarType& text);
+// The string with the slot keyed and its own ease set; an empty ease text
+// clears the own ease (the slot stays keyed).
+StringType tl_channels_ease_set(const VarType& channels, const VarType& slot, const VarType& ease);
+// The ease text of an ease array: numbers with six decimals; the ten-field
+// form for arrays of more than nine elements.
+StringType tl_channels_ease_string(const VarType& ease);
+// The ease array the slot uses on the keyframe: its own ease, else the
+// keyframe's TRANSITION and four ease numbers. A keyframe id that names no
+// keyframe is fatal.
+ArrType tl_channels_kf_ease(const VarType& keyframe, const VarType& slot);
+// The keyframe's own ease as ease text.
+StringType tl_channels_kf_own_ease(const VarType& keyframe);
+// The transition the slot uses on the keyframe.
+VarType tl_channels_kf_transition(const VarType& keyframe, const VarType& slot);
+// Progress x (0 to 1) shaped by the ease: the bezier through (0, 0), the two
+// handles and (1, 1) for "bezier", else the named transition.
+double tl_channels_ease_progress(const VarType& ease, double x);
+// The slots that are never channels: 9, 312 to 317, 328 to 337 and 506.
+bool tl_channel_internal(const VarType& slot);
 
 // ---- Channel tables of a timeline ---------------------------------------------
 // Rebuilds the timeline's tables when they are marked dirty, when its
@@ -60,6 +89,21 @@ int64_t tl_channel_kf_at(const VarType& timeline, const VarType& position);
 // ---- Rotation keys --------------------------------------------------------------
 // The keyframe keys at least one of ROT_X, ROT_Y, ROT_Z.
 bool tl_rot_quat_is_key(const VarType& keyframe);
+// The keyframe keys all three of them.
+bool tl_rot_quat_key_full(const VarType& keyframe);
+// One of its rotation slots has a "curve" own ease.
+bool tl_rot_quat_seg_curve(const VarType& keyframe);
+// Runs on a timeline: some keyframe of it has ROT_INTERP 2.
+bool tl_rot_quat_any_key(ScriptScope scope);
+// The graph editor shows the timeline's rotation as a quaternion: its
+// rotation_quaternion is on, or some keyframe has ROT_INTERP 2; false for
+// an id that names no timeline.
+bool tl_rot_quat_graph(const VarType& timeline);
+// Runs on a timeline: its rotation keys, the channel tables brought up to date.
+ArrType tl_rot_quat_keys(ScriptScope scope);
+// The ease of the rotation segment that starts at the keyframe: that of its
+// first keyed rotation slot, else of ROT_X.
+ArrType tl_rot_quat_kf_ease(const VarType& keyframe);
 // Whether the rotation segment starting at the keyframe blends as a
 // quaternion: false for ROT_INTERP 1, true for 2, else the timeline's
 // rotation_quaternion value itself (callers test it as > 0 or text).

@@ -1,8 +1,12 @@
-// Rotation keys: which keyframes key rotation, which segments blend as a
-// quaternion, and the full rotation of a timeline at a rotation key.
+// Rotation keys: which keyframes key rotation (some or all of its angles),
+// which segments blend as a quaternion, the full rotation of a timeline at a
+// rotation key, and the ease of a rotation segment.
 #include "generated/project/objects/object_types.h"
 #include "runtime/app/log.h"
+#include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/builtins/value_builtins.h"
+#include "runtime/core/ds_entry.h"
+#include "runtime/core/list.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/timeline/channels/channels.h"
 
@@ -16,7 +20,62 @@ obj_timeline& SelfTimeline(const ScriptScope& scope, const char* script) {
     return *static_cast<obj_timeline*>(scope.self);
 }
 
+VarType ChannelsOf(const obj_keyframe* kf) { return kf ? SlotValue(kf->value, SlotKeyChannels) : VarType(); }
+
+bool IsEmptyText(const VarType& v) { return v.type == VarType::TString && v.Str()->Length() == 0; }
+
+// A rotation_quaternion value that switches quaternion blending on.
+bool QuatOn(const VarType& v) { return v.type == VarType::TString || (v.IsNumeric() && v.ToReal() > 0); }
+
+bool AnyKeyInterp2(const obj_timeline& t) {
+    const List* list = DsFindList(VarType(t.keyframe_list));
+    for (int64_t i = 0; list && i < list->Size(); ++i) {
+        const obj_keyframe* kf = KeyframeOf(list->Get(i).value);
+        const VarType interp = kf ? SlotValue(kf->value, SlotRotInterp) : VarType();
+        if (interp.IsNumeric() && interp.ToReal() == 2) return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+bool tl_rot_quat_key_full(const VarType& keyframe) {
+    const VarType kc = ChannelsOf(KeyframeOf(keyframe));
+    if (IsEmptyText(kc)) return true;
+    for (int64_t i = 0; i < 3; ++i)
+        if (!tl_channels_has(kc, VarType(SlotRotX + i))) return false;
+    return true;
+}
+
+bool tl_rot_quat_seg_curve(const VarType& keyframe) {
+    const VarType kc = ChannelsOf(KeyframeOf(keyframe));
+    if (!string(kc).QStrPtr()->contains(QLatin1String("=curve,"))) return false;
+    for (int64_t i = 0; i < 3; ++i)
+        if (tl_channels_ease_get(kc, VarType(SlotRotX + i)).QStrPtr()->startsWith(QLatin1String("curve,"))) return true;
+    return false;
+}
+
+bool tl_rot_quat_any_key(ScriptScope scope) { return AnyKeyInterp2(SelfTimeline(scope, "tl_rot_quat_any_key")); }
+
+bool tl_rot_quat_graph(const VarType& timeline) {
+    const obj_timeline* t = TimelineOf(timeline);
+    if (!t) return false;
+    return QuatOn(t->rotation_quaternion) || AnyKeyInterp2(*t);
+}
+
+ArrType tl_rot_quat_keys(ScriptScope scope) {
+    obj_timeline& t = SelfTimeline(scope, "tl_rot_quat_keys");
+    ChannelsCheck(t);
+    return t.channels_rot_keys;
+}
+
+ArrType tl_rot_quat_kf_ease(const VarType& keyframe) {
+    const VarType kc = ChannelsOf(KeyframeOf(keyframe));
+    if (!IsEmptyText(kc))
+        for (int64_t i = 0; i < 3; ++i)
+            if (tl_channels_has(kc, VarType(SlotRotX + i))) return tl_channels_kf_ease(keyframe, VarType(SlotRotX + i));
+    return tl_channels_kf_ease(keyframe, VarType(SlotRotX));
+}
 
 bool tl_rot_quat_is_key(const VarType& keyframe) {
     const obj_keyframe* kf = KeyframeOf(keyframe);
@@ -64,6 +123,12 @@ VecType tl_rot_quat_key_rot(ScriptScope scope, const VarType& keyframe) {
 }
 
 ZB_SCRIPT(tl_rot_quat_is_key);
+ZB_SCRIPT(tl_rot_quat_key_full);
+ZB_SCRIPT(tl_rot_quat_seg_curve);
+ZB_SCRIPT(tl_rot_quat_any_key);
+ZB_SCRIPT(tl_rot_quat_graph);
+ZB_SCRIPT(tl_rot_quat_keys);
+ZB_SCRIPT(tl_rot_quat_kf_ease);
 ZB_SCRIPT(tl_rot_quat_seg);
 ZB_SCRIPT(tl_rot_quat_key_rot);
 

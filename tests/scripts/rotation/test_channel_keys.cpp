@@ -1,11 +1,14 @@
-// Channel key strings, a timeline's rotation keys and channel tables, and the
-// keyframe at a position, as the rotation filters read them.
+// Channel key strings and their eases, a timeline's rotation keys and channel
+// tables, and the keyframe at a position.
 #include "runtime/app/log.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"
 #include "scripts/timeline/channels/channels.h"
 #include "tests/scripts/rotation/rotation_fixture.h"
+
+#include <cmath>
+#include <iterator>
 
 namespace CppProject::RotationTest {
 namespace {
@@ -87,6 +90,139 @@ TEST_F(ChannelKeys, OwnEasesAreFoundByWholeNameAndParsedStrictly) {
             EXPECT_EQ(ease.Get(9), Str("LF"));
         }
     }
+}
+
+VarType Slots(std::initializer_list<int64_t> slots) {
+    ArrType a;
+    for (int64_t s : slots) a.Push(VarType(s));
+    return VarType(a);
+}
+
+VarType Texts(std::initializer_list<const char*> texts) {
+    ArrType a;
+    for (const char* t : texts) a.Push(Str(t));
+    return VarType(a);
+}
+
+TEST_F(ChannelKeys, TokensJoinOwnEasesAndEaseTexts) {
+    EXPECT_EQ(VarType(tl_channels_join(Texts({}))), Str(";"));
+    EXPECT_EQ(VarType(tl_channels_join(Texts({"*"}))), Str(""));
+    EXPECT_EQ(VarType(tl_channels_join(Texts({"*", "-POS_X"}))), Str(";*;-POS_X;"));
+    EXPECT_EQ(VarType(tl_channels_tokens(Str(""))), Texts({}));
+    EXPECT_EQ(VarType(tl_channels_tokens(Str(";;POS_X;;ROT_X"))), Texts({"POS_X", "ROT_X"}));
+    EXPECT_EQ(VarType(tl_channels_token_name(Str("-POS_X=bezier,1"))), Str("POS_X"));
+    EXPECT_EQ(VarType(tl_channels_token_name(Str("*"))), Str("*"));
+
+    const char* ease = "bezier,0.250000,0.000000,0.750000,1.000000";
+    struct SetCase {
+        const char* channels;
+        const char* ease;
+        const char* expected;
+    };
+    const SetCase sets[] = {
+        {"", ease, ";*;POS_X=bezier,0.250000,0.000000,0.750000,1.000000;"},
+        {";*;POS_X=bezier,0.250000,0.000000,0.750000,1.000000;", "", ""},
+        {";POS_X=bezier,0.250000,0.000000,0.750000,1.000000;ROT_X;", "", ";ROT_X;POS_X;"},
+        {";-POS_X;ROT_X;", "linear", ";ROT_X;POS_X=linear;"},
+    };
+    for (const SetCase& c : sets)
+        EXPECT_EQ(VarType(tl_channels_ease_set(Str(c.channels), VarType(PosX), Str(c.ease))), Str(c.expected))
+            << c.channels << " / " << c.ease;
+
+    EXPECT_EQ(tl_channels_key_list(Str(";"), Slots({PosX, RotX})), Str(";POS_X;ROT_X;"));
+    EXPECT_EQ(tl_channels_key_list(Str(";;ROT_X"), Slots({})), Str(";;ROT_X")) << "nothing to key: unchanged";
+
+    ArrType longForm = tl_channels_ease_parse(Str("curve,0,0,1,1,0.25,-0.5,1,2,LV"));
+    EXPECT_EQ(VarType(tl_channels_ease_string(VarType(longForm))),
+              Str("curve,0.000000,0.000000,1.000000,1.000000,0.250000,-0.500000,1.000000,2.000000,LV"));
+    EXPECT_EQ(VarType(tl_channels_ease_string(VarType(tl_channels_ease_parse(Str("linear"))))),
+              Str("linear,1.000000,0.000000,0.000000,1.000000"));
+
+    const VarType bezier(tl_channels_ease_parse(Str("bezier,0.9,0,0.1,1")));
+    EXPECT_EQ(tl_channels_ease_progress(bezier, 0), 0);
+    EXPECT_EQ(tl_channels_ease_progress(bezier, 1), 1);
+    EXPECT_GT(std::abs(tl_channels_ease_progress(bezier, 0.3) - 0.3), 0.05) << "the handles shape it";
+    EXPECT_DOUBLE_EQ(tl_channels_ease_progress(VarType(tl_channels_ease_parse(Str("linear"))), 0.3), 0.3);
+
+    for (int64_t slot : {9, 312, 317, 328, 337, 506}) EXPECT_TRUE(tl_channel_internal(VarType(slot))) << slot;
+    for (int64_t slot : {0, 311, 318, 327, 338, 505}) EXPECT_FALSE(tl_channel_internal(VarType(slot))) << slot;
+}
+
+TEST_F(ChannelKeys, TheEaseASlotUsesOnAKeyframe) {
+    obj_timeline* t = Timeline("TL1", VarType(true), {{0, 0, 0, 0, ";*;ROT_Y=curve,0,0,1,1;"}, {10, 0, 0, 0}});
+    for (obj_keyframe* kf : {KeyAt(t, 0), KeyAt(t, 1)}) {
+        ArrType& v = *kf->value.Arr();
+        v[312] = Str("easeinquad");
+        v[313] = Str("0.5");  // read as a number
+        v[314] = VarType(0.25);
+    }
+    const VarType first(KeyAt(t, 0)->id), second(KeyAt(t, 1)->id);
+    const ArrType own = tl_channels_kf_ease(first, VarType(PosX));
+    ASSERT_EQ(own.length, 5);
+    EXPECT_EQ(own.Get(0), Str("easeinquad"));
+    EXPECT_EQ(own.Get(1), VarType(0.5));
+    EXPECT_EQ(own.Get(2), VarType(0.25));
+    EXPECT_EQ(tl_channels_kf_ease(first, VarType(RotX + 1)).Get(0), Str("curve"));
+    EXPECT_EQ(tl_channels_kf_transition(first, VarType(PosX)), Str("easeinquad"));
+    EXPECT_EQ(tl_channels_kf_transition(first, VarType(RotX + 1)), Str("curve"));
+    EXPECT_EQ(VarType(tl_channels_kf_own_ease(first)), Str("easeinquad,0.500000,0.250000,0.000000,0.000000"));
+
+    // The rotation segment's ease is that of the first keyed rotation slot.
+    EXPECT_EQ(tl_rot_quat_kf_ease(first).Get(0), Str("easeinquad")) << "ROT_X is keyed by the all token";
+    (*KeyAt(t, 0)->value.Arr())[SlotKeyChannels] = Str(";POS_X;ROT_Y=curve,0,0,1,1;");
+    EXPECT_EQ(tl_rot_quat_kf_ease(first).Get(0), Str("curve"));
+    EXPECT_EQ(tl_rot_quat_kf_ease(second).Get(0), Str("easeinquad"));
+
+    try {
+        tl_channels_kf_ease(VarType(int64_t(-4)), VarType(PosX));
+        FAIL() << "no error";
+    } catch (const QString& text) {
+        EXPECT_TRUE(text.contains(QLatin1String("not a keyframe"))) << text.toStdString();
+    }
+}
+
+TEST_F(ChannelKeys, FullRotationKeysCurveSegmentsAndTheGraphsQuaternionView) {
+    struct Case {
+        const char* channels;
+        bool full;
+        bool curve;
+    };
+    const Case cases[] = {
+        {"", true, false},
+        {";ROT_Y;", false, false},
+        {";*;-POS_X;", true, false},
+        {";ROT_X;ROT_Y;ROT_Z;", true, false},
+        {";POS_X=curve,0,0,1,1;ROT_X;", false, false},
+        {";*;ROT_Z=curve,0,0,1,1;", true, true},
+        {";*;-ROT_Z;", false, false},
+        {";POS_X=curve,0,0,1,1;", false, false},
+    };
+    std::vector<Key> keys;
+    for (const Case& c : cases) keys.push_back({double(keys.size()), 0, 0, 0, c.channels});
+    obj_timeline* t = Timeline("TL1", VarType(false), keys);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const VarType kf(KeyAt(t, int64_t(i))->id);
+        EXPECT_EQ(tl_rot_quat_key_full(kf), cases[i].full) << cases[i].channels;
+        EXPECT_EQ(tl_rot_quat_seg_curve(kf), cases[i].curve) << cases[i].channels;
+    }
+
+    EXPECT_FALSE(tl_rot_quat_graph(VarType(t->id)));
+    (*KeyAt(t, 3)->value.Arr())[SlotRotInterp] = VarType(int64_t(2));
+    EXPECT_TRUE(tl_rot_quat_graph(VarType(t->id))) << "one keyframe blends as a quaternion";
+    (*KeyAt(t, 3)->value.Arr())[SlotRotInterp] = VarType(int64_t(0));
+    t->rotation_quaternion = Str("yes");
+    EXPECT_TRUE(tl_rot_quat_graph(VarType(t->id)));
+    EXPECT_FALSE(tl_rot_quat_graph(VarType(int64_t(-4))));
+
+    // Own eases go through the graph editor's curve cache, which is not part
+    // of this program yet: the tables are built from plain keys here.
+    (*KeyAt(t, 4)->value.Arr())[SlotKeyChannels] = Str(";POS_X;ROT_X;");
+    (*KeyAt(t, 5)->value.Arr())[SlotKeyChannels] = Str(";*;");
+    (*KeyAt(t, 7)->value.Arr())[SlotKeyChannels] = Str(";POS_X;");
+    ScriptScope scope(t, -4);
+    const ArrType rotationKeys = tl_rot_quat_keys(scope);
+    ASSERT_EQ(rotationKeys.length, 7) << "every keyframe but the last keys some rotation";
+    EXPECT_EQ(rotationKeys.Get(6), VarType(KeyAt(t, 6)->id));
 }
 
 TEST_F(ChannelKeys, WithoutTheValueNamesChannelKeysFailLoudly) {
