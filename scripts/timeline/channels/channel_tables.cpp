@@ -1,6 +1,7 @@
 // The channel tables of a timeline (per slot: the keyframes that key it and
 // their own eases), rebuilt lazily, the change signature that guards them,
-// and the search for the keyframe at a position.
+// the search for the key at or before a position, and the keyframe at a
+// position.
 #include "generated/project/objects/object_types.h"
 #include "runtime/app/log.h"
 #include "runtime/builtins/ds_builtins.h"
@@ -229,9 +230,26 @@ int64_t tl_channel_kf_at(const VarType& timeline, const VarType& position) {
     return -4;
 }
 
+int64_t tl_channels_find(const VarType& keys, const VarType& hint, const VarType& position) {
+    if (keys.type != VarType::TArray || keys.Arr()->length == 0) return 0;
+    const ArrType& list = *keys.Arr();
+    const int64_t last = list.length - 1;
+    const double at = position.ToReal();
+    auto after = [&](int64_t i) {
+        const obj_keyframe* kf = KeyframeOf(list.Get(i));
+        if (!kf) FatalError(QStringLiteral("tl_channels_find: key %1 is not a keyframe").arg(i));
+        return kf->position.ToReal() > at;
+    };
+    int64_t i = RealToInt(median(hint.ToReal(), 0, double(last)));
+    while (i > 0 && after(i)) --i;
+    while (i < last && !after(i + 1)) ++i;
+    return i;
+}
+
 ZB_SCRIPT(tl_channels_sig);
 ZB_SCRIPT(tl_channels_check);
 ZB_SCRIPT(tl_channels_update);
 ZB_SCRIPT(tl_channel_kf_at);
+ZB_SCRIPT(tl_channels_find);
 
 }  // namespace CppProject

@@ -83,6 +83,10 @@ void ChannelsUpdate(obj_timeline& timeline);
 // A text that changes whenever the keyframe list or a KEY_CHANNELS value of
 // it changes; "" when the id names no timeline.
 StringType tl_channels_sig(const VarType& timeline);
+// The index of the last key (of keyframe ids ordered by position) at or
+// before the position, 0 when all lie after it; the walk starts at the hint
+// (clamped into the keys), which does not change the answer. 0 for no keys.
+int64_t tl_channels_find(const VarType& keys, const VarType& hint, const VarType& position);
 // The keyframe at exactly that position (the list is in position order), -4.
 int64_t tl_channel_kf_at(const VarType& timeline, const VarType& position);
 

@@ -347,6 +347,21 @@ TEST_F(ChannelKeys, TheSignatureSeesValuesNotTheirKindOfNumberNorPositions) {
     EXPECT_EQ(tl_channels_sig(VarType(t->id)), asText) << "moving a keyframe keeps the tables valid";
 }
 
+TEST_F(ChannelKeys, TheKeyAtOrBeforeAPositionWhateverTheHint) {
+    obj_timeline* t = Timeline("TL1", VarType(true), {{0, 0, 0, 0}, {10, 0, 0, 0}, {20, 0, 0, 0}});
+    ArrType keys;
+    for (int64_t i = 0; i < 3; ++i) keys.Push(VarType(KeyAt(t, i)->id));
+    const struct {
+        double position;
+        int64_t index;
+    } cases[] = {{15, 1}, {-5, 0}, {20, 2}, {99, 2}, {10, 1}, {9.5, 0}};
+    for (const auto& c : cases)
+        for (double hint : {-3.0, 0.0, 1.0, 2.0, 7.0}) {
+            EXPECT_EQ(tl_channels_find(VarType(keys), VarType(hint), VarType(c.position)), c.index)
+                << "position " << c.position << " hint " << hint;
+        }
+}
+
 TEST_F(ChannelKeys, TheKeyframeAtAPositionStopsAtTheFirstOnePast) {
     obj_timeline* t = Timeline("TL1", VarType(true), {{0, 0, 0, 0}, {10, 0, 0, 0}, {20, 0, 0, 0}});
     EXPECT_EQ(tl_channel_kf_at(VarType(t->id), VarType(int64_t(10))), KeyAt(t, 1)->id);
