@@ -30,15 +30,14 @@ VarType string_wrap(const VarType& text, double width) {
         }
         const double before = lineWidth;
         lineWidth += Width(QString(c));
-        if (lineWidth >= width) {
+        // A character that alone reaches the width would be moved to a new
+        // line again and again (a space or hyphen through the break it allows
+        // right before itself): it keeps its line instead.
+        if (lineWidth >= width && before > 0) {
             if (breakAt < 0) {
-                // A character that alone reaches the width would be moved to
-                // a new line again and again: it keeps its line instead.
-                if (before > 0) {
-                    s.insert(i, QLatin1Char('\n'));  // c moves on and is examined again
-                    changed = true;
-                    lineWidth = 0;
-                }
+                s.insert(i, QLatin1Char('\n'));  // c moves on and is examined again
+                changed = true;
+                lineWidth = 0;
             } else {
                 s.insert(breakAt, QLatin1Char('\n'));
                 changed = true;

@@ -217,6 +217,10 @@ TEST_F(Wrap, BreaksAfterSpacesAndHyphensAndAlwaysEnds) {
     EXPECT_EQ(W("abcdefgh", 5), "abcd\nefgh") << "no break character: cut at the overflowing character";
     EXPECT_EQ(W("ab\nabcdefgh", 5), "ab\nabcd\nefgh") << "a line break starts a line of its own";
     EXPECT_EQ(W("abc", 0.5), "a\nb\nc") << "a character wider than the width stands alone";
+    // A space or hyphen wider than the width, right after the break it allows,
+    // stands alone too instead of being moved down line after line.
+    EXPECT_EQ(W("a b", 0.5), "a\n \nb");
+    EXPECT_EQ(W("a--b", 0.5), "a\n-\n-\nb");
     const VarType number(int64_t(12345));
     EXPECT_EQ(string_wrap(number, 100 * unit).type, VarType::TInteger) << "unchanged values come back as they are";
 }
