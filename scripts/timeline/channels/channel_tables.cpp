@@ -1,6 +1,6 @@
 // The channel tables of a timeline (per slot: the keyframes that key it and
-// their own eases), rebuilt lazily, the change signature that guards them,
-// the search for the key at or before a position, and the keyframe at a
+// their own eases), rebuilt lazily or updated in place after one key's own
+// ease changed, the change signature that guards them, the search for the key at or before a position, and the keyframe at a
 // position.
 #include "generated/project/objects/object_types.h"
 #include "runtime/app/log.h"
@@ -211,6 +211,70 @@ void ChannelsUpdate(obj_timeline& t) {
     t.channel_ease_values = hints;
 }
 
+namespace {
+
+bool HasExclusion(const VarType& channels) { return string(channels).QStrPtr()->contains(QLatin1String(";-")); }
+
+bool IsEmptyText(const VarType& v) { return v.type == VarType::TString && v.Str()->Length() == 0; }
+
+// Recomputes the table entries of one key after its own ease of the slot
+// changed; false when the change is not of that kind (the tables must be
+// rebuilt instead).
+bool EaseChangedInPlace(obj_timeline& t, const VarType& keyframe, int64_t slot, const VarType& oldChannels) {
+    const obj_keyframe* kf = KeyframeOf(keyframe);
+    if (!kf || t.channels_dirty || !t.channels_present || slot < 0 || slot >= ValueSlotCount) return false;
+    if (!t.channel_keyed.Get(slot).ToBool()) return false;
+    const VarType newChannels = SlotValue(kf->value, SlotKeyChannels);
+    if (IsEmptyText(oldChannels) || IsEmptyText(newChannels)) return false;
+    if (!tl_channels_has(oldChannels, VarType(slot)) || !tl_channels_has(newChannels, VarType(slot))) return false;
+    if (tl_channels_all(oldChannels) != tl_channels_all(newChannels)) return false;
+    if (HasExclusion(oldChannels) != HasExclusion(newChannels)) return false;
+
+    const VarType keys = t.channel_key_frames.Get(slot);
+    if (keys.type != VarType::TArray) return false;
+    int64_t index = -1;
+    for (int64_t i = 0; i < keys.Arr()->length; ++i)
+        if (keys.Arr()->Get(i) == keyframe) index = i;
+    if (index < 0) return false;
+
+    VarType transitions = t.channel_key_eases.Get(slot);
+    VarType eases = t.channel_key_ease_params.Get(slot);
+    VarType curves = t.channel_curve_cache.Get(slot);
+    if (transitions.type != VarType::TArray || eases.type != VarType::TArray) return false;
+    const StringType own = tl_channels_ease_get(newChannels, VarType(slot));
+    if (own.Length() == 0) {
+        (*transitions.Arr())[index] = VarType(StringType());
+        for (int j = 0; j < 4; ++j) (*eases.Arr())[index * 4 + j] = VarType(0.0);
+        if (curves.type != VarType::TArray) curves = VarType(ArrType());
+        for (int j = 0; j < 6; ++j) (*curves.Arr())[index * 6 + j] = VarType(0.0);
+    } else {
+        const ArrType ease = tl_channels_ease_parse(VarType(own));
+        StringType transition = string(ease.Get(0));
+        for (int j = 0; j < 4; ++j) (*eases.Arr())[index * 4 + j] = VarType(ease.Get(j + 1).ToReal());
+        curves = CallScriptByName("tl_curve_cache_set", -4, {curves, VarType(index), VarType(ease)});
+        if (*transition.QStrPtr() == QLatin1String("curve") &&
+            !(CallScriptByName("tl_curve_value_ok", t.id, {VarType(t.id), VarType(slot)}) > 0.0))
+            transition = StringType::FromQString(QStringLiteral("linear"));
+        (*transitions.Arr())[index] = VarType(transition);
+    }
+    t.channel_key_eases[slot] = transitions;
+    t.channel_key_ease_params[slot] = eases;
+    t.channel_curve_cache[slot] = curves;
+    t.channels_signature = TimelineSignature(t);
+    return true;
+}
+
+}  // namespace
+
+void ChannelsEaseChanged(obj_timeline& t, const VarType& keyframe, const VarType& slot, const VarType& oldChannels) {
+    if (!EaseChangedInPlace(t, keyframe, slot.ToInt(), oldChannels)) t.channels_dirty = true;
+}
+
+void tl_channels_ease_changed(ScriptScope scope, const VarType& keyframe, const VarType& slot,
+                              const VarType& oldChannels) {
+    ChannelsEaseChanged(SelfTimeline(scope, "tl_channels_ease_changed"), keyframe, slot, oldChannels);
+}
+
 void tl_channels_check(ScriptScope scope) { ChannelsCheck(SelfTimeline(scope, "tl_channels_check")); }
 
 void tl_channels_update(ScriptScope scope) { ChannelsUpdate(SelfTimeline(scope, "tl_channels_update")); }
@@ -249,6 +313,7 @@ int64_t tl_channels_find(const VarType& keys, const VarType& hint, const VarType
 ZB_SCRIPT(tl_channels_sig);
 ZB_SCRIPT(tl_channels_check);
 ZB_SCRIPT(tl_channels_update);
+ZB_SCRIPT(tl_channels_ease_changed);
 ZB_SCRIPT(tl_channel_kf_at);
 ZB_SCRIPT(tl_channels_find);
 

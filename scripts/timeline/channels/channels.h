@@ -80,6 +80,14 @@ void tl_channels_check(ScriptScope scope);
 void tl_channels_update(ScriptScope scope);
 void ChannelsCheck(obj_timeline& timeline);
 void ChannelsUpdate(obj_timeline& timeline);
+// Runs on the timeline after the keyframe's KEY_CHANNELS was replaced to
+// change the own ease of one slot (oldChannels: the string before). Updates
+// that key's table entries in place when only its ease changed; otherwise
+// marks the tables for a rebuild.
+void tl_channels_ease_changed(ScriptScope scope, const VarType& keyframe, const VarType& slot,
+                              const VarType& oldChannels);
+void ChannelsEaseChanged(obj_timeline& timeline, const VarType& keyframe, const VarType& slot,
+                         const VarType& oldChannels);
 // A text that changes whenever the keyframe list or a KEY_CHANNELS value of
 // it changes; "" when the id names no timeline.
 StringType tl_channels_sig(const VarType& timeline);

@@ -4,6 +4,7 @@
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"
+#include "runtime/core/script.h"
 #include "scripts/timeline/channels/channels.h"
 #include "tests/scripts/rotation/rotation_fixture.h"
 
@@ -329,6 +330,87 @@ TEST_F(ChannelKeys, TablesRebuildWhenKeysChangeAndAfterUndoRestoredAString) {
     } catch (const QString& text) {
         EXPECT_TRUE(text.contains(QLatin1String("tl_curve_cache_set"))) << text.toStdString();
     }
+}
+
+// Stand-ins for the graph editor's curve cache scripts while a test runs:
+// the cache entries of a key take its ease-in x, and curve keys are allowed
+// while curveOk is set.
+class CurveScripts {
+  public:
+    CurveScripts() {
+        cacheSet_ = Swap("tl_curve_cache_set", ScriptCallable{&CacheSet, "tl_curve_cache_set"});
+        valueOk_ = Swap("tl_curve_value_ok", ScriptCallable{&ValueOk, "tl_curve_value_ok"});
+    }
+    ~CurveScripts() {
+        Swap("tl_curve_cache_set", cacheSet_);
+        Swap("tl_curve_value_ok", valueOk_);
+    }
+    static inline bool curveOk = true;
+
+  private:
+    static ScriptCallable Swap(const char* name, ScriptCallable with) {
+        Script& script = const_cast<Script&>(ScriptNamed(name, "CurveScripts"));
+        const ScriptCallable before = script.callable;
+        script.callable = with;
+        return before;
+    }
+    static VarType CacheSet(int64_t, int64_t, const VarArgs& args) {
+        VarType cache = args[0].type == VarType::TArray ? args[0] : VarType(ArrType());
+        for (int64_t j = 0; j < 6; ++j) (*cache.Arr())[args[1].ToInt() * 6 + j] = ArrayElement(args[2], 1);
+        return cache;
+    }
+    static VarType ValueOk(int64_t, int64_t, const VarArgs&) { return VarType(int64_t(curveOk ? 1 : 0)); }
+    ScriptCallable cacheSet_, valueOk_;
+};
+
+TEST_F(ChannelKeys, ChangingOneKeysOwnEaseUpdatesItsEntriesInPlace) {
+    CurveScripts curves;
+    CurveScripts::curveOk = true;
+    obj_timeline* t = Timeline("TL1", VarType(true),
+                               {{0, 0, 0, 0, ";*;POS_X=bezier,0.1,0.2,0.3,0.4;"}, {10, 0, 0, 0},
+                                {20, 0, 0, 0, ";*;POS_X=curve,0.5,0,1,1;"}});
+    ChannelsCheck(*t);
+    const VarType k0(KeyAt(t, 0)->id), k1(KeyAt(t, 1)->id), k2(KeyAt(t, 2)->id);
+    auto transition = [&](int64_t i) { return t->channel_key_eases.Get(PosX).Value(i); };
+    auto easeParam = [&](int64_t i) { return t->channel_key_ease_params.Get(PosX).Value(i).ToReal(); };
+    auto curve = [&](int64_t i) { return t->channel_curve_cache.Get(PosX).Value(i).ToReal(); };
+    ASSERT_EQ(transition(2), Str("curve"));
+    auto replace = [&](const VarType& kf, const char* channels) {
+        VarType& slot = (*KeyframeOf(kf)->value.Arr())[SlotKeyChannels];
+        const VarType old = slot;
+        slot = Str(channels);
+        return old;
+    };
+
+    VarType old = replace(k0, ";*;POS_X=easeoutquad,0.6,0.7,0.8,0.9;");
+    ChannelsEaseChanged(*t, k0, VarType(PosX), old);
+    EXPECT_FALSE(t->channels_dirty);
+    EXPECT_EQ(transition(0), Str("easeoutquad"));
+    EXPECT_DOUBLE_EQ(easeParam(0), 0.6);
+    EXPECT_DOUBLE_EQ(easeParam(3), 0.9);
+    EXPECT_DOUBLE_EQ(curve(5), 0.6) << "the curve cache entry comes from the cache script";
+    EXPECT_EQ(transition(1), Str("")) << "other keys keep theirs";
+    EXPECT_EQ(t->channels_signature, tl_channels_sig(VarType(t->id))) << "the tables stay valid";
+
+    // The curve permission is asked afresh.
+    CurveScripts::curveOk = false;
+    old = replace(k2, ";*;POS_X=curve,0.2,0,1,1;");
+    ChannelsEaseChanged(*t, k2, VarType(PosX), old);
+    EXPECT_FALSE(t->channels_dirty);
+    EXPECT_EQ(transition(2), Str("linear"));
+    EXPECT_DOUBLE_EQ(easeParam(8), 0.2);
+
+    // Not an ease change of one keyed slot: a rebuild is due instead.
+    ChannelsEaseChanged(*t, k0, VarType(RotX), VarType(KeyAt(t, 0)->value.Value(SlotKeyChannels)));
+    EXPECT_TRUE(t->channels_dirty) << "a slot that is no channel";
+    ChannelsCheck(*t);
+    old = replace(k1, ";*;POS_X=linear,1,0,0,1;");
+    ChannelsEaseChanged(*t, k1, VarType(PosX), old);
+    EXPECT_TRUE(t->channels_dirty) << "the first own ease of an ordinary keyframe";
+    ChannelsCheck(*t);
+    old = replace(k0, ";POS_X=linear,1,0,0,1;");
+    ChannelsEaseChanged(*t, k0, VarType(PosX), old);
+    EXPECT_TRUE(t->channels_dirty) << "no longer keying everything";
 }
 
 TEST_F(ChannelKeys, TheSignatureSeesValuesNotTheirKindOfNumberNorPositions) {
