@@ -13,7 +13,6 @@
 #include "runtime/core/script_adapter.h"
 #include "runtime/graphics/graphics_handler.h"
 #include "runtime/graphics/surface.h"
-#include "scripts/app/json/json_writer.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -165,16 +164,14 @@ void window_state_restore(int64_t id, VarType mapId) {
     appHandler->windowRequests.append(WindowRequest{id, geometry, nullptr, maximized});
 }
 
-void window_state_save(int64_t id) {
-    if (!appHandler) return;
+bool WindowPlacement(int64_t id, QRect& geometry, bool& maximized) {
+    if (!appHandler) return false;
     AppWindow* window = WindowById(id);
     if (!window) window = appHandler->mainWindow;
-    if (!window) return;
-    const QRect g = window->geometry();
-    ArrType rect;
-    for (int v : {g.x(), g.y(), g.width(), g.height()}) rect.Push(VarType(int64_t(v)));
-    json_save_var(VarType("rect"), VarType(std::move(rect)));
-    json_save_var_bool(VarType("maximized"), VarType(window->isMaximized()));
+    if (!window) return false;
+    geometry = window->geometry();
+    maximized = window->isMaximized();
+    return true;
 }
 
 int64_t window_get_stub() { return 0; }
@@ -229,7 +226,6 @@ ZB_SCRIPT(window_mouse_is_active);
 ZB_SCRIPT(window_get_current);
 ZB_SCRIPT(window_close);
 ZB_SCRIPT(window_main_restore);
-ZB_SCRIPT(window_state_save);
 ZB_SCRIPT(window_state_restore);
 ZB_SCRIPT(timer_us);
 ZB_SCRIPT(program_file_get);

@@ -8,6 +8,7 @@
 #include "runtime/core/string_type.h"
 #include "runtime/core/var_type.h"
 
+#include <QRect>
 #include <cstdint>
 
 namespace CppProject {
@@ -34,10 +35,9 @@ int64_t window_get_current();
 void window_create_native(int64_t id, int64_t x, int64_t y, int64_t width, int64_t height);
 void window_close(int64_t id);
 void window_main_restore(VarType rect, bool maximize);
-// Writes "rect" (x, y, width, height of the window's geometry, device pixels)
-// and "maximized" into the JSON object being written, for the window with
-// that id or, when no window has it, the main window.
-void window_state_save(int64_t id);
+// The geometry (device pixels) and maximized state of the window with that
+// id or, when no window has it, the main window; false without a window.
+bool WindowPlacement(int64_t id, QRect& geometry, bool& maximized);
 // Queues a window at the placement a saved record holds ({"rect": list of
 // x, y, width, height in device pixels, "maximized"}); a dead map or rect
 // list is the lookup's fatal error.

@@ -5,6 +5,7 @@
 #include "runtime/app/app_window.h"
 #include "runtime/app/shell_globals.h"
 #include "runtime/app/window_builtins.h"
+#include "scripts/app/window/window_state.h"
 #include "runtime/builtins/json_builtins.h"
 #include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/list.h"
