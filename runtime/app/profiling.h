@@ -4,14 +4,13 @@
 #pragma once
 
 #include "runtime/core/string_type.h"
-#include "scripts/math/math.h"
+#include "runtime/core/builtins/system_builtins.h"
 
 #include <cstdint>
 
 namespace CppProject {
 
-// The profiling switch of the scripts (prof_enabled, on while greater than 0)
-// is the math library's, declared in scripts/math/math.h; prof_now reads it too.
+// The profiling switch of the scripts is prof_enabled (system built-ins).
 
 // The id of the map prof_report writes into (render start-up makes it).
 extern double prof_results;

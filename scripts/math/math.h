@@ -24,8 +24,6 @@ namespace CppProject {
 
 // Written by every point3D_project: the last projected point lay behind the camera.
 extern bool point3D_project_behind;
-// The profiling switch shared with the profiler: on when greater than 0.
-extern double prof_enabled;
 
 // [tilt, 0, turn] of the direction from `from` to `to` (tilt 0 straight up).
 ArrType point3D_angle(const VarType& from, const VarType& to);

@@ -24,6 +24,8 @@
 
 namespace CppProject {
 
+double prof_enabled = 0;
+
 namespace {
 
 SystemBuiltinsHost host;

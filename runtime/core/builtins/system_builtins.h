@@ -46,6 +46,10 @@ struct SystemBuiltinsHost {
 };
 void SetSystemBuiltinsHost(const SystemBuiltinsHost& host);
 
+// The profiling switch of the scripts: profiling is on while it is greater
+// than 0. The scripts' prof_now and the shell's counters read it.
+extern double prof_enabled;
+
 // The program folder with a trailing "/": the one set by start-up, else the
 // application's directory (the executable's before the application exists).
 QString ProgramFolder();

@@ -1,6 +1,7 @@
 // Points, vectors and scalar helpers: angles between points, projection to
 // the screen, plane intersection, interpolation, wrapped angles and snapping.
 #include "runtime/core/builtins/point_scripts.h"
+#include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/builtins/value_builtins.h"
 #include "runtime/core/random.h"
 #include "runtime/core/script_adapter.h"
@@ -17,7 +18,6 @@ using MathDetail::Num;
 using MathDetail::Point;
 
 bool point3D_project_behind = false;
-double prof_enabled = 0;
 
 namespace {
 
