@@ -1,5 +1,6 @@
-// The toast object's events, toast_new and toast_add_action. The per-step
-// stacking, fading and drawing of toasts belong to the application step.
+// The toast object's events, toast_new, toast_add_action and toast_close.
+// The per-step stacking, fading and drawing of toasts belong to the
+// application step.
 #include "scripts/ui/toast/toast.h"
 
 #include "generated/project/objects/object_types.h"
@@ -132,10 +133,28 @@ void toast_add_action(const VarType& name, const VarType& script, const VarType&
     actions->Append(value);
 }
 
+void toast_close(const VarType& toast) {
+    obj_toast* t = toast.IsNumeric() ? ToastOf(toast.ToInt()) : nullptr;
+    if (!t) return;
+    app& a = App("toast_close");
+    const bool remembered = t->close_id > 0;
+    if (remembered) {
+        List* closed = DsFindList(VarType(a.closed_toasts));
+        if (!closed) FatalError(QStringLiteral("toast_close: the list of closed toasts does not exist"));
+        closed->Append(VarType(t->close_id));
+    }
+    const int64_t at = ds_list_find_index(a.toast_list, VarType(t->id));
+    if (at >= 0) ds_list_delete(a.toast_list, at);
+    // The closed toasts are a setting: remembered across runs.
+    if (remembered) CallScriptNamed("settings_save", {}, "CppProject::toast_close");
+    Object::Destroy(t);
+}
+
 ZB_SCRIPT(toasts_startup);
 ZB_SCRIPT(toast_event_create);
 ZB_SCRIPT(toast_event_destroy);
 ZB_SCRIPT(toast_new);
 ZB_SCRIPT(toast_add_action);
+ZB_SCRIPT(toast_close);
 
 }  // namespace CppProject

@@ -23,5 +23,9 @@ int64_t toast_new(const VarType& kind, const VarType& text);
 // Adds a button (text id, script index, value) to the toast made last; with
 // no toast alive it does nothing.
 void toast_add_action(const VarType& name, const VarType& script, const VarType& value);
+// Removes the toast at once: out of the toast list, and destroyed. A toast
+// with a close id above 0 adds it to the app's closed toasts and saves the
+// settings. An id that names no toast does nothing.
+void toast_close(const VarType& toast);
 
 }  // namespace CppProject
