@@ -29,7 +29,7 @@ QByteArray DdsHeader(int w, int h, uint32_t pfFlags, const char* fourCc = "\0\0\
     Put32(b, 12, uint32_t(h));
     Put32(b, 16, uint32_t(w));
     Put32(b, 80, pfFlags);
-    std::memcpy(b.data() + 84, fourCc, 4);
+    for (int i = 0; i < 4; ++i) b[84 + i] = fourCc[i];
     return b;
 }
 

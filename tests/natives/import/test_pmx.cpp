@@ -204,7 +204,7 @@ TEST(MmdLoading, BoneLimitAndFormatChoiceLeaveThePreviousSceneAlone)
     EXPECT_EQ(scene.nodes.size(), 3u);
     EXPECT_EQ(extras.name, "previous");
 
-    for (const std::string bytes : {std::string(), std::string("PM"), std::string("pmx 1234567890")}) {
+    for (const std::string& bytes : {std::string(), std::string("PM"), std::string("pmx 1234567890")}) {
         EXPECT_FALSE(Import::LoadMmdModelBytes(std::vector<uint8_t>(bytes.begin(), bytes.end()), "x", scene, extras, error));
         EXPECT_EQ(error, "Not a PMX or PMD file.");
     }

@@ -207,7 +207,9 @@ TEST(MeshOpsBridge, PairsNearestCornersWhateverTheNumbering) {
         ASSERT_EQ(MeshBridge(m), 4) << reversed;
         for (const MeshEdge& e : m.edges) {
             const Vec3 d = m.verts[e.vert_b].Pos() - m.verts[e.vert_a].Pos();
-            if (std::fabs(d.y) > 0.5) EXPECT_NEAR(Vec3Length(d), 1.0, 1e-12) << reversed;
+            if (std::fabs(d.y) > 0.5) {
+                EXPECT_NEAR(Vec3Length(d), 1.0, 1e-12) << reversed;
+            }
         }
     }
 }

@@ -56,7 +56,9 @@ TEST(MeshOpsSnap, Cases) {
             EXPECT_EQ(hit.screen_y, c.y) << c.name;
             EXPECT_NEAR(hit.point.x, 0.0, 1e-12) << c.name;
         }
-        if (hit.kind == -1) EXPECT_EQ(hit.depth, -1e300) << c.name;
+        if (hit.kind == -1) {
+            EXPECT_EQ(hit.depth, -1e300) << c.name;
+        }
     }
 }
 
