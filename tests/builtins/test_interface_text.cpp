@@ -3,6 +3,7 @@
 // with its script fallback and tip_short's cache.
 #include "tests/graphics/gl_test_context.h"
 #include "tests/builtins/test_draw_support.h"
+#include "tests/builtins/text_test_support.h"
 
 #include "runtime/app/log.h"
 #include "runtime/builtins/draw_builtins.h"
@@ -20,15 +21,7 @@
 namespace CppProject {
 namespace {
 
-VarType Str(const QString& s) { return VarType(StringType::FromQString(s)); }
-QString Text(const VarType& v) { return v.ToStr().ToQString(); }
-Map* M(int64_t id) { return static_cast<Map*>(Asset::Find(id, AssetKey(AssetKind::Map))); }
-void Put(int64_t map, const QString& id, const VarType& value) { M(map)->Set(Str(id), DsEntry(value)); }
-
-VarType Get(std::vector<VarType> args) {
-    VarArgs list(args.data(), args.data() + args.size());
-    return text_get(list);
-}
+using namespace TextTest;
 
 class InterfaceText : public ::testing::Test {
   protected:

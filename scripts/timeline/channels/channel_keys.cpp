@@ -52,6 +52,22 @@ QString TokenName(QString token) {
     return equals >= 0 ? token.left(equals) : token;
 }
 
+// The tokens of a key string (the empty string keys everything: "*") less
+// every token of the name; `all` tells whether "*" was among them.
+struct OtherTokens {
+    QStringList kept;
+    bool all = false;
+};
+OtherTokens TokensWithout(const VarType& channels, const QString& name) {
+    OtherTokens out;
+    const QStringList tokens = IsEmptyText(channels) ? QStringList{QStringLiteral("*")} : Tokens(Text(channels));
+    for (const QString& token : tokens) {
+        if (token == QLatin1String("*")) out.all = true;
+        if (TokenName(token) != name) out.kept.push_back(token);
+    }
+    return out;
+}
+
 bool Has(const QString& text, bool emptyText, const QString& name) {
     if (emptyText) return true;
     if (text.contains(u';' + name + u';') || text.contains(u';' + name + u'=')) return true;
@@ -140,13 +156,7 @@ bool tl_channels_all(const VarType& channels) {
 VarType tl_channels_key(const VarType& channels, const VarType& slot, bool keyed) {
     if (tl_channels_has(channels, slot) == keyed) return channels;
     const QString name = SlotName(slot);
-    const QStringList tokens = IsEmptyText(channels) ? QStringList{QStringLiteral("*")} : Tokens(Text(channels));
-    QStringList kept;
-    bool all = false;
-    for (const QString& token : tokens) {
-        if (token == QLatin1String("*")) all = true;
-        if (TokenName(token) != name) kept.push_back(token);
-    }
+    auto [kept, all] = TokensWithout(channels, name);
     if (keyed && !all) kept.push_back(name);
     if (!keyed && all) kept.push_back(u'-' + name);
     return VarType(StringType::FromQString(Join(kept)));
@@ -174,13 +184,7 @@ StringType tl_channels_ease_get(const VarType& channels, const VarType& slot) {
 StringType tl_channels_ease_set(const VarType& channels, const VarType& slot, const VarType& ease) {
     const QString name = SlotName(slot);
     const QString easeText = Text(ease);
-    const QStringList tokens = IsEmptyText(channels) ? QStringList{QStringLiteral("*")} : Tokens(Text(channels));
-    QStringList kept;
-    bool all = false;
-    for (const QString& token : tokens) {
-        if (token == QLatin1String("*")) all = true;
-        if (TokenName(token) != name) kept.push_back(token);
-    }
+    auto [kept, all] = TokensWithout(channels, name);
     if (!easeText.isEmpty())
         kept.push_back(name + u'=' + easeText);
     else if (!all)
