@@ -27,8 +27,12 @@ VarType CallScriptNamed(const char* name, const VarArgs& args, const char* calle
 }
 
 VarType CallScriptNamed(const char* name, std::initializer_list<VarType> args, const char* caller) {
+    return CallScriptNamedOn(name, -4, args, caller);
+}
+
+VarType CallScriptNamedOn(const char* name, int64_t self, std::initializer_list<VarType> args, const char* caller) {
     std::vector<VarType> list(args);
-    return CallScriptNamed(name, VarArgs(list.data(), list.data() + list.size()), caller);
+    return ScriptNamed(name, caller).Call(self, -4, VarArgs(list.data(), list.data() + list.size()));
 }
 
 VarType ScriptDefault::Make() const {

@@ -55,5 +55,7 @@ const Script& ScriptNamed(const char* name, const char* caller);
 // ScriptNamed(name) called with no self or other.
 VarType CallScriptNamed(const char* name, const VarArgs& args, const char* caller);
 VarType CallScriptNamed(const char* name, std::initializer_list<VarType> args, const char* caller);
+// ScriptNamed(name) called on self (no other).
+VarType CallScriptNamedOn(const char* name, int64_t self, std::initializer_list<VarType> args, const char* caller);
 
 }  // namespace CppProject

@@ -6,6 +6,7 @@
 #include "runtime/builtins/interface_text.h"
 #include "runtime/core/asset.h"
 #include "runtime/core/instance_list.h"
+#include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/string_literal.h"
 #include "scripts/math/math.h"
@@ -51,11 +52,13 @@ void rot_quat_startup() {
 }
 
 void rot_quat_refresh(ScriptScope scope) {
-    for (obj_timeline* t : Timelines()) CallScriptByName("tl_update_values", t->id, {VarType(true)});
+    for (obj_timeline* t : Timelines())
+        CallScriptNamedOn("tl_update_values", t->id, {VarType(true)}, "CppProject::rot_quat_refresh");
     const int64_t self = scope.SelfId();
-    CallScriptByName("tl_update_matrix", self,
-                     {VarType(false), VarType(true), VarType(false), VarType(false), VarType(true)});
-    CallScriptByName("app_update_tl_edit", self, {});
+    CallScriptNamedOn("tl_update_matrix", self,
+                      {VarType(false), VarType(true), VarType(false), VarType(false), VarType(true)},
+                      "CppProject::rot_quat_refresh");
+    CallScriptNamedOn("app_update_tl_edit", self, {}, "CppProject::rot_quat_refresh");
 }
 
 bool rot_quat_any_euler() {

@@ -268,11 +268,6 @@ obj_keyframe* KeyframeOf(const VarType& id) {
 
 VarType SlotValue(const VarType& values, int64_t slot) { return ArrayElement(values, slot); }
 
-VarType CallScriptByName(const char* name, int64_t self, std::initializer_list<VarType> args) {
-    std::vector<VarType> list(args);
-    return ScriptNamed(name, "CppProject::CallScriptByName").Call(self, -4, VarArgs(list.data(), list.data() + list.size()));
-}
-
 ZB_SCRIPT(tl_channels);
 ZB_SCRIPT(tl_channels_tokens);
 ZB_SCRIPT(tl_channels_join);

@@ -8,6 +8,7 @@
 #include "runtime/core/builtins/value_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"
+#include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/timeline/channels/channels.h"
 
@@ -188,10 +189,12 @@ void ChannelsUpdate(obj_timeline& t) {
             const ArrType ease = tl_channels_ease_parse(VarType(own));
             StringType transition = string(ease.Get(0));
             for (int j = 1; j <= 4; ++j) slotEases.Push(VarType(ease.Get(j).ToReal()));
-            slotCurves = CallScriptByName("tl_curve_cache_set", -4, {slotCurves, VarType(index), VarType(ease)});
+            slotCurves = CallScriptNamedOn("tl_curve_cache_set", -4, {slotCurves, VarType(index), VarType(ease)},
+                                           "CppProject::tl_channels_update");
             if (*transition.QStrPtr() == QLatin1String("curve")) {
                 if (curveAllowed < 0)
-                    curveAllowed = CallScriptByName("tl_curve_value_ok", t.id, {VarType(t.id), VarType(slot)}) > 0.0;
+                    curveAllowed = CallScriptNamedOn("tl_curve_value_ok", t.id, {VarType(t.id), VarType(slot)},
+                                                     "CppProject::tl_channels_update") > 0.0;
                 if (!curveAllowed) transition = StringType::FromQString(QStringLiteral("linear"));
             }
             slotTransitions.Push(VarType(transition));
@@ -251,9 +254,11 @@ bool EaseChangedInPlace(obj_timeline& t, const VarType& keyframe, int64_t slot, 
         const ArrType ease = tl_channels_ease_parse(VarType(own));
         StringType transition = string(ease.Get(0));
         for (int j = 0; j < 4; ++j) (*eases.Arr())[index * 4 + j] = VarType(ease.Get(j + 1).ToReal());
-        curves = CallScriptByName("tl_curve_cache_set", -4, {curves, VarType(index), VarType(ease)});
+        curves = CallScriptNamedOn("tl_curve_cache_set", -4, {curves, VarType(index), VarType(ease)},
+                                   "CppProject::tl_channels_ease_changed");
         if (*transition.QStrPtr() == QLatin1String("curve") &&
-            !(CallScriptByName("tl_curve_value_ok", t.id, {VarType(t.id), VarType(slot)}) > 0.0))
+            !(CallScriptNamedOn("tl_curve_value_ok", t.id, {VarType(t.id), VarType(slot)},
+                                "CppProject::tl_channels_ease_changed") > 0.0))
             transition = StringType::FromQString(QStringLiteral("linear"));
         (*transitions.Arr())[index] = VarType(transition);
     }

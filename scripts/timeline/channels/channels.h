@@ -132,8 +132,5 @@ obj_timeline* TimelineOf(const VarType& id);
 obj_keyframe* KeyframeOf(const VarType& id);
 // Slot i of a keyframe's (or timeline's) value array; Undefined when missing.
 VarType SlotValue(const VarType& values, int64_t slot);
-// Runs the script of that asset-table name with that self; a script that is
-// not built into the program raises "Script not implemented: " + name.
-VarType CallScriptByName(const char* name, int64_t self, std::initializer_list<VarType> args);
 
 }  // namespace CppProject

@@ -7,6 +7,7 @@
 #include "runtime/core/builtins/value_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"
+#include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/timeline/channels/channels.h"
 
@@ -112,8 +113,9 @@ VecType RotQuatKeyRot(obj_timeline& timeline, const VarType& keyframe) {
             out.v[i] = real(SlotValue(values, slot));
         else
             // A partial key takes the other angles from the channel animation.
-            out.v[i] = real(CallScriptByName("tl_channels_value_at", timeline.id,
-                                             {VarType(slot), kf ? kf->position : VarType()}));
+            out.v[i] = real(CallScriptNamedOn("tl_channels_value_at", timeline.id,
+                                              {VarType(slot), kf ? kf->position : VarType()},
+                                              "CppProject::tl_rot_quat_key_rot"));
     }
     return out;
 }
