@@ -27,8 +27,6 @@ bool PerComponentAfter(const VarType& keyframe) {
     return interp.IsNumeric() && interp.ToReal() == 1;
 }
 
-bool IsEmptyText(const VarType& v) { return v.type == VarType::TString && v.Str()->Length() == 0; }
-
 double Sign(double x) { return x > 0 ? 1 : x < 0 ? -1 : 0; }
 
 }  // namespace

@@ -24,7 +24,6 @@ namespace {
 
 QString Text(const VarType& value) { return *string(value).QStrPtr(); }
 
-bool IsEmptyText(const VarType& value) { return value.type == VarType::TString && value.Str()->Length() == 0; }
 
 // The value name of a slot; a slot outside the list has no name.
 QString SlotName(const VarType& slot) {

@@ -218,7 +218,6 @@ namespace {
 
 bool HasExclusion(const VarType& channels) { return string(channels).QStrPtr()->contains(QLatin1String(";-")); }
 
-bool IsEmptyText(const VarType& v) { return v.type == VarType::TString && v.Str()->Length() == 0; }
 
 // Recomputes the table entries of one key after its own ease of the slot
 // changed; false when the change is not of that kind (the tables must be

@@ -127,6 +127,8 @@ VecType tl_rot_quat_key_rot(ScriptScope scope, const VarType& keyframe);
 VecType RotQuatKeyRot(obj_timeline& timeline, const VarType& keyframe);
 
 // ---- Shared helpers -------------------------------------------------------------
+// The value is the empty text (a key string that keys every slot).
+inline bool IsEmptyText(const VarType& v) { return v.type == VarType::TString && v.Str()->Length() == 0; }
 // The live instance with that id, or null.
 obj_timeline* TimelineOf(const VarType& id);
 obj_keyframe* KeyframeOf(const VarType& id);

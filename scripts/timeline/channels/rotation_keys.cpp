@@ -23,7 +23,6 @@ obj_timeline& SelfTimeline(const ScriptScope& scope, const char* script) {
 
 VarType ChannelsOf(const obj_keyframe* kf) { return kf ? SlotValue(kf->value, SlotKeyChannels) : VarType(); }
 
-bool IsEmptyText(const VarType& v) { return v.type == VarType::TString && v.Str()->Length() == 0; }
 
 // A rotation_quaternion value that switches quaternion blending on.
 bool QuatOn(const VarType& v) { return v.type == VarType::TString || (v.IsNumeric() && v.ToReal() > 0); }
