@@ -4,14 +4,13 @@
 // reference GLSL validator once translated, and the shader loader reading
 // them from there.
 #include "runtime/graphics/shader.h"
+#include "tests/graphics/glsl_validator.h"
 #include "tests/app/shell_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 
 using namespace CppProject;
 
@@ -26,18 +25,7 @@ QString ReadResource(const QString& path) {
 QString Validate(const QString& vertex, const QString& fragment) {
     Shader shader(Shader::Unloaded{}, VertexFormat::Primitive, false);
     shader.Translate(vertex, fragment);
-    QTemporaryDir dir;
-    const QString vert = dir.filePath("s.vert"), frag = dir.filePath("s.frag");
-    for (auto [path, text] : {std::pair{vert, shader.vertexCode}, std::pair{frag, shader.fragmentCode}}) {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) return "cannot write " + path;
-        f.write(text.toUtf8());
-    }
-    QProcess p;
-    p.start("/usr/bin/glslangValidator", {"-l", vert, frag});
-    if (!p.waitForFinished(30000)) return "validator did not run";
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+    return Testing::GlslValidatorVerdict(shader);
 }
 
 }  // namespace

@@ -24,13 +24,10 @@ namespace {
 
 using namespace TextTest;
 
-class LanguageFiles : public ::testing::Test {
+class LanguageFiles : public LanguageMapsTest {
   protected:
     void SetUp() override {
-        saved = languageMaps;
-        languageMaps.english = ds_map_create();
-        languageMaps.current = ds_map_create();
-        text_cache_clear();
+        LanguageMapsTest::SetUp();
         ASSERT_TRUE(dir.isValid());
         Testing::EnsureWidgetApplication();
         SystemBuiltinsHost host;
@@ -39,9 +36,7 @@ class LanguageFiles : public ::testing::Test {
     }
     void TearDown() override {
         SetSystemBuiltinsHost(SystemBuiltinsHost());
-        for (int64_t id : {languageMaps.current, languageMaps.english}) delete M(id);
-        languageMaps = saved;
-        text_cache_clear();
+        LanguageMapsTest::TearDown();
     }
     QString File(const char* name, const QByteArray& content) {
         const QString path = dir.filePath(QString::fromUtf8(name));
@@ -51,7 +46,6 @@ class LanguageFiles : public ::testing::Test {
         return path;
     }
     QTemporaryDir dir;
-    LanguageMaps saved;
 };
 
 TEST_F(LanguageFiles, JsonGroupsFlattenAndTheLineFormatSplitsAtTheColon) {

@@ -3,34 +3,23 @@
 // verdict on every result (compile and link of both stages).
 #include "runtime/app/log.h"
 #include "runtime/graphics/shader.h"
+#include "tests/graphics/glsl_validator.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace CppProject;
 
 namespace {
 
-// Empty when the validator accepts both stages and links them; else its text.
+// Empty when the validator accepts both stages and links them; else its
+// text followed by the two translated stages.
 QString Validate(const Shader& s) {
-    QTemporaryDir dir;
-    if (!dir.isValid()) return "no temporary folder";
-    const QString vert = dir.filePath("s.vert"), frag = dir.filePath("s.frag");
-    for (auto [path, text] : {std::pair{vert, s.vertexCode}, std::pair{frag, s.fragmentCode}}) {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly)) return "cannot write " + path;
-        f.write(text.toUtf8());
-    }
-    QProcess p;
-    p.start("/usr/bin/glslangValidator", {"-l", vert, frag});
-    if (!p.waitForFinished(30000)) return "validator did not run";
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError()) + "\n--- vertex\n" + s.vertexCode +
-           "\n--- fragment\n" + s.fragmentCode;
+    const QString verdict = Testing::GlslValidatorVerdict(s);
+    if (verdict.isEmpty()) return verdict;
+    return verdict + "\n--- vertex\n" + s.vertexCode + "\n--- fragment\n" + s.fragmentCode;
 }
 
 struct Translated {
