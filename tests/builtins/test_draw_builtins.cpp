@@ -2,7 +2,7 @@
 // rectangles snapped on scaled targets, thin and wide lines, sprites placed,
 // rotated and cut, surfaces, clearing, clip rectangles and text blocks,
 // checked on the vertices they add and on pictures read back.
-#include "tests/graphics/gl_test_context.h"
+#include "tests/graphics/surface_draw_test.h"
 #include "tests/builtins/test_draw_support.h"
 
 #include "runtime/builtins/draw_builtins.h"
@@ -10,10 +10,6 @@
 #include "runtime/builtins/layout_check.h"
 #include "runtime/builtins/sprite_builtins.h"
 #include "runtime/graphics/font.h"
-#include "runtime/graphics/primitive_renderer.h"
-#include "runtime/graphics/shader.h"
-#include "runtime/graphics/surface.h"
-#include "runtime/graphics/texture_page.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -25,42 +21,15 @@ namespace {
 constexpr int64_t Red = 0x0000FF, Green = 0x00FF00, Blue = 0xFF0000;
 const char* const dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-class DrawBuiltins : public Testing::GlTest {
+class DrawBuiltins : public Testing::SurfaceDrawTest {
   protected:
     static void SetUpTestSuite() { Testing::EnsureWidgetApplication(); }
-    void SetUp() override {
-        Testing::GlTest::SetUp();
-        r = Testing::GlRenderer();
-        ASSERT_NE(primitiveShader, nullptr);
-        ASSERT_TRUE(primitiveShader->IsReady());
-        h->SetBlendingFuncs(5, 6, 5, 6);
-        // The application's first page, which holds the white pixel that
-        // untextured primitives sample.
-        if (!TexturePage::current) new TexturePage();
-        r->color = QColor(255, 255, 255, 255);
-        r->font = nullptr;
-        r->halign = r->valign = 0;
-    }
     void TearDown() override {
-        h->FlushBatches();
-        if (h->clipActive) h->ClipEnd();
-        r->font = nullptr;
+        if (h && h->clipActive) h->ClipEnd();
+        FinishDrawing();
         for (int64_t f : fonts) font_delete(f);
         for (int64_t s : sprites) sprite_delete(s);
-        Testing::GlTest::TearDown();
-    }
-    void Target(Surface& s) {
-        h->FlushBatches();
-        if (h->currentTarget) h->currentTarget->EndTarget();
-        h->currentTarget = &s;
-        ASSERT_TRUE(s.BeginTarget());
-        h->currentShader = primitiveShader;
-        primitiveShader->Bind();
-        draw_clear(0);
-    }
-    QColor Pixel(Surface& s, int x, int y) {
-        h->FlushBatches();
-        return s.GetPixel(x, y, false);
+        SurfaceDrawTest::TearDown();
     }
     // A PNG of width x height whose left half is red and right half blue.
     int64_t SpriteOf(int width, int height, int xOrigin = 0, int yOrigin = 0) {
@@ -81,14 +50,7 @@ class DrawBuiltins : public Testing::GlTest {
         return id;
     }
     const PrimitiveVertex& V(int64_t i) const { return r->vertices[i]; }
-    // The batch emptied, so that a primitive of another kind does not submit
-    // it (and restart the vertex count) under a measurement.
-    int64_t Fresh() {
-        h->FlushBatches();
-        return r->vertexCount;
-    }
 
-    PrimitiveRenderer* r = nullptr;
     QTemporaryDir dir;
     std::vector<int64_t> sprites, fonts;
 };

@@ -1,12 +1,11 @@
 // Font built-ins: fonts made from files and sprites, existence and deletion,
 // instance_create's fixed answer, and measuring with the current font.
-#include "tests/graphics/gl_test_context.h"
+#include "tests/graphics/surface_draw_test.h"
 #include "tests/builtins/test_draw_support.h"
 
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/font_builtins.h"
 #include "runtime/graphics/font.h"
-#include "runtime/graphics/primitive_renderer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,20 +17,14 @@ const char* const dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 StringType S(const char* text) { return StringType::FromCStr(text); }
 
-class FontBuiltins : public Testing::GlTest {
+class FontBuiltins : public Testing::SurfaceDrawTest {
   protected:
     static void SetUpTestSuite() { Testing::EnsureWidgetApplication(); }
     void SetUp() override {
-        Testing::GlTest::SetUp();
-        r = Testing::GlRenderer();
-        r->font = nullptr;
+        SurfaceDrawTest::SetUp();
+        if (HasFatalFailure()) return;
         ASSERT_TRUE(QFile::exists(dejaVu)) << "fonts-dejavu-core is missing";
     }
-    void TearDown() override {
-        r->font = nullptr;
-        Testing::GlTest::TearDown();
-    }
-    PrimitiveRenderer* r = nullptr;
 };
 
 TEST_F(FontBuiltins, FontsFromFilesExistUntilDeleted) {

@@ -1,7 +1,7 @@
 // Interface texts: lookup with English fallback, the missing-text marker,
 // numbered arguments, the cache following the language maps, string_limit
 // with its script fallback and tip_short's cache.
-#include "tests/graphics/gl_test_context.h"
+#include "tests/graphics/surface_draw_test.h"
 #include "tests/builtins/test_draw_support.h"
 #include "tests/builtins/text_test_support.h"
 
@@ -14,7 +14,6 @@
 #include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/map.h"
 #include "runtime/core/script.h"
-#include "runtime/graphics/primitive_renderer.h"
 
 #include <vector>
 
@@ -109,13 +108,12 @@ VarType ScriptedTip(int64_t, int64_t, const VarArgs& args) {
     return Str(Text(args[0]).section('\n', 0, 0));
 }
 
-class StringLimit : public Testing::GlTest {
+class StringLimit : public Testing::SurfaceDrawTest {
   protected:
     static void SetUpTestSuite() { Testing::EnsureWidgetApplication(); }
     void SetUp() override {
-        Testing::GlTest::SetUp();
-        r = Testing::GlRenderer();
-        r->font = nullptr;
+        SurfaceDrawTest::SetUp();
+        if (HasFatalFailure()) return;
         limitScript = new Script("string_limit_scripted", 9990, ScriptCallable{&ScriptedLimit, "string_limit_scripted"});
         tipScript = new Script("tip_short_scripted", 9991, ScriptCallable{&ScriptedTip, "tip_short_scripted"});
         scriptCalls = 0;
@@ -125,16 +123,15 @@ class StringLimit : public Testing::GlTest {
         text_cache_clear();
     }
     void TearDown() override {
-        r->font = nullptr;
+        FinishDrawing();
         font_delete(font);
         delete limitScript;
         delete tipScript;
-        Testing::GlTest::TearDown();
+        SurfaceDrawTest::TearDown();
     }
     QString Limit(const QString& text, const VarType& width, const char* ending = "...") {
         return Text(string_limit(Str(text), width, StringType::FromCStr(ending)));
     }
-    PrimitiveRenderer* r = nullptr;
     Script* limitScript = nullptr;
     Script* tipScript = nullptr;
     int64_t font = -1;

@@ -1,7 +1,7 @@
 // Interface text layout: wrapping at spaces, inside words and between CJK
 // characters (never before closing punctuation), the line limit's ellipsis,
 // balanced lines, the wrap cache per font, and the fit and range built-ins.
-#include "tests/graphics/gl_test_context.h"
+#include "tests/graphics/surface_draw_test.h"
 #include "tests/builtins/test_draw_support.h"
 
 #include "runtime/builtins/draw_builtins.h"
@@ -12,7 +12,6 @@
 #include "runtime/core/map.h"
 #include "runtime/builtins/text_layout.h"
 #include "runtime/graphics/font.h"
-#include "runtime/graphics/primitive_renderer.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -91,12 +90,12 @@ TEST(FitBuiltins, ViewRangeKeepsSpanAndCentreInBounds) {
     }
 }
 
-class TextWrap : public Testing::GlTest {
+class TextWrap : public Testing::SurfaceDrawTest {
   protected:
     static void SetUpTestSuite() { Testing::EnsureWidgetApplication(); }
     void SetUp() override {
-        Testing::GlTest::SetUp();
-        r = Testing::GlRenderer();
+        SurfaceDrawTest::SetUp();
+        if (HasFatalFailure()) return;
         saved = fontFallback;
         fontFallback = FontFallbackSettings();
         ASSERT_TRUE(QFile::exists(dejaVu)) << "fonts-dejavu-core is missing";
@@ -104,17 +103,16 @@ class TextWrap : public Testing::GlTest {
         draw_set_font(font);
     }
     void TearDown() override {
-        r->font = nullptr;
+        FinishDrawing();
         font_delete(font);
         for (int64_t f : others) font_delete(f);
         fontFallback = saved;
-        Testing::GlTest::TearDown();
+        SurfaceDrawTest::TearDown();
     }
     int64_t W(const QString& s) { return CurrentFontWidth(s); }
     QString Wrap(const QString& s, double width, int64_t lines) {
         return ui_text_wrap(Str(s), width, lines).ToStr().ToQString();
     }
-    PrimitiveRenderer* r = nullptr;
     FontFallbackSettings saved;
     int64_t font = -1;
     std::vector<int64_t> others;

@@ -6,7 +6,7 @@
 #include "runtime/graphics/primitive_renderer.h"
 #include "runtime/graphics/shader.h"
 #include "runtime/graphics/surface.h"
-#include "tests/graphics/gl_test_context.h"
+#include "tests/graphics/surface_draw_test.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -158,13 +158,8 @@ TEST_F(FontTest, DrawnTextIsQuadsFromTheAtlasAndShowsOnASurface) {
     // The picture: white "H" on black, ink inside the text box only.
     ASSERT_TRUE(primitiveShader && primitiveShader->IsReady());
     Surface target(QSize(48, 32), false, false);
-    h->FlushBatches();
-    h->currentTarget = &target;
-    ASSERT_TRUE(target.BeginTarget());
-    h->currentShader = primitiveShader;
-    primitiveShader->Bind();
+    ASSERT_TRUE(Testing::BeginDrawing(target));
     h->SetBlendingFuncs(5, 6, 5, 6);
-    h->ClearColor(0, 0, 0, 1);
     renderer->color = QColor(255, 255, 255);
     font->Draw(S("H"), QTransform::fromTranslate(4, 4));
     h->FlushBatches();

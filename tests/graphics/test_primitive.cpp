@@ -1,12 +1,9 @@
 // The primitive renderer: list conversion of strips, fans and line strips,
 // widened lines, depth per primitive, colour integers, the batch dropped
 // without a shader, and pictures drawn through the "primitive" shader.
-#include "tests/graphics/gl_test_context.h"
+#include "tests/graphics/surface_draw_test.h"
 
 #include "runtime/app/log.h"
-#include "runtime/graphics/primitive_renderer.h"
-#include "runtime/graphics/shader.h"
-#include "runtime/graphics/surface.h"
 
 #include <cmath>
 #include <vector>
@@ -141,44 +138,27 @@ TEST(ColourIntegers, ConvertBothWays) {
 }
 
 // Pictures through the built-in "primitive" shader.
-class PrimitiveDrawing : public Testing::GlTest {
+class PrimitiveDrawing : public Testing::SurfaceDrawTest {
   protected:
-    void SetUp() override {
-        Testing::GlTest::SetUp();
-        renderer = Testing::GlRenderer();
-        ASSERT_NE(primitiveShader, nullptr);
-        ASSERT_TRUE(primitiveShader->IsReady()) << "the primitive shader did not build";
-        h->SetBlendingFuncs(5, 6, 5, 6);
-    }
-    void Target(Surface& s) {
-        h->FlushBatches();
-        if (h->currentTarget) h->currentTarget->EndTarget();
-        h->currentTarget = &s;
-        ASSERT_TRUE(s.BeginTarget());
-        h->currentShader = primitiveShader;
-        primitiveShader->Bind();
-    }
     // A filled rectangle sampling a white texture of its own, so that the
     // picture does not depend on the texture pages.
     void Rect(double x1, double y1, double x2, double y2, QColor c) {
         if (!white) {
             white = new Surface(QSize(1, 1), false, false);
-            Surface* target = h->currentTarget;
+            Surface* current = h->currentTarget;
             h->currentTarget = white;
             h->ClearColor(1, 1, 1, 1);
-            h->currentTarget = target;
+            h->currentTarget = current;
         }
         const int64_t color = QColorToColor(c);
-        renderer->Begin(PrimitiveType::TriangleStrip, white->frameBuffer->GetTexture());
-        renderer->AddVertex(MakePrimitiveVertex(float(x1), float(y1), 0, 0, color, 1));
-        renderer->AddVertex(MakePrimitiveVertex(float(x2), float(y1), 1, 0, color, 1));
-        renderer->AddVertex(MakePrimitiveVertex(float(x1), float(y2), 0, 1, color, 1));
-        renderer->AddVertex(MakePrimitiveVertex(float(x2), float(y2), 1, 1, color, 1));
+        r->Begin(PrimitiveType::TriangleStrip, white->frameBuffer->GetTexture());
+        r->AddVertex(MakePrimitiveVertex(float(x1), float(y1), 0, 0, color, 1));
+        r->AddVertex(MakePrimitiveVertex(float(x2), float(y1), 1, 0, color, 1));
+        r->AddVertex(MakePrimitiveVertex(float(x1), float(y2), 0, 1, color, 1));
+        r->AddVertex(MakePrimitiveVertex(float(x2), float(y2), 1, 1, color, 1));
     }
-    static PrimitiveRenderer* renderer;
     static Surface* white;
 };
-PrimitiveRenderer* PrimitiveDrawing::renderer = nullptr;
 Surface* PrimitiveDrawing::white = nullptr;
 
 TEST_F(PrimitiveDrawing, TopRectangleStaysOnTopThroughASecondSurface) {
@@ -192,11 +172,11 @@ TEST_F(PrimitiveDrawing, TopRectangleStaysOnTopThroughASecondSurface) {
 
     Target(b);
     h->ClearColor(0, 0, 1, 1);
-    renderer->Begin(PrimitiveType::TriangleStrip, a.frameBuffer->GetTexture());
-    renderer->AddVertex(MakePrimitiveVertex(0, 0, 0, 0, -1, 1));
-    renderer->AddVertex(MakePrimitiveVertex(16, 0, 1, 0, -1, 1));
-    renderer->AddVertex(MakePrimitiveVertex(0, 16, 0, 1, -1, 1));
-    renderer->AddVertex(MakePrimitiveVertex(16, 16, 1, 1, -1, 1));
+    r->Begin(PrimitiveType::TriangleStrip, a.frameBuffer->GetTexture());
+    r->AddVertex(MakePrimitiveVertex(0, 0, 0, 0, -1, 1));
+    r->AddVertex(MakePrimitiveVertex(16, 0, 1, 0, -1, 1));
+    r->AddVertex(MakePrimitiveVertex(0, 16, 0, 1, -1, 1));
+    r->AddVertex(MakePrimitiveVertex(16, 16, 1, 1, -1, 1));
     h->FlushBatches();
     EXPECT_EQ(b.GetPixel(8, 1, false), QColor(255, 0, 0, 255));
     EXPECT_EQ(b.GetPixel(8, 14, false), QColor(0, 0, 0, 255));
@@ -208,19 +188,19 @@ TEST_F(PrimitiveDrawing, TopRectangleStaysOnTopThroughASecondSurface) {
 TEST_F(PrimitiveDrawing, KindChangeSubmitsAndStatisticsCountWhatWasDrawn) {
     Surface s(QSize(8, 8), false, false);
     Target(s);
-    renderer->TakeBatchCount(), renderer->TakeLineCount(), renderer->TakeTriangleCount();
-    renderer->color = QColor(255, 255, 255);
-    renderer->Begin(PrimitiveType::TriangleList, 0, QTransform::fromTranslate(1, 0));
-    for (int i = 0; i < 3; ++i) renderer->AddVertex(MakePrimitiveVertex(i, i % 2, 0, 0, -1, 1));
-    renderer->Begin(PrimitiveType::TriangleList, 0, QTransform::fromTranslate(2, 0));
-    for (int i = 0; i < 3; ++i) renderer->AddVertex(MakePrimitiveVertex(i, i % 2, 0, 0, -1, 1));
-    renderer->Begin(PrimitiveType::LineStrip, 0);
-    for (int i = 0; i < 4; ++i) renderer->AddVertex(MakePrimitiveVertex(i, 4, 0, 0, -1, 1));
+    r->TakeBatchCount(), r->TakeLineCount(), r->TakeTriangleCount();
+    r->color = QColor(255, 255, 255);
+    r->Begin(PrimitiveType::TriangleList, 0, QTransform::fromTranslate(1, 0));
+    for (int i = 0; i < 3; ++i) r->AddVertex(MakePrimitiveVertex(i, i % 2, 0, 0, -1, 1));
+    r->Begin(PrimitiveType::TriangleList, 0, QTransform::fromTranslate(2, 0));
+    for (int i = 0; i < 3; ++i) r->AddVertex(MakePrimitiveVertex(i, i % 2, 0, 0, -1, 1));
+    r->Begin(PrimitiveType::LineStrip, 0);
+    for (int i = 0; i < 4; ++i) r->AddVertex(MakePrimitiveVertex(i, 4, 0, 0, -1, 1));
     h->FlushBatches();
-    EXPECT_EQ(renderer->TakeBatchCount(), 2);
-    EXPECT_EQ(renderer->TakeTriangleCount(), 2);
-    EXPECT_EQ(renderer->TakeLineCount(), 3);
-    EXPECT_EQ(renderer->TakeBatchCount(), 0);
+    EXPECT_EQ(r->TakeBatchCount(), 2);
+    EXPECT_EQ(r->TakeTriangleCount(), 2);
+    EXPECT_EQ(r->TakeLineCount(), 3);
+    EXPECT_EQ(r->TakeBatchCount(), 0);
     s.EndTarget();
     h->currentTarget = nullptr;
 }
@@ -229,7 +209,7 @@ TEST_F(PrimitiveDrawing, ClipRectangleLimitsDrawingAndLeavesColourUntouched) {
     Surface s(QSize(16, 16), true, false);
     Target(s);
     h->ClearColor(0, 0, 0, 1);
-    renderer->color = QColor(255, 255, 255);
+    r->color = QColor(255, 255, 255);
     h->ClipBegin(QRect(4, 4, 8, 8));
     EXPECT_EQ(s.GetPixel(6, 6, false), QColor(0, 0, 0, 255));  // the mask drew no colour
     Rect(0, 0, 16, 16, QColor(0, 255, 0));

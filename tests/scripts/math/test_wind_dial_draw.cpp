@@ -1,13 +1,10 @@
 // The wind dial's tick and arrow drawn through the primitive renderer: lines
 // of width 2 at the dial geometry, in the colour asked for, with the draw
 // colour and alpha put back afterwards; and a sound file played once.
-#include "tests/graphics/gl_test_context.h"
+#include "tests/graphics/surface_draw_test.h"
 
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/sound_instance.h"
-#include "runtime/graphics/primitive_renderer.h"
-#include "runtime/graphics/shader.h"
-#include "runtime/graphics/surface.h"
 #include "scripts/math/math.h"
 
 namespace CppProject {
@@ -15,31 +12,15 @@ namespace {
 
 constexpr int64_t Red = 0x0000FF, Grey = 0x808080;
 
-class WindDialDraw : public Testing::GlTest {
+class WindDialDraw : public Testing::SurfaceDrawTest {
   protected:
+    WindDialDraw() : SurfaceDrawTest(QSize(64, 64)) {}
     void SetUp() override {
-        Testing::GlTest::SetUp();
-        r = Testing::GlRenderer();
-        ASSERT_NE(primitiveShader, nullptr);
-        target = std::make_unique<Surface>(QSize(64, 64), true, false);
-        h->FlushBatches();
-        h->currentTarget = target.get();
-        ASSERT_TRUE(target->BeginTarget());
-        h->currentShader = primitiveShader;
-        primitiveShader->Bind();
+        SurfaceDrawTest::SetUp();
+        if (HasFatalFailure()) return;
         draw_set_color(Grey);
         draw_set_alpha(0.25);
         keptAlpha = draw_get_alpha();  // stored at the renderer's precision
-    }
-    void TearDown() override {
-        h->FlushBatches();
-        target->EndTarget();
-        h->currentTarget = nullptr;
-        Testing::GlTest::TearDown();
-    }
-    int64_t Fresh() {
-        h->FlushBatches();
-        return r->vertexCount;
     }
     // The quads drawn since start: each wide line is one strip of 4 vertices,
     // all in red at the alpha given.
@@ -55,8 +36,6 @@ class WindDialDraw : public Testing::GlTest {
         EXPECT_EQ(draw_get_color(), Grey);
         EXPECT_EQ(draw_get_alpha(), keptAlpha);
     }
-    PrimitiveRenderer* r = nullptr;
-    std::unique_ptr<Surface> target;
     double keptAlpha = 0;
 };
 

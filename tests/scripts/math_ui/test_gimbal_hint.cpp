@@ -2,17 +2,13 @@
 // anchor would push it out, read back from the picture; hit-tested in the
 // frame after it was drawn, where a click switches the rotation space and
 // does not reach the view.
-#include "tests/graphics/gl_test_context.h"
+#include "tests/graphics/surface_draw_test.h"
 #include "tests/builtins/test_draw_support.h"
 #include "tests/scripts/math_ui/program_state.h"
 
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/font_builtins.h"
 #include "runtime/builtins/interface_text.h"
-#include "runtime/graphics/primitive_renderer.h"
-#include "runtime/graphics/shader.h"
-#include "runtime/graphics/surface.h"
-#include "runtime/graphics/texture_page.h"
 #include "scripts/math/ui/math_ui.h"
 #include "scripts/ui/draw/ui_draw.h"
 
@@ -24,25 +20,13 @@ const char* const dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 double& Member(app* a, int64_t id) { return *a->GetRealRef(id); }
 
-class GimbalHint : public Testing::GlTest {
+class GimbalHint : public Testing::SurfaceDrawTest {
   protected:
+    GimbalHint() : SurfaceDrawTest(QSize(256, 96)) {}
     static void SetUpTestSuite() { Testing::EnsureWidgetApplication(); }
     void SetUp() override {
-        Testing::GlTest::SetUp();
-        r = Testing::GlRenderer();
-        ASSERT_NE(primitiveShader, nullptr);
-        if (!TexturePage::current) new TexturePage();
-        h->SetBlendingFuncs(5, 6, 5, 6);
-        target = std::make_unique<Surface>(QSize(256, 96), true, false);
-        h->FlushBatches();
-        h->currentTarget = target.get();
-        ASSERT_TRUE(target->BeginTarget());
-        h->currentShader = primitiveShader;
-        primitiveShader->Bind();
-        draw_clear(0);
-        draw_set_color(0xFFFFFF);
-        draw_set_alpha(1);
-
+        SurfaceDrawTest::SetUp();
+        if (HasFatalFailure()) return;
         font = font_add(StringType::FromCStr(dejaVu), 8, false, false, 0, 0);
         ASSERT_GE(font, Asset::FirstId) << "fonts-dejavu-core is missing";
         app* a = s.state;
@@ -58,16 +42,9 @@ class GimbalHint : public Testing::GlTest {
         color_accent = Red;
     }
     void TearDown() override {
-        h->FlushBatches();
-        target->EndTarget();
-        h->currentTarget = nullptr;
-        r->font = nullptr;
+        FinishDrawing();
         font_delete(font);
-        Testing::GlTest::TearDown();
-    }
-    QColor Pixel(int x, int y) {
-        h->FlushBatches();
-        return target->GetPixel(x, y, false);
+        SurfaceDrawTest::TearDown();
     }
     // The hint requested for view 3 with the anchor far right of the content.
     void RequestFarRight() {
@@ -81,8 +58,6 @@ class GimbalHint : public Testing::GlTest {
     }
 
     Testing::ProgramState s;
-    PrimitiveRenderer* r = nullptr;
-    std::unique_ptr<Surface> target;
     int64_t font = -1;
 };
 

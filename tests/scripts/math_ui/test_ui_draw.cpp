@@ -2,16 +2,12 @@
 // outline strip through whole-unit corners, four-band outlines inside and
 // outside, and labels skipped outside the content area with the draw state
 // put back.
-#include "tests/graphics/gl_test_context.h"
+#include "tests/graphics/surface_draw_test.h"
 #include "tests/builtins/test_draw_support.h"
 #include "tests/scripts/math_ui/program_state.h"
 
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/font_builtins.h"
-#include "runtime/graphics/primitive_renderer.h"
-#include "runtime/graphics/shader.h"
-#include "runtime/graphics/surface.h"
-#include "runtime/graphics/texture_page.h"
 #include "runtime/builtins/sprite_builtins.h"
 #include "scripts/render/textures/textures.h"
 #include "scripts/ui/draw/ui_draw.h"
@@ -22,49 +18,20 @@ namespace {
 constexpr int64_t Red = 0x0000FF, Green = 0x00FF00;
 const char* const dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
-class UiDraw : public Testing::GlTest {
+class UiDraw : public Testing::SurfaceDrawTest {
   protected:
+    UiDraw() : SurfaceDrawTest(QSize(64, 64)) {}
     static void SetUpTestSuite() { Testing::EnsureWidgetApplication(); }
     void SetUp() override {
-        Testing::GlTest::SetUp();
-        r = Testing::GlRenderer();
-        ASSERT_NE(primitiveShader, nullptr);
-        if (!TexturePage::current) new TexturePage();
-        h->SetBlendingFuncs(5, 6, 5, 6);
-        target = std::make_unique<Surface>(QSize(64, 64), true, false);
-        Retarget();
+        SurfaceDrawTest::SetUp();
+        if (HasFatalFailure()) return;
         draw_set_color(Green);
-        draw_set_alpha(1);
-        r->halign = r->valign = 0;
     }
     void TearDown() override {
-        h->FlushBatches();
-        target->EndTarget();
-        h->currentTarget = nullptr;
-        r->font = nullptr;
+        FinishDrawing();
         if (font > 0) font_delete(font);
-        Testing::GlTest::TearDown();
+        SurfaceDrawTest::TearDown();
     }
-    // Draws into the test surface again, cleared.
-    void Retarget() {
-        h->FlushBatches();
-        if (h->currentTarget && h->currentTarget != target.get()) h->currentTarget->EndTarget();
-        h->currentTarget = target.get();
-        ASSERT_TRUE(target->BeginTarget());
-        h->currentShader = primitiveShader;
-        primitiveShader->Bind();
-        draw_clear(0);
-    }
-    QColor Pixel(int x, int y) {
-        h->FlushBatches();
-        return target->GetPixel(x, y, false);
-    }
-    int64_t Fresh() {
-        h->FlushBatches();
-        return r->vertexCount;
-    }
-    PrimitiveRenderer* r = nullptr;
-    std::unique_ptr<Surface> target;
     int64_t font = -1;
 };
 
