@@ -22,21 +22,7 @@ namespace {
 
 using namespace TextTest;
 
-class InterfaceText : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        saved = languageMaps;
-        languageMaps.english = ds_map_create();
-        languageMaps.current = ds_map_create();
-        text_cache_clear();
-    }
-    void TearDown() override {
-        for (int64_t id : {languageMaps.current, languageMaps.english}) delete M(id);
-        languageMaps = saved;
-        text_cache_clear();
-    }
-    LanguageMaps saved;
-};
+using InterfaceText = LanguageMapsTest;
 
 TEST_F(InterfaceText, ArgumentsFillNumberedPlaceholdersInOrder) {
     Put(languageMaps.english, "frame", Str("Frame %1 of %2"));
