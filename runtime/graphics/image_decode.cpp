@@ -94,6 +94,23 @@ bool JpegPlausible(const QByteArray& bytes) {
     return double(width) * double(height) <= double(n) * 512;
 }
 
+uint32_t LittleEndian32(const unsigned char* p) { return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0]; }
+
+// An icon or cursor directory: the reader allocates each entry's declared
+// byte count before reading it, so every entry the directory holds must lie
+// inside the data.
+bool IconPlausible(const QByteArray& bytes) {
+    const auto* d = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const int64_t n = bytes.size();
+    const int64_t count = d[4] | int64_t(d[5]) << 8;
+    for (int64_t i = 0; i < count && 6 + 16 * (i + 1) <= n; ++i) {
+        const unsigned char* entry = d + 6 + 16 * i;
+        const int64_t length = LittleEndian32(entry + 8), offset = LittleEndian32(entry + 12);
+        if (offset > n || length > n - offset) return false;
+    }
+    return true;
+}
+
 // Other formats Qt reads (GIF, BMP, ICO, PPM...): the size their header
 // declares, at most 4096 pixels per byte of the file.
 bool OtherPlausible(const QByteArray& bytes) {
@@ -111,6 +128,9 @@ bool QtReadable(const QByteArray& bytes) {
     if (bytes.size() >= 8 && std::equal(pngMagic, pngMagic + 8, bytes.constData())) return PngPlausible(bytes);
     if (bytes.size() >= 3 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8 && uchar(bytes[2]) == 0xFF)
         return JpegPlausible(bytes);
+    if (bytes.size() >= 6 && bytes[0] == 0 && bytes[1] == 0 && (bytes[2] == 1 || bytes[2] == 2) && bytes[3] == 0 &&
+        !IconPlausible(bytes))
+        return false;
     return OtherPlausible(bytes);
 }
 

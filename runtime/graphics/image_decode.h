@@ -18,7 +18,8 @@ QImage LoadImageFile(const QString& path);
 // ".tpic" (any case). Every failure is a null image; nothing is logged.
 // Before Qt allocates anything, the size a PNG or JPEG header declares is
 // checked against what its compressed data can possibly hold, and a file cut
-// off before its end marker is refused.
+// off before its end marker is refused; an icon or cursor whose directory
+// points past the end of the data is refused too.
 QImage LoadImageData(const QByteArray& bytes, const QString& name = QString());
 
 // DDS (BC1 to BC5, DX10 byte formats, uncompressed bit masks) and TGA (types

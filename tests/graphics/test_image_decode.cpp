@@ -321,3 +321,26 @@ TEST(ImageDecodeFront, PngAndJpegAreCheckedBeforeQtDecodes) {
     bigJpeg[sof + 7] = char(0xEA), bigJpeg[sof + 8] = char(0x60);
     EXPECT_TRUE(LoadImageData(bigJpeg, "a.jpg").isNull());
 }
+
+TEST(ImageDecodeFront, IconDirectoryMustStayInsideTheData) {
+    const QImage source = Pattern(16, 16);
+    const QByteArray ico = Encoded(source, "ICO");
+    ASSERT_GE(ico.size(), 22);
+    ASSERT_EQ(LoadImageData(ico).size(), source.size());
+
+    // The first entry's byte count and offset, each pushed past the end.
+    struct Case {
+        const char* what;
+        int at;
+        uint32_t value;
+    };
+    const Case cases[] = {{"byte count near 2 GiB", 14, 0x7FFFFFFEu},
+                          {"byte count one past the end", 14, uint32_t(ico.size())},
+                          {"offset past the end", 18, uint32_t(ico.size()) + 1}};
+    for (const Case& c : cases) {
+        QByteArray bad = ico;
+        Put32(bad, c.at, c.value);
+        EXPECT_TRUE(LoadImageData(bad).isNull()) << c.what;
+    }
+    EXPECT_TRUE(LoadImageData(ico.left(ico.size() - 1)).isNull()) << "cut off";
+}
