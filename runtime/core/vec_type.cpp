@@ -52,8 +52,8 @@ void VecType::MakeRefs() {
     for (int i = 0; i < 4; ++i) made[i].MakeRealRef(&v[i]);
     std::lock_guard<std::mutex> lock(registryMutex);
     Registry& r = RefRegistry;
-    if (r.count >= r.slots.size) r.slots.Alloc(HeapGrowSize(r.slots.size), true);
-    r.slots.data[r.count] = this;
+    if (r.count >= r.entries.size) r.entries.Alloc(HeapGrowSize(r.entries.size), true);
+    r.entries.data[r.count] = this;
     refSlot = r.count;
     ++r.count;
     refs = made;
@@ -64,21 +64,21 @@ void VecType::DropRefs() {
     refs = nullptr;
     std::lock_guard<std::mutex> lock(registryMutex);
     Registry& r = RefRegistry;
-    if (refSlot >= 0 && refSlot < r.count && r.slots.data[refSlot] == this) r.slots.data[refSlot] = nullptr;
+    if (refSlot >= 0 && refSlot < r.count && r.entries.data[refSlot] == this) r.entries.data[refSlot] = nullptr;
 }
 
 void VecType::ReleaseAllRefs() {
     std::lock_guard<std::mutex> lock(registryMutex);
     Registry& r = RefRegistry;
     for (int64_t i = 0; i < r.count; ++i) {
-        VecType* vec = r.slots.data[i];
+        VecType* vec = r.entries.data[i];
         if (vec && vec->refs) {
             delete[] vec->refs;
             vec->refs = nullptr;
         }
-        r.slots.data[i] = nullptr;
+        r.entries.data[i] = nullptr;
     }
-    r.slots.Alloc(0);
+    r.entries.Alloc(0);
     r.count = 0;
 }
 

@@ -120,10 +120,10 @@ struct VecType {
     // (the frame loop calls it between frames, when no script runs).
     static void ReleaseAllRefs();
 
-    // The vectors whose references are set; slots are cleared, never reused,
+    // The vectors whose references are set; entries are cleared, never reused,
     // until the whole registry is released.
     struct Registry {
-        Heap<VecType*> slots;
+        Heap<VecType*> entries;
         int64_t count = 0;
     };
     static Registry RefRegistry;

@@ -105,7 +105,7 @@ TEST(Vectors, ComponentReferencesAndTheirRegistry) {
         comp = VarType(30);
         EXPECT_EQ(held.vec->v[2], 30.0);
         EXPECT_EQ(VecType::RefRegistry.count, 1);
-        EXPECT_EQ(VecType::RefRegistry.slots.data[0], held.vec);
+        EXPECT_EQ(VecType::RefRegistry.entries.data[0], held.vec);
 
         VecType copy(*held.vec);
         EXPECT_EQ(copy.refs, nullptr) << "copies never share references";
@@ -113,21 +113,21 @@ TEST(Vectors, ComponentReferencesAndTheirRegistry) {
         VecType::ReleaseAllRefs();
         EXPECT_EQ(held.vec->refs, nullptr);
         EXPECT_EQ(VecType::RefRegistry.count, 0);
-        EXPECT_EQ(VecType::RefRegistry.slots.data, nullptr);
+        EXPECT_EQ(VecType::RefRegistry.entries.data, nullptr);
 
         VarType again = held[0];  // new references after a release
         again = VarType(5);
         EXPECT_EQ(held.vec->v[0], 5.0);
         EXPECT_EQ(VecType::RefRegistry.count, 1);
     }
-    EXPECT_EQ(VecType::RefRegistry.slots.data[0], nullptr) << "a destroyed vector clears its slot";
+    EXPECT_EQ(VecType::RefRegistry.entries.data[0], nullptr) << "a destroyed vector clears its slot";
     EXPECT_EQ(VecType::RefRegistry.count, 1) << "slots are not reused or compacted";
 
     // The registry grows by the array rule.
     std::vector<VecType> many(6);
     for (VecType& v : many) v.MakeRefs();
     EXPECT_EQ(VecType::RefRegistry.count, 7);
-    EXPECT_EQ(VecType::RefRegistry.slots.size, 7);
+    EXPECT_EQ(VecType::RefRegistry.entries.size, 7);
     VecType::ReleaseAllRefs();
 
     // Matrix element references live with the matrix; assignment drops them.
