@@ -249,7 +249,7 @@ void WriteReport() {
         list.Add(" ");
         list.Add(location);
         Dl_info symbol{};
-        frames += "#" + QByteArray::number(i) + " " + location;
+        frames += "#" + QByteArray::number(i) + " " + static_cast<const char*>(location);
         if (dladdr(slot.frames[i], &symbol) && symbol.dli_sname)
             frames += " " + Demangled(symbol.dli_sname).toUtf8() + "+0x" +
                       QByteArray::number(qulonglong(uintptr_t(slot.frames[i]) - uintptr_t(symbol.dli_saddr)), 16)
