@@ -248,7 +248,7 @@ TEST(ValueModel, ElementReadsAndTheirFailures) {
     const VarType v(VecType(1, 2));
     EXPECT_EQ(v.Value(1).real, 2.0);
     EXPECT_EQ(v.Value(2).storage, VarType::TInteger);
-    const VarType m(MatrixType(CppProject::Matrix::Identity()));
+    const VarType m((MatrixType(CppProject::Matrix::Identity())));
     EXPECT_EQ(m.Value(15).real, 1.0);
     EXPECT_EQ(m.Value(16).storage, VarType::TInteger) << "out of range is Integer 0, never memory past the matrix";
     EXPECT_EQ(m.Value(-1).integer, 0);

@@ -72,7 +72,7 @@ TEST(MatrixHelpers, AxisAngleLookAtRotateToEquals) {
     const ArrType basis = matrix_create_rotate_to(Vec3(0, 1, 0), Vec3(0, 0, 1));
     MathTest::ExpectElements(basis, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
 
-    const VarType id(MatrixType(Matrix::Identity()));
+    const VarType id((MatrixType(Matrix::Identity())));
     ArrType near = MatrixType(Matrix::Identity()).ToArr();
     near[7] = VarType(0.001);
     EXPECT_TRUE(matrix_equals(VarType(near), id));
