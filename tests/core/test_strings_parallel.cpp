@@ -66,11 +66,13 @@ TEST(StringRegion, DifferentLocalTextsNeverCompareByLocalId) {
     std::vector<StringType> handles(2);
     std::vector<bool> equalInside(1);
     const QString texts[2] = {Fresh("zero"), Fresh("one")};
-    ASSERT_TRUE(InRegion(2, [&](int n) {
+    // The barrier's pragma cannot stand inside a macro's arguments.
+    const bool ran = InRegion(2, [&](int n) {
         handles[n] = StringType::FromQString(texts[n]);
 #pragma omp barrier
         if (n == 0) equalInside[0] = handles[0] == handles[1];
-    }));
+    });
+    ASSERT_TRUE(ran);
     // Both threads handed out the same local id for different texts.
     EXPECT_EQ(handles[0].Id(), handles[1].Id());
     EXPECT_FALSE(equalInside[0]);
