@@ -3,10 +3,19 @@
 
 #include "runtime/core/vec_type.h"
 
+#include <cmath>
+
 namespace CppProject {
 
 uint32_t PackDirection(double x, double y, double z) {
-    auto byte = [](double c) { return uint32_t(int64_t((c + 1) * 0.5 * 255)) & 0xFF; };
+    // A component that is no number (the tangent of a triangle whose texture
+    // coordinates cover no area) or past any integer packs as byte 0, the
+    // value x86's conversion gives, instead of converting out of range.
+    auto byte = [](double c) {
+        const double scaled = (c + 1) * 0.5 * 255;
+        if (!(std::fabs(scaled) < 0x1p63)) return 0u;
+        return uint32_t(int64_t(scaled)) & 0xFF;
+    };
     return byte(x) | byte(y) << 8 | byte(z) << 16;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QDataStream>
+#include <cmath>
 #include <cstring>
 
 namespace CppProject {
@@ -42,6 +43,9 @@ TEST(VertexRecord, PackingOfNormalColourAndData) {
     EXPECT_EQ(v.tangent, Vertex::NoTangent);
     EXPECT_EQ(Vertex::Make(0, 0, 0, 0, 0, 0, 0, 0, 0, 0, false, false, 0, false).normal, 0x7F7F7Fu);
     EXPECT_EQ(WorldVertex::Make(4095, -64, 1023, 9).position, 0xFFF003FFu);
+    // A component that is no number packs as byte 0; the others keep theirs.
+    EXPECT_EQ(PackDirection(std::nan(""), 0, 1), 0xFF7F00u);
+    EXPECT_EQ(PackNormal(0, std::nan(""), 0), 0x7F007Fu);
 }
 
 TEST_F(VertexTest, CommitReusesRecentVerticesThatDifferOnlyInColour) {
@@ -96,6 +100,12 @@ TEST_F(VertexTest, TangentFollowsTheTextureU) {
     const Bounds& box = b->meshes[0]->bounds;
     EXPECT_EQ(box.max.v[0], 1.0);
     EXPECT_EQ(box.max.v[1], 1.0);
+
+    // Texture coordinates that cover no area give no direction: tangent word 0.
+    VertexBuffer flat;
+    flat.AddTriangle(At(0, 0, 0, 0.5f, 0.5f), At(1, 0, 0, 0.5f, 0.5f), At(0, 1, 0, 0.5f, 0.5f));
+    flat.Complete();
+    for (int i = 0; i < 3; i++) EXPECT_EQ(flat.meshes[0]->vertices[i].tangent, 0u);
 }
 
 TEST_F(VertexTest, StreamRoundTrip) {
