@@ -1,6 +1,7 @@
 // The callable adapters of scripts: argument conversions, defaults, the order
 // of conversion warnings, scopes, results; and calls by id through
 // script_execute with the not-built error.
+#include "runtime/core/object.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/script_calls.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <limits>
+#include <memory>
 #include <vector>
 
 using namespace CppProject;
@@ -228,18 +230,20 @@ TEST(ScriptAdapter, ListOffsetsAndExtraArgumentsAreRespected) {
 }
 
 TEST(ScriptAdapter, ScopeSelfIsTheLiveInstanceAndOtherPassesThrough) {
-    struct Instance : Asset {
-        Instance() : Asset(AssetKind::Object, 0) {}
+    // A real instance: the scope holds self as an Object.
+    struct Instance : Object {
+        Instance() : Object("scope_instance", 9300) { RegisterVariableLayout(); }
+        void RegisterVariableLayout() override {}
     };
     struct NotInstance : Asset {
         NotInstance() : Asset(AssetKind::List, 0) {}
     };
     const ScriptCallable callable = MakeScriptCallable<&scoped>("scoped");
-    Instance instance;
+    const auto instance = std::make_unique<Instance>();
     NotInstance list;
     std::vector<VarType> args = {VarType(1.5)};
-    callable(instance.id, -4, VarArgs(args.data(), args.data() + 1));
-    EXPECT_EQ(seen.selfId, instance.id);
+    callable(instance->id, -4, VarArgs(args.data(), args.data() + 1));
+    EXPECT_EQ(seen.selfId, instance->id);
     EXPECT_EQ(seen.other, -4);
     callable(list.id, 12345, VarArgs(args.data(), args.data() + 1));
     EXPECT_EQ(seen.selfId, NoInstance);
