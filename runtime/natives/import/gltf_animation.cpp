@@ -17,9 +17,14 @@ void MakeTimesAscending(GltfDocument& doc, AnimationChannel& channel, const QStr
     const size_t keys = channel.times.size();
     const size_t perKey = keys ? channel.values.size() / keys : 0;
     bool hasNan = false, ascending = true;
+    const float* previous = nullptr;  // the last key with a time; a NaN between two keys hides no disorder
     for (size_t k = 0; k < keys; ++k) {
-        if (std::isnan(channel.times[k])) hasNan = true;
-        else if (k > 0 && channel.times[k] < channel.times[k - 1]) ascending = false;
+        if (std::isnan(channel.times[k])) {
+            hasNan = true;
+            continue;
+        }
+        if (previous && channel.times[k] < *previous) ascending = false;
+        previous = &channel.times[k];
     }
     if (hasNan) {
         size_t out = 0;

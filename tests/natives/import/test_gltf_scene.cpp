@@ -342,3 +342,39 @@ TEST(GltfScene, AnimationsKeepKeysInAscendingTime) {
                            "A channel of animation \"Animation 3\" can't be read, it is left out.",
                        }));
 }
+
+TEST(GltfScene, KeysWithoutATimeAreDroppedAndTheRestSorted) {
+    const float nan = std::nanf("");
+    struct Case {
+        std::vector<float> times;
+        std::vector<float> wantTimes, wantValues;
+        bool sortedNote;
+    };
+    // Values are 10 x the key's place in the file, one per key.
+    const Case cases[] = {
+        {{2, nan, 1}, {1, 2}, {20, 0}, true},  // the NaN sits between two keys out of order
+        {{nan, 1, 0}, {0, 1}, {20, 10}, true},
+        {{0, nan, 1}, {0, 1}, {0, 20}, false},
+    };
+    for (const Case& c : cases) {
+        Builder b = WithMesh();
+        b.AddNode({{"name", "n"}, {"mesh", 0}});
+        const int input = b.AddFloats(c.times, "SCALAR", 1);
+        std::vector<float> moves;
+        for (size_t k = 0; k < c.times.size(); ++k) moves.insert(moves.end(), {10.0f * k, 0, 0});
+        const int output = b.AddFloats(moves, "VEC3", 3);
+        b.Append("animations", {{"name", "a"},
+                                {"samplers", QJsonArray{QJsonObject{{"input", input}, {"output", output}}}},
+                                {"channels", QJsonArray{QJsonObject{{"sampler", 0},
+                                                                    {"target", QJsonObject{{"node", 0}, {"path", "translation"}}}}}}});
+        const Scene s = Load(b);
+        ASSERT_EQ(s.animations.size(), 1u);
+        const AnimationChannel& ch = s.animations[0].channels.at(0);
+        EXPECT_EQ(ch.times, c.wantTimes);
+        std::vector<float> xs;
+        for (size_t k = 0; k < ch.times.size(); ++k) xs.push_back(ch.values.at(3 * k));
+        EXPECT_EQ(xs, c.wantValues);
+        EXPECT_TRUE(Has(s, "Keys of animation \"a\" without a valid time are left out."));
+        EXPECT_EQ(Has(s, "Keys of animation \"a\" were not in time order and have been sorted."), c.sortedNote);
+    }
+}
