@@ -25,7 +25,7 @@ class ViewMatricesTest : public ::testing::Test {
     }
     void TearDown() override {
         graphicsHandler = previous;
-        handler.release();  // its destructor would clear graphicsHandler again
+        handler.reset();  // no longer the current handler: its destructor leaves graphicsHandler alone
     }
     static VecType Origin() {
         return MatrixType(matrix_get(2)).m.TransformVec(VecType(0, 0, 0, 1));
