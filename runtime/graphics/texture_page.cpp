@@ -11,14 +11,17 @@
 
 namespace CppProject {
 
+// Pages and entries live for the whole run, so their lists are never
+// destroyed either: a list freed at exit would leave every page unreachable
+// while it is still allocated, and a page used during exit would find it gone.
 int64_t TexturePage::pageSize = 2048;
-QVector<TexturePage*> TexturePage::pages;
+QVector<TexturePage*>& TexturePage::pages = *new QVector<TexturePage*>;
 TexturePage* TexturePage::current = nullptr;
 
 namespace {
 
 int64_t nextEntryId = 1000000;
-QHash<int64_t, TexturePageEntry*> entries;
+QHash<int64_t, TexturePageEntry*>& entries = *new QHash<int64_t, TexturePageEntry*>;
 struct CacheSlot {
     int64_t id = -1;
     TexturePageEntry* entry = nullptr;
@@ -26,7 +29,7 @@ struct CacheSlot {
 CacheSlot entryCache[64];
 // Pages forgotten by ForgetAllPages: kept so that entries held elsewhere
 // still point at live pages.
-QVector<TexturePage*> forgottenPages;
+QVector<TexturePage*>& forgottenPages = *new QVector<TexturePage*>;
 
 void DropTexture(Texture*& texture) {
     if (!texture) return;

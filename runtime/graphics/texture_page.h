@@ -49,7 +49,7 @@ class TexturePage {
     // Side of pages made from now on (2048 at start).
     static int64_t pageSize;
     // Pages made by Insert, oldest first; the start-up page is not listed.
-    static QVector<TexturePage*> pages;
+    static QVector<TexturePage*>& pages;
     // The page of the most recently resolved entry (the start-up page before).
     static TexturePage* current;
 
