@@ -22,7 +22,11 @@ std::vector<Font*> Font::liveFonts;
 
 namespace {
 
-std::vector<Texture*> pendingRelease, oldRelease;
+// Textures waiting for the second housekeeping pass from now to be released.
+// A texture still waiting when the program ends is never released, so the
+// lists are never destroyed either: they keep it reachable to the end.
+std::vector<Texture*>& pendingRelease = *new std::vector<Texture*>;
+std::vector<Texture*>& oldRelease = *new std::vector<Texture*>;
 
 struct FontFailure {
     QString message;
