@@ -59,9 +59,10 @@ VarType save_id_find(const VarType& id) {
     }
     if (id.type != VarType::TString || id.Str()->Length() == 0) return VarType(int64_t(-4));
     if (AppInstance && AppInstance->save_id == id) return VarType(AppInstance->id);
-    for (int64_t found : {FindIn<obj_template>(id), FindIn<obj_timeline>(id), FindIn<obj_resource>(id),
-                          FindIn<obj_particle_type>(id), FindIn<obj_marker>(id)})
-        if (found != -4) return VarType(found);
+    // Each type is scanned only when the ones before it do not carry the id.
+    for (int64_t (*find)(const VarType&) : {&FindIn<obj_template>, &FindIn<obj_timeline>, &FindIn<obj_resource>,
+                                             &FindIn<obj_particle_type>, &FindIn<obj_marker>})
+        if (const int64_t found = find(id); found != -4) return VarType(found);
     return VarType(int64_t(-4));
 }
 
