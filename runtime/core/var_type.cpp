@@ -52,22 +52,12 @@ void VarType::DestroyPayload(uint8_t store, uint64_t w0, uint64_t w1, uint64_t w
 }
 
 // src is the payload of a Vector, Matrix or Array value that has already let
-// go of it, so releasing what this value owns cannot reach it. A target of the
-// same kind keeps its heap object and takes the contents (the old elements of
-// an array leave with the taken object); any other target releases its
-// payload and takes the object itself.
+// go of it, so releasing what this value owns cannot reach it. It is moved in
+// as AssignMove moves; whatever the move leaves in the stand-in (the old
+// elements of an array) goes with it.
 void VarType::AssignOwnedBits(const Bits& src) {
     VarType taken(Adopting{}, src);
-    if (taken.storage == storage) {
-        switch (storage) {
-            case TVector: *vec = *taken.vec; return;
-            case TMatrix: *mat = *taken.mat; return;
-            case TArray: arr->Swap(*taken.arr); return;
-            default: break;
-        }
-    }
-    if (storage > TBoolean) DestroySlow();
-    Adopt(taken.Release());
+    AssignMove(taken);
 }
 
 // A source that is this value itself arrives as a copy of its bytes; every
