@@ -18,12 +18,24 @@ int64_t play_audio_from_files(const StringType& file, double volume) {
     return 1;
 }
 
+namespace {
+
+bool IsStartup(const VarType& which) {
+    return which.storage == VarType::TString && which.ToStr().EqualCStr("startup");
+}
+
+double SoundVolume(const app& a, bool startup) {
+    return startup ? a.setting_sound_startup_volume : a.setting_sound_done_volume;
+}
+
+}  // namespace
+
 StringType SettingSoundFile(const VarType& which) {
     const app* a = AppInstance;
     if (!a) return StringType();
-    const bool startup = which.storage == VarType::TString && which.ToStr().EqualCStr("startup");
+    const bool startup = IsStartup(which);
     const VarType& on = startup ? a->setting_sound_startup : a->setting_sound_done;
-    const double volume = startup ? a->setting_sound_startup_volume : a->setting_sound_done_volume;
+    const double volume = SoundVolume(*a, startup);
     const VarType& custom = startup ? a->setting_sound_startup_fn : a->setting_sound_done_fn;
     if (!(on.storage == VarType::TString || on > VarType(0.0)) || !(volume > 0)) return StringType();
 
@@ -36,10 +48,8 @@ StringType SettingSoundFile(const VarType& which) {
 int64_t setting_sound_play(const VarType& which) {
     const StringType file = SettingSoundFile(which);
     if (file.ToQString().isEmpty()) return 0;
-    const double volume = which.storage == VarType::TString && which.ToStr().EqualCStr("startup")
-                              ? AppInstance->setting_sound_startup_volume
-                              : AppInstance->setting_sound_done_volume;
-    play_audio_from_files(file, volume);
+    // A file comes back only when the app exists.
+    play_audio_from_files(file, SoundVolume(*AppInstance, IsStartup(which)));
     return 0;
 }
 
