@@ -28,16 +28,6 @@ constexpr int64_t KeyUnbound = -1, KeyModifiersOnly = -4;
 constexpr int64_t HoldTargetSlot = 350;
 constexpr int64_t NoObject = -4;
 
-// A script this file stands on, by its asset-table name; one that is not
-// built is the fatal "Script not implemented: " error.
-VarType CallScriptWith(const char* name, const VarArgs& args, const char* caller) {
-    return CallScriptNamed(name, args, caller);
-}
-VarType CallScript(const char* name, const VarType& argument, const char* caller) {
-    VarType arg = argument;
-    return CallScriptWith(name, VarArgs(&arg, &arg + 1), caller);
-}
-
 QHash<int64_t, int64_t>& ColourCache() {
     static QHash<int64_t, int64_t> cache;
     return cache;
@@ -244,12 +234,13 @@ void app_update_keybinds() {
 }
 
 VarType hex_to_color(const VarType& text) {
-    if (text.type != VarType::TString) return VarType(CallScript("hex_to_color_scripted", text, "CppProject::hex_to_color").ToInt());
+    if (text.type != VarType::TString)
+        return VarType(CallScriptNamed("hex_to_color_scripted", {text}, "CppProject::hex_to_color").ToInt());
     QHash<int64_t, int64_t>& cache = ColourCache();
     const int64_t key = text.Str()->ResolvedId();
     const auto found = cache.constFind(key);
     if (found != cache.constEnd()) return VarType(found.value());
-    const int64_t colour = CallScript("hex_to_color_scripted", text, "CppProject::hex_to_color").ToInt();
+    const int64_t colour = CallScriptNamed("hex_to_color_scripted", {text}, "CppProject::hex_to_color").ToInt();
     if (cache.size() > 8192) cache.clear();
     cache.insert(key, colour);
     return VarType(colour);
@@ -322,7 +313,7 @@ ArrType phys_spring_collide_candidates() {
     for (obj_timeline* t : timelines) {
         if (!t->IsLive() || t->hide.ToBool()) continue;
         const VarType source =
-            CallScript("phys_tl_spring_source", VarType(t->id), "CppProject::phys_spring_collide_candidates");
+            CallScriptNamed("phys_tl_spring_source", {VarType(t->id)}, "CppProject::phys_spring_collide_candidates");
         if (source.EqualInt(-4)) continue;
         const obj_timeline* s = FindTimeline(source.ToInt());
         if (s && CollidesWithSprings(*s)) result[n++] = VarType(t->id);
@@ -386,7 +377,7 @@ bool remove_refs_clear_slot(VarType& values, int64_t slot, RemovedIdTest removed
 
 void remove_refs_clear(RemovedIdTest removed) {
     std::vector<int64_t> rigSlots;
-    const VarType rig = CallScriptWith("rig_obj_values", VarArgs(), "CppProject::remove_refs_clear");
+    const VarType rig = CallScriptNamed("rig_obj_values", VarArgs(), "CppProject::remove_refs_clear");
     if (rig.type == VarType::TArray)
         for (int64_t i = 0; i < rig.Arr()->length; ++i) rigSlots.push_back(rig.Arr()->Get(i).ToInt());
 
