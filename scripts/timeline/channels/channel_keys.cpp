@@ -14,7 +14,6 @@
 #include "scripts/timeline/channels/channels.h"
 
 #include <QStringList>
-#include <vector>
 
 namespace CppProject {
 
@@ -67,8 +66,8 @@ OtherTokens TokensWithout(const VarType& channels, const QString& name) {
     return out;
 }
 
-bool Has(const QString& text, bool emptyText, const QString& name) {
-    if (emptyText) return true;
+// Whether a non-empty key string keys the name.
+bool Has(const QString& text, const QString& name) {
     if (text.contains(u';' + name + u';') || text.contains(u';' + name + u'=')) return true;
     if (!text.contains(QLatin1String(";*;"))) return false;
     return !text.contains(QStringLiteral(";-") + name + u';');
@@ -145,7 +144,7 @@ StringType tl_channels_token_name(const VarType& token) { return StringType::Fro
 
 bool tl_channels_has(const VarType& channels, const VarType& slot) {
     if (IsEmptyText(channels)) return true;
-    return Has(Text(channels), false, SlotName(slot));
+    return Has(Text(channels), SlotName(slot));
 }
 
 bool tl_channels_all(const VarType& channels) {
@@ -266,6 +265,12 @@ obj_keyframe* KeyframeOf(const VarType& id) {
 }
 
 VarType SlotValue(const VarType& values, int64_t slot) { return ArrayElement(values, slot); }
+
+obj_timeline& SelfTimeline(const ScriptScope& scope, const char* script) {
+    if (!scope.self || scope.self->index != obj_timeline::TypeNumber)
+        FatalError(QStringLiteral("%1 runs on a timeline").arg(QLatin1String(script)));
+    return *static_cast<obj_timeline*>(scope.self);
+}
 
 ZB_SCRIPT(tl_channels);
 ZB_SCRIPT(tl_channels_tokens);

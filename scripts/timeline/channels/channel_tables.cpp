@@ -14,6 +14,7 @@
 
 #include <QStringList>
 #include <cstring>
+#include <vector>
 
 namespace CppProject {
 
@@ -61,11 +62,8 @@ class Signature {
 
 int64_t HistoryStamp() { return AppInstance ? AppInstance->history_changes : 0; }
 
-obj_timeline& SelfTimeline(const ScriptScope& scope, const char* script) {
-    if (!scope.self || scope.self->index != obj_timeline::TypeNumber)
-        FatalError(QStringLiteral("%1 runs on a timeline").arg(QLatin1String(script)));
-    return *static_cast<obj_timeline*>(scope.self);
-}
+// Some token leaves a slot out ("-NAME").
+bool HasExclusion(const VarType& channels) { return string(channels).QStrPtr()->contains(QLatin1String(";-")); }
 
 ArrType Filled(const VarType& value, int64_t count) {
     ArrType out;
@@ -134,9 +132,9 @@ void ChannelsUpdate(obj_timeline& t) {
     // when one of them keys only some channels.
     bool used = false, partial = false;
     for (const VarType& kc : channels) {
-        if (kc.type == VarType::TString && kc.Str()->Length() == 0) continue;
+        if (IsEmptyText(kc)) continue;
         used = true;
-        if (!tl_channels_all(kc) || (kc.type == VarType::TString && kc.Str()->QStrPtr()->contains(QLatin1String(";-")))) {
+        if (!tl_channels_all(kc) || HasExclusion(kc)) {
             partial = true;
             break;
         }
@@ -156,7 +154,7 @@ void ChannelsUpdate(obj_timeline& t) {
     for (size_t i = 0; i < keyframes.size(); ++i) {
         const VarType& kc = channels[i];
         if (tl_channels_all(kc)) allKeys.Push(keyframes[i]);
-        if (kc.type == VarType::TString && kc.Str()->Length() == 0) continue;
+        if (IsEmptyText(kc)) continue;
         const QString text = *string(kc).QStrPtr();
         for (QString token : text.split(u';', Qt::SkipEmptyParts)) {
             if (token.startsWith(u'-')) token.remove(0, 1);
@@ -215,9 +213,6 @@ void ChannelsUpdate(obj_timeline& t) {
 }
 
 namespace {
-
-bool HasExclusion(const VarType& channels) { return string(channels).QStrPtr()->contains(QLatin1String(";-")); }
-
 
 // Recomputes the table entries of one key after its own ease of the slot
 // changed; false when the change is not of that kind (the tables must be

@@ -134,5 +134,7 @@ obj_timeline* TimelineOf(const VarType& id);
 obj_keyframe* KeyframeOf(const VarType& id);
 // Slot i of a keyframe's (or timeline's) value array; Undefined when missing.
 VarType SlotValue(const VarType& values, int64_t slot);
+// The timeline a script runs on; fatal, naming the script, on anything else.
+obj_timeline& SelfTimeline(const ScriptScope& scope, const char* script);
 
 }  // namespace CppProject

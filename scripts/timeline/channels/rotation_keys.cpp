@@ -15,12 +15,6 @@ namespace CppProject {
 
 namespace {
 
-obj_timeline& SelfTimeline(const ScriptScope& scope, const char* script) {
-    if (!scope.self || scope.self->index != obj_timeline::TypeNumber)
-        FatalError(QStringLiteral("%1 runs on a timeline").arg(QLatin1String(script)));
-    return *static_cast<obj_timeline*>(scope.self);
-}
-
 VarType ChannelsOf(const obj_keyframe* kf) { return kf ? SlotValue(kf->value, SlotKeyChannels) : VarType(); }
 
 
@@ -78,9 +72,8 @@ ArrType tl_rot_quat_kf_ease(const VarType& keyframe) {
 }
 
 bool tl_rot_quat_is_key(const VarType& keyframe) {
-    const obj_keyframe* kf = KeyframeOf(keyframe);
-    const VarType kc = kf ? SlotValue(kf->value, SlotKeyChannels) : VarType();
-    if (kc.type == VarType::TString && kc.Str()->Length() == 0) return true;
+    const VarType kc = ChannelsOf(KeyframeOf(keyframe));
+    if (IsEmptyText(kc)) return true;
     for (int64_t i = 0; i < 3; ++i)
         if (tl_channels_has(kc, VarType(SlotRotX + i))) return true;
     return false;
@@ -104,7 +97,7 @@ VecType RotQuatKeyRot(obj_timeline& timeline, const VarType& keyframe) {
     const obj_keyframe* kf = KeyframeOf(keyframe);
     const VarType values = kf ? kf->value : VarType();
     const VarType kc = SlotValue(values, SlotKeyChannels);
-    const bool all = kc.type == VarType::TString && kc.Str()->Length() == 0;
+    const bool all = IsEmptyText(kc);
     VecType out(0, 0, 0);
     for (int64_t i = 0; i < 3; ++i) {
         const int64_t slot = SlotRotX + i;
