@@ -11,19 +11,6 @@ namespace {
 
 bool IsNone(const VarType& v) { return v.IsPlainNumber() && v.PlainNumber() == -4; }
 
-// Matrices are 16 numbers in column order: translation in 12 to 14.
-VecType TransformPoint(const Matrix& m, const VecType& p) {
-    const double x = p.v[0], y = p.v[1], z = p.v[2];
-    return VecType(m.m[0] * x + m.m[4] * y + m.m[8] * z + m.m[12], m.m[1] * x + m.m[5] * y + m.m[9] * z + m.m[13],
-                   m.m[2] * x + m.m[6] * y + m.m[10] * z + m.m[14]);
-}
-
-VecType TransformDirection(const Matrix& m, const VecType& d) {
-    const double x = d.v[0], y = d.v[1], z = d.v[2];
-    return VecType(m.m[0] * x + m.m[4] * y + m.m[8] * z, m.m[1] * x + m.m[5] * y + m.m[9] * z,
-                   m.m[2] * x + m.m[6] * y + m.m[10] * z);
-}
-
 // (p2 - p1) x (p3 - p1): counter-clockwise corners seen from the front give
 // a normal that points to the front. Not normalized.
 VecType FaceNormal(const VecType& p1, const VecType& p2, const VecType& p3) {
@@ -55,7 +42,7 @@ void AddNumbers(const VarArgs& args) {
     if (args.Count() >= 17 && !IsNone(args[16])) {
         MatrixType m;
         args[16].ToMat(m);
-        for (Corner& k : c) k.position = TransformPoint(m.m, k.position);
+        for (Corner& k : c) k.position = point3D_mul_matrix(k.position, m);
     }
     VecType n = FaceNormal(c[0].position, c[1].position, c[2].position);
     if (flip) {
@@ -106,10 +93,10 @@ void AddVectors(const VarArgs& args) {
     if (args.Count() >= 11 && !IsNone(args[10])) {
         MatrixType m;
         args[10].ToMat(m);
-        for (Corner& k : c) k.position = TransformPoint(m.m, k.position);
-        c[0].normal = vec3_normalize(TransformDirection(m.m, c[0].normal));
+        for (Corner& k : c) k.position = point3D_mul_matrix(k.position, m);
+        c[0].normal = vec3_normalize(vec3_mul_matrix(c[0].normal, m));
         for (int i = 1; i < 3; i++)
-            c[i].normal = IsNone(args[6 + i]) ? c[0].normal : vec3_normalize(TransformDirection(m.m, c[i].normal));
+            c[i].normal = IsNone(args[6 + i]) ? c[0].normal : vec3_normalize(vec3_mul_matrix(c[i].normal, m));
     }
     if (args.Count() >= 10 && args[9].ToBool()) {
         std::swap(c[0], c[1]);
