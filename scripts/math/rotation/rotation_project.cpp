@@ -64,8 +64,7 @@ void rot_quat_refresh(ScriptScope scope) {
 bool rot_quat_any_euler() {
     for (const obj_timeline* t : Timelines()) {
         if (!t->value_type.Get(2).ToBool()) continue;
-        const VarType& mode = t->rotation_quaternion;
-        if (mode.type == VarType::TString || mode > 0.0) continue;
+        if (Truthy(t->rotation_quaternion)) continue;
         if (ds_list_size(t->keyframe_list) > 1) return true;
     }
     return false;
