@@ -72,6 +72,32 @@ ArrType Filled(const VarType& value, int64_t count) {
     return out;
 }
 
+// Writes key `index`'s entries in one slot's tables from its own ease text
+// (the empty text: none): the transition, the four ease numbers and the curve
+// cache. A "curve" transition becomes "linear" when the slot may not use
+// curves; curveAllowed (-1 not yet asked) keeps the answer for the next key.
+void SetKeyEntry(const obj_timeline& t, int64_t slot, int64_t index, const StringType& own, ArrType& transitions,
+                 ArrType& eases, VarType& curves, int& curveAllowed, const char* caller) {
+    if (own.Length() == 0) {
+        transitions[index] = VarType(StringType());
+        for (int j = 0; j < 4; ++j) eases[index * 4 + j] = VarType(0.0);
+        if (curves.type == VarType::TArray)
+            for (int j = 0; j < 6; ++j) (*curves.Arr())[index * 6 + j] = VarType(0.0);
+        return;
+    }
+    const ArrType ease = tl_channels_ease_parse(VarType(own));
+    StringType transition = string(ease.Get(0));
+    for (int j = 0; j < 4; ++j) eases[index * 4 + j] = VarType(ease.Get(j + 1).ToReal());
+    curves = CallScriptNamedOn("tl_curve_cache_set", -4, {curves, VarType(index), VarType(ease)}, caller);
+    if (*transition.QStrPtr() == QLatin1String("curve")) {
+        if (curveAllowed < 0)
+            curveAllowed =
+                CallScriptNamedOn("tl_curve_value_ok", t.id, {VarType(t.id), VarType(slot)}, caller) > 0.0;
+        if (!curveAllowed) transition = StringType::FromQString(QStringLiteral("linear"));
+    }
+    transitions[index] = VarType(transition);
+}
+
 StringType TimelineSignature(const obj_timeline& timeline) {
     const List* keyframes = DsFindList(VarType(timeline.keyframe_list));
     const int64_t n = keyframes ? keyframes->Size() : 0;
@@ -176,26 +202,8 @@ void ChannelsUpdate(obj_timeline& t) {
             if (!tl_channels_has(channels[i], VarType(slot))) continue;
             const int64_t index = slotKeys.length;
             slotKeys.Push(keyframes[i]);
-            const StringType own = tl_channels_ease_get(channels[i], VarType(slot));
-            if (own.Length() == 0) {
-                slotTransitions.Push(VarType(StringType()));
-                for (int j = 0; j < 4; ++j) slotEases.Push(VarType(0.0));
-                if (slotCurves.type == VarType::TArray)
-                    for (int j = 0; j < 6; ++j) (*slotCurves.Arr())[index * 6 + j] = VarType(0.0);
-                continue;
-            }
-            const ArrType ease = tl_channels_ease_parse(VarType(own));
-            StringType transition = string(ease.Get(0));
-            for (int j = 1; j <= 4; ++j) slotEases.Push(VarType(ease.Get(j).ToReal()));
-            slotCurves = CallScriptNamedOn("tl_curve_cache_set", -4, {slotCurves, VarType(index), VarType(ease)},
-                                           "CppProject::tl_channels_update");
-            if (*transition.QStrPtr() == QLatin1String("curve")) {
-                if (curveAllowed < 0)
-                    curveAllowed = CallScriptNamedOn("tl_curve_value_ok", t.id, {VarType(t.id), VarType(slot)},
-                                                     "CppProject::tl_channels_update") > 0.0;
-                if (!curveAllowed) transition = StringType::FromQString(QStringLiteral("linear"));
-            }
-            slotTransitions.Push(VarType(transition));
+            SetKeyEntry(t, slot, index, tl_channels_ease_get(channels[i], VarType(slot)), slotTransitions, slotEases,
+                        slotCurves, curveAllowed, "CppProject::tl_channels_update");
         }
         keys[slot] = VarType(slotKeys);
         transitions[slot] = VarType(slotTransitions);
@@ -239,23 +247,10 @@ bool EaseChangedInPlace(obj_timeline& t, const VarType& keyframe, int64_t slot, 
     VarType curves = t.channel_curve_cache.Get(slot);
     if (transitions.type != VarType::TArray || eases.type != VarType::TArray) return false;
     const StringType own = tl_channels_ease_get(newChannels, VarType(slot));
-    if (own.Length() == 0) {
-        (*transitions.Arr())[index] = VarType(StringType());
-        for (int j = 0; j < 4; ++j) (*eases.Arr())[index * 4 + j] = VarType(0.0);
-        if (curves.type != VarType::TArray) curves = VarType(ArrType());
-        for (int j = 0; j < 6; ++j) (*curves.Arr())[index * 6 + j] = VarType(0.0);
-    } else {
-        const ArrType ease = tl_channels_ease_parse(VarType(own));
-        StringType transition = string(ease.Get(0));
-        for (int j = 0; j < 4; ++j) (*eases.Arr())[index * 4 + j] = VarType(ease.Get(j + 1).ToReal());
-        curves = CallScriptNamedOn("tl_curve_cache_set", -4, {curves, VarType(index), VarType(ease)},
-                                   "CppProject::tl_channels_ease_changed");
-        if (*transition.QStrPtr() == QLatin1String("curve") &&
-            !(CallScriptNamedOn("tl_curve_value_ok", t.id, {VarType(t.id), VarType(slot)},
-                                "CppProject::tl_channels_ease_changed") > 0.0))
-            transition = StringType::FromQString(QStringLiteral("linear"));
-        (*transitions.Arr())[index] = VarType(transition);
-    }
+    if (own.Length() == 0 && curves.type != VarType::TArray) curves = VarType(ArrType());
+    int curveAllowed = -1;
+    SetKeyEntry(t, slot, index, own, *transitions.Arr(), *eases.Arr(), curves, curveAllowed,
+                "CppProject::tl_channels_ease_changed");
     t.channel_key_eases[slot] = transitions;
     t.channel_key_ease_params[slot] = eases;
     t.channel_curve_cache[slot] = curves;
