@@ -25,18 +25,6 @@ Shader* ScaleProgram() {
 
 void Draw(Surface* surface, double scale) { draw_surface_ext(surface->id, 0, 0, scale, scale, 0, White, 1); }
 
-// Makes the shader current as shader_set does, with the world, view and
-// projection in force.
-void MakeCurrent(Shader* shader) {
-    GraphicsApiHandler* h = graphicsHandler;
-    h->FlushBatches();
-    h->currentShader = shader;
-    if (!shader || !shader->Bind()) return;
-    shader->SetMatrixBlock(MatrixBlockIndex::M, h->world, false);
-    shader->SetMatrixBlock(MatrixBlockIndex::V, h->view, false);
-    shader->SetMatrixBlock(MatrixBlockIndex::P, h->projection, false);
-}
-
 }  // namespace
 
 InterfaceScaleFilter InterfaceScaleDraw(Surface* surface, const QSize& limit, double scale) {
@@ -57,15 +45,14 @@ InterfaceScaleFilter InterfaceScaleDraw(Surface* surface, const QSize& limit, do
         FlushBatches();
         texture_set_interpolation(false);
         Shader* previous = graphicsHandler->currentShader;
-        MakeCurrent(program);
+        ShaderMakeCurrent(program);
         program->SubmitVec2(program->GetUniform(QStringLiteral("uSrcSize")), float(surface->Width()),
                             float(surface->Height()));
         program->SubmitVec2(program->GetUniform(QStringLiteral("uSrcLimit")), float(std::max(1, limit.width())),
                             float(std::max(1, limit.height())));
         program->SubmitFloat(program->GetUniform(QStringLiteral("uScale")), float(std::max(scale, 0.5)));
         Draw(surface, scale);
-        FlushBatches();
-        MakeCurrent(previous);
+        ShaderMakeCurrent(previous);
         used = InterfaceScaleFilter::Area;
     }
     FlushBatches();

@@ -193,16 +193,19 @@ VarType matrix_transform_vertex(const MatrixType& m, double x, double y, double 
 
 // ---- shaders ---------------------------------------------------------------
 
-void shader_set(int64_t id) {
-    Shader* s = FindShader(id);
-    if (!s) return;
+void ShaderMakeCurrent(Shader* s) {
     GraphicsApiHandler* h = graphicsHandler;
     h->FlushBatches();
     h->currentShader = s;
+    if (!s) return;
     s->Bind();
     s->SetMatrixBlock(MatrixBlockIndex::M, h->world, false);
     s->SetMatrixBlock(MatrixBlockIndex::V, h->view, false);
     s->SetMatrixBlock(MatrixBlockIndex::P, h->projection, false);
+}
+
+void shader_set(int64_t id) {
+    if (Shader* s = FindShader(id)) ShaderMakeCurrent(s);
 }
 
 bool shader_reset() {

@@ -11,6 +11,7 @@
 namespace CppProject {
 
 struct MatrixType;
+class Shader;
 
 void gpu_set_blend_mode(int64_t mode);
 void gpu_set_blend_mode_ext(int64_t src, int64_t dest);
@@ -52,6 +53,10 @@ VarType matrix_multiply(const MatrixType& a, const MatrixType& b);
 VarType matrix_transform_vertex(const MatrixType& m, double x, double y, double z);
 
 void shader_set(int64_t shader);
+// What shader_set does once the shader is found: flushes the batches and makes
+// it current with the world, view and projection in force. A null shader
+// leaves none current.
+void ShaderMakeCurrent(Shader* shader);
 bool shader_reset();
 bool shader_is_compiled(int64_t shader);
 bool shaders_are_supported();
