@@ -10,6 +10,7 @@
 #include "runtime/builtins/input_state.h"
 #include "runtime/core/builtins/value_builtins.h"
 #include "runtime/core/script.h"
+#include "scripts/app/step/app_step.h"
 #include "scripts/ui/textbox/textbox.h"
 
 #include <gtest/gtest.h>
