@@ -30,6 +30,11 @@ VarType sortlist_column_get(const VarType& list, const VarType& value, int64_t c
 // relevance order, filtered by type.
 void sortlist_update(const VarType& list);
 
+// A click on header `column`: the same column goes from ascending to
+// descending to unsorted, another column is sorted keeping the direction;
+// then the shown order is rebuilt.
+void sortlist_header_clicked(obj_sortlist& list, int64_t column);
+
 // sortlist_draw(list, x, y, w, h, value, [filters], [title]): the search row,
 // the header, the rows and the scrollbar; runs the click script. Returns 0.
 double sortlist_draw(const VarArgs& args);

@@ -227,6 +227,20 @@ void sortlist_update(const VarType& listId) {
     }
 }
 
+void sortlist_header_clicked(obj_sortlist& l, int64_t column) {
+    if (l.sort_column == column) {
+        if (l.sort_descending) {
+            l.sort_column = -4;
+            l.sort_descending = false;
+        } else {
+            l.sort_descending = true;
+        }
+    } else {
+        l.sort_column = column;
+    }
+    sortlist_update(VarType(l.id));
+}
+
 ZB_SCRIPT(sortlist_event_create);
 ZB_SCRIPT(sortlist_column_add);
 ZB_SCRIPT(sortlist_add, -1);

@@ -12,6 +12,9 @@
 #include <gtest/gtest.h>
 
 namespace CppProject {
+
+extern "C" const ScriptCallable zb_script_callable_scrollbar_event_create;
+
 namespace {
 
 VarType NoEvent(int64_t, int64_t, const VarArgs&) { return VarType(); }
@@ -22,6 +25,7 @@ class ScrollbarFrame : public ::testing::Test {
         const TypeInfo* info = FindTypeInfo(app::TypeNumber);
         if (info->createEvent) ObjectEvents::Bind(QString::fromUtf8(info->createEvent), ScriptCallable{&NoEvent, nullptr});
         if (info->destroyEvent) ObjectEvents::Bind(QString::fromUtf8(info->destroyEvent), ScriptCallable{&NoEvent, nullptr});
+        ObjectEvents::Bind(QStringLiteral("scrollbar_event_create"), zb_script_callable_scrollbar_event_create);
         a = new app();
         a->content_mouse_on = VarType(int64_t(1));
         a->interface_busy = VarType("");
