@@ -31,6 +31,36 @@ TEST_F(TextboxLayout, LinesWrapAtSpacesAndCutLongWords) {
     }
 }
 
+TEST_F(TextboxLayout, ParagraphsWrapEachOnTheirOwn) {
+    // Three paragraphs of 20 five-character words: 5 words (25 characters,
+    // 200 units: not wider than the box) a line at 200.
+    QString text;
+    for (int p = 0; p < 3; ++p) {
+        for (int w = 0; w < 20; ++w) text += QStringLiteral("word ");
+        text += QLatin1Char('\n');
+    }
+    obj_textbox* box = Box(0);
+    box->text = VarType(StringType::FromQString(text));
+    Draw(box, 200, 1000);
+    EXPECT_EQ(LineCount(box), 3 * 4 + 1);
+    for (int64_t l = 0; l < LineCount(box) - 1; ++l) EXPECT_EQ(Line(box, l).size(), 25) << l;
+    // Typing into the first paragraph re-wraps it and leaves the others.
+    Focus(box);
+    box->select_on_focus = 0;
+    Draw(box, 200, 1000);
+    a->textbox_caret_line = a->textbox_anchor_line = a->textbox_select_start_line = a->textbox_select_end_line =
+        VarType(int64_t(0));
+    a->textbox_caret_char = a->textbox_anchor_char = a->textbox_select_start_char = a->textbox_select_end_char =
+        VarType(int64_t(0));
+    for (int i = 0; i < 5; ++i) {
+        Type("x");
+        Draw(box, 200, 1000);
+    }
+    EXPECT_EQ(LineCount(box), 3 * 4 + 2);
+    EXPECT_EQ(Line(box, 0), "xxxxxword word word word ");
+    EXPECT_EQ(Line(box, 5), "word word word word word ") << "the second paragraph";
+}
+
 TEST_F(TextboxLayout, WideningRejoinsAndHardBreaksStay) {
     obj_textbox* box = Box(0);
     box->text = VarType("aaa bbb ccc\nddd");
