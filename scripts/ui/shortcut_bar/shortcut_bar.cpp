@@ -266,6 +266,14 @@ void shortcut_bar_draw() {
     for (int64_t i = 0; list && i < list->Size(); ++i) shortcut_draw(list->Get(i).value);
 }
 
+void app_startup_shortcut_bar() {
+    app* a = AppInstance;
+    a->shortcut_bar_list = ds_list_create();
+    a->shortcut_bar_context = StringType();
+    a->shortcut_bar_context_shown = StringType();
+}
+
+ZB_SCRIPT(app_startup_shortcut_bar);
 ZB_SCRIPT(shortcut_bar_add);
 ZB_SCRIPT(shortcut_bar_update);
 ZB_SCRIPT(shortcut_bar_draw);

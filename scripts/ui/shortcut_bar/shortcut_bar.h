@@ -7,6 +7,8 @@
 
 namespace CppProject {
 
+// The start-up of the bar: its empty list and empty contexts.
+void app_startup_shortcut_bar();
 // Appends [keybind, mouse, text of "shortcut" + name] to the list; an unbound
 // keybind keeps only a mouse code, and without one nothing is added.
 void shortcut_bar_add(const VarType& keybind, const VarType& mouse, const VarType& name);
