@@ -51,9 +51,9 @@ def key_shape(c, kind, cx=12, cy=12, r=8.5):
         c.poly(pts)
         c.poly(inner, 150)
     elif kind == "ghost":
-        c.poly(pts, 110)
-        c.poly(inner, 0)
-        c.poly([(cx, cy - 3), (cx + 3, cy), (cx, cy + 3), (cx - 3, cy)], 110)
+        # The outline with a faint fill: a key being moved.
+        c.poly(pts)
+        c.poly(inner, 90)
     else:  # outline
         c.poly(pts)
         c.poly(inner, 0)

@@ -9,7 +9,7 @@ from raster import Canvas, field
 
 
 def _solid(w, h, s):
-    c = Canvas(w, h, s, ss=1)
+    c = Canvas(w, h, s)
     c.rect(0, 0, w, h)
     return c.mask()
 
@@ -76,7 +76,7 @@ def connect(height):
     mid = height // 2
 
     def draw(n, s):
-        c = Canvas(20, height, s, ss=1)
+        c = Canvas(20, height, s)
         if n == 0:
             c.rect(2, 0, 3, height)
         elif n == 1:
@@ -130,7 +130,7 @@ def handle(n, s):
 
 
 def head(n, s):
-    c = Canvas(8, 8, s, ss=1)
+    c = Canvas(8, 8, s)
     c.rect(1, 1, 7, 7)
     eyes = {0: (2, 4), 1: (3, 4), 2: (2, 3)}[n]
     c.rect(eyes[0], 3, eyes[0] + 1, 4, 0)
@@ -161,7 +161,7 @@ def marker_region(n, s):
 
 
 def marker_stripe(n, s):
-    c = Canvas(2, 32, s, ss=1)
+    c = Canvas(2, 32, s)
     for y in range(0, 32, 8):
         c.rect(0, y, 2, y + 4)
     return c.mask()
@@ -189,7 +189,7 @@ def rounded2(n, s):
 
 
 def selection_outline(n, s):
-    c = Canvas(1, 64, s, ss=1)
+    c = Canvas(1, 64, s)
     for y in range(0, 64, 8):
         c.rect(0, y, 1, y + 4)
     return c.mask()
