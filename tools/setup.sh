@@ -20,6 +20,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts the interface falls back on, and icon glyphs for generated pictures
   fonts-dejavu-core fonts-noto-core fonts-materialdesignicons-webfont
+  # the generated sprite pictures and interface sounds (tools/sprites)
+  fonts-noto-mono python3-freetype python3-numpy python3-pil sox
 )
 
 missing=()
