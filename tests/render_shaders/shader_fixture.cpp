@@ -26,12 +26,23 @@ const char* const SceneFragment =
     "uniform sampler2D uTexture;\nuniform sampler2D uGlintTexture;\n"
     "void main()\n{\n\tgl_FragColor = uBlendColor * texture2D(uTexture, uGlintOffset) + uColor * uTime;\n}\n";
 
-// A post-process shader: no scene uniforms, no base texture.
-const char* const PostFragment =
-    "uniform vec2 uScreenSize;\nuniform float uRadius;\nuniform int uMask;\n"
-    "void main()\n{\n\tgl_FragColor = vec4(uScreenSize, uRadius, float(uMask));\n}\n";
+// What the effect shaders under test declare: no scene uniforms, no base texture.
+const char* const EffectFragment =
+    "uniform vec2 uScreenSize;\nuniform float uRadius;\nuniform int uMask;\nuniform float uAmount;\n"
+    "uniform vec4 uBlendColor;\nuniform int uBlendMode;\nuniform float uPower;\nuniform int uSamples;\n"
+    "uniform float uKernel[9];\nuniform vec2 uDirection;\nuniform vec2 uResolution;\nuniform float uScale;\n"
+    "uniform float uMaxSize;\nuniform float uLogFar;\nuniform int uNoiseOn;\nuniform vec2 uSize;\n"
+    "uniform float uContrast;\nuniform float uSoftness;\nuniform float uStrength;\n"
+    "uniform sampler2D uAddTexture;\nuniform sampler2D uNoiseBuffer;\n"
+    "void main()\n{\n\tgl_FragColor = uBlendColor * uAmount + vec4(uScreenSize, uRadius, float(uMask))"
+    " + texture2D(uAddTexture, uSize) + texture2D(uNoiseBuffer, uDirection);\n}\n";
 
-bool IsPost(const QString& name) { return name == "shader_blur" || name == "shader_vignette"; }
+bool IsEffect(const QString& name) {
+    for (const char* effect : {"shader_add", "shader_blur", "shader_vignette", "shader_SMAA_Antialiasing",
+                               "shader_outline_object", "shader_noise", "shader_color_correction"})
+        if (name == QLatin1String(effect)) return true;
+    return false;
+}
 
 // The shader rows of the asset table: index and name.
 QList<QPair<int64_t, QString>> ShaderRows() {
@@ -74,7 +85,7 @@ Shader* ShaderTest::ShaderAsset(const char* name) {
 }
 
 void ShaderTest::LoadTestProgram(Shader* shader) {
-    shader->LoadSources(Vertex, IsPost(shader->name) ? PostFragment : SceneFragment, false);
+    shader->LoadSources(Vertex, IsEffect(shader->name) ? EffectFragment : SceneFragment, false);
     EXPECT_TRUE(shader->IsReady()) << shader->name.toStdString();
 }
 
