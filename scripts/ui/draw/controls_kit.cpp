@@ -14,6 +14,18 @@ namespace CppProject {
 
 UiSprites uiSprites;
 
+const obj_theme* CurrentTheme() {
+    const app* a = AppInstance;
+    if (!a) return nullptr;
+    return static_cast<const obj_theme*>(
+        Asset::FindValue(VarType(a->setting_theme), AssetKey(AssetKind::Object, obj_theme::TypeNumber)));
+}
+
+bool ThemeNamedLight() {
+    const obj_theme* theme = CurrentTheme();
+    return theme && theme->name.ToQString() == QLatin1String("light");
+}
+
 bool OutsideContent(double x, double y, double width, double height) {
     const app* a = AppInstance;
     if (!a) return false;

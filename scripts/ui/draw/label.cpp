@@ -145,8 +145,7 @@ void draw_tooltip_label(const VarType& textId, int64_t icon, double kind) {
     app* a = AppInstance;
     if (!a) return;
     int64_t colour = color_text_secondary;
-    if (const auto* theme = static_cast<const obj_theme*>(
-            Asset::FindValue(VarType(a->setting_theme), AssetKey(AssetKind::Object, obj_theme::TypeNumber)))) {
+    if (const obj_theme* theme = CurrentTheme()) {
         const int64_t n = theme->theme_colors.length;
         if (n > 0) {
             const int64_t index = std::clamp<int64_t>(int64_t(std::isfinite(kind) ? kind : 0), 0, std::min<int64_t>(n, 4) - 1);

@@ -13,6 +13,8 @@
 
 namespace CppProject {
 
+class obj_theme;
+
 // ---- Theme colours ---------------------------------------------------------
 // Colour integers set from the theme in use; each is drawn with the alpha of
 // the same suffix. The alphas are fixed except `alpha_accent_text`, which the
@@ -25,6 +27,11 @@ extern double alpha_text_main, alpha_text_secondary, alpha_text_tertiary, alpha_
 extern double alpha_accent_text;
 // The "light" theme instance (the first theme start-up makes); -4 before.
 extern int64_t theme_light;
+
+// The theme instance in use (setting_theme), or null.
+const obj_theme* CurrentTheme();
+// Whether the theme in use is the one named "light".
+bool ThemeNamedLight();
 
 // The interface's own pictures, by their fixed asset-table indexes.
 struct UiSprites {
@@ -65,6 +72,8 @@ double draw_box_hover(double x, double y, double width, double height, double am
 void draw_missing(double x, double y, double width, double height);
 // A soft shadow reaching 16 units round a box at least 22 units each way.
 double draw_dropshadow(double x, double y, double width, double height, const VarType& colour, double alpha);
+// The decorative side strips of the full-window screens.
+void draw_pattern(double x, double y, double width, double height);
 
 // ---- Lines -------------------------------------------------------------------
 void draw_line_ext(double x1, double y1, double x2, double y2, int64_t colour, double alpha);
@@ -103,11 +112,20 @@ void Label(const StringType& text, double x, double y, int64_t halign, int64_t v
 void Label(const StringType& text, double x, double y, int64_t halign, int64_t valign, int64_t colour, double alpha,
            int64_t font);
 
+// A caption and its value on one line, or stacked.
+void draw_label_value(double x, double y, double width, double height, const VarType& caption, const VarType& value,
+                      bool stacked);
+// A laid-out note row: the icon in the colour of the note kind (0..3) and
+// the wrapped text.
+void draw_tooltip_label(const VarType& textId, int64_t icon, double kind);
+
 // ---- Pictures ----------------------------------------------------------------
 // One sprite frame at the whole-unit position; the alpha is multiplied by
 // the draw alpha.
 void Image(int64_t sprite, int64_t frame, double x, double y, double xscale, double yscale, int64_t colour,
            double alpha, double rotation = 0);
+// The sprite scaled to cover the box with its aspect kept, centred.
+double draw_image_box_cover(int64_t sprite, double x, double y, double width, double height);
 
 // ---- Shared kit of the controls ------------------------------------------------
 // Whether the box misses the content area of the panel being drawn (false
@@ -139,5 +157,6 @@ double percent(double value, double start, double end, bool clamp);
 constexpr int64_t GuideCountMax = 64;
 int64_t GuideCount(const VarType& value);
 void draw_composition_guide(double x, double y, double width, double height, double alpha);
+void draw_brand_veltrum(double x, double y, double scale);
 
 }  // namespace CppProject
