@@ -4,12 +4,8 @@
 // percent, the layout cursor and the note rows of the tabs.
 #include "tests/scripts/ui_controls/ui_fixture.h"
 
-#include "runtime/builtins/sprite_builtins.h"
 #include "scripts/ui/controls/controls.h"
 #include "scripts/ui/tab/layout_cursor.h"
-
-#include <QImage>
-#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -20,21 +16,6 @@ using Testing::Red;
 
 class UiPrimitives : public Testing::UiFixture {
   protected:
-    // A one-frame sprite of the size, filled with the colour, origin top left.
-    int64_t MakeSprite(int w, int h, QColor fill = Qt::white, QPoint origin = QPoint()) {
-        QImage image(w, h, QImage::Format_ARGB32);
-        image.fill(fill);
-        const QString file = dir.filePath(QStringLiteral("s%1.png").arg(sprites.size()));
-        EXPECT_TRUE(image.save(file));
-        const int64_t id = sprite_add(StringType::FromQString(file), 1, 0, 0, origin.x(), origin.y());
-        sprites.push_back(id);
-        return id;
-    }
-    void TearDown() override {
-        FinishDrawing();
-        for (int64_t s : sprites) sprite_delete(s);
-        Testing::UiFixture::TearDown();
-    }
     // The vertices added since start (Fresh), read before the batch is drawn.
     int64_t Added(int64_t start) { return r->vertexCount - start; }
     // The x and y range of the vertices added since start.
@@ -48,8 +29,6 @@ class UiPrimitives : public Testing::UiFixture {
         }
         return QRectF(QPointF(x0, y0), QPointF(x1, y1));
     }
-    QTemporaryDir dir;
-    std::vector<int64_t> sprites;
 };
 
 TEST_F(UiPrimitives, DropShadowIsANineSliceOnlyForBoxesOfAtLeast22) {

@@ -18,6 +18,7 @@
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/font_builtins.h"
 #include "runtime/builtins/interface_text.h"
+#include "runtime/builtins/sprite_builtins.h"
 #include "runtime/core/builtins/collection_builtins.h"
 #include "runtime/core/instance_list.h"
 #include "runtime/core/map.h"
@@ -26,6 +27,8 @@
 #include "scripts/ui/tooltip/tooltip.h"
 #include "selftest/harness/test_hooks.h"
 
+#include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -117,6 +120,7 @@ class UiFixture : public SurfaceDrawTest {
 
     void TearDown() override {
         FinishDrawing();
+        for (int64_t s : sprites) sprite_delete(s);
         for (int64_t id : InstanceList::Ids(InstanceList::Find(micro_animation::TypeNumber, false)))
             if (Asset* m = Asset::Find(id, AssetKey(AssetKind::Object, micro_animation::TypeNumber)))
                 Object::Destroy(static_cast<Object*>(m));
@@ -137,6 +141,28 @@ class UiFixture : public SurfaceDrawTest {
         SurfaceDrawTest::TearDown();
     }
 
+    // A one-frame sprite of the size, filled with the colour.
+    int64_t MakeSprite(int w, int h, QColor fill = Qt::white, QPoint origin = QPoint()) {
+        QImage image(w, h, QImage::Format_ARGB32);
+        image.fill(fill);
+        const QString file = dir.filePath(QStringLiteral("s%1.png").arg(sprites.size()));
+        EXPECT_TRUE(image.save(file));
+        const int64_t id = sprite_add(StringType::FromQString(file), 1, 0, 0, origin.x(), origin.y());
+        sprites.push_back(id);
+        return id;
+    }
+    // One frame of the step's micro-animation update: with reduced motion on,
+    // every channel reaches its goal at once.
+    void SettleAnimations() {
+        const double reduced = a->setting_reduced_motion;
+        a->setting_reduced_motion = 1;
+        VarType speed(0.15);
+        for (int64_t id : InstanceList::Ids(InstanceList::Find(micro_animation::TypeNumber, false)))
+            if (auto* m = static_cast<micro_animation*>(
+                    Asset::Find(id, AssetKey(AssetKind::Object, micro_animation::TypeNumber))))
+                m->Step(VarArgs(&speed, &speed + 1));
+        a->setting_reduced_motion = reduced;
+    }
     void Text(const char* id, const char* text) {
         ds_map_add(languageMaps.english, VarType(id), VarType(text));
         text_cache_clear();
@@ -165,6 +191,8 @@ class UiFixture : public SurfaceDrawTest {
 
     app* a = nullptr;
     int64_t font = -1;
+    QTemporaryDir dir;
+    std::vector<int64_t> sprites;
     MicroAnimationCreatedHook previousHook = nullptr;
     std::tuple<int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t, int64_t,
                int64_t, int64_t>
