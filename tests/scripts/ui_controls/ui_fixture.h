@@ -23,6 +23,7 @@
 #include "runtime/core/instance_list.h"
 #include "runtime/core/map.h"
 #include "runtime/core/script.h"
+#include "scripts/ui/controls/controls.h"
 #include "scripts/ui/draw/ui_draw.h"
 #include "scripts/ui/tooltip/tooltip.h"
 #include "selftest/harness/test_hooks.h"
@@ -43,6 +44,11 @@ inline VarType NoEvent(int64_t, int64_t, const VarArgs&) { return VarType(); }
 inline std::vector<std::vector<VarType>>& ActionCalls() {
     static std::vector<std::vector<VarType>> calls;
     return calls;
+}
+// The action component in force during each call of the test action.
+inline std::vector<VarType>& ActionComponents() {
+    static std::vector<VarType> components;
+    return components;
 }
 inline std::vector<VarType>& HelpPopups() {
     static std::vector<VarType> opened;
@@ -115,6 +121,7 @@ class UiFixture : public SurfaceDrawTest {
         color_border = color_overlay = color_level_top = color_level_middle = Black;
         savedSprites = uiSprites;
         ActionCalls().clear();
+        ActionComponents().clear();
         HelpPopups().clear();
     }
 
@@ -205,6 +212,7 @@ class UiFixture : public SurfaceDrawTest {
                                      std::vector<VarType> got;
                                      for (int64_t i = 0; i < args.Count(); ++i) got.push_back(args[i]);
                                      ActionCalls().push_back(got);
+                                     ActionComponents().push_back(action_component);
                                      return VarType();
                                  },
                                  "ui_test_action"}};
