@@ -8,6 +8,9 @@
 
 namespace CppProject {
 
+int64_t collapse_map = -1;
+VarType collapse_amount = VarType(int64_t(1));
+
 namespace {
 
 bool ColumnsOn(const app& a) { return a.columns_active.type != VarType::TString && a.columns_active.ToReal() > 0; }

@@ -7,6 +7,13 @@
 
 namespace CppProject {
 
+// The open state of every collapsible section by name (a Map asset made at
+// start-up, saved with the settings); -1 before.
+extern int64_t collapse_map;
+// How far the section being laid out is open, 0 to 1: its header sets it,
+// the section's body reads it, the body's end puts it back to 1.
+extern VarType collapse_amount;
+
 // Starts a row of the height; while columns are on, narrows the cursor to
 // the current column (equal widths, gaps of 8).
 void tab_control(double height);
