@@ -27,6 +27,7 @@
 #include "scripts/ui/draw/ui_draw.h"
 #include "scripts/ui/tooltip/tooltip.h"
 #include "selftest/harness/test_hooks.h"
+#include "tests/support/tooltip_scripts.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -228,14 +229,7 @@ class UiFixture : public SurfaceDrawTest {
                                         "help_popup_open"}};
     Script culling{QStringLiteral("render_set_culling"), 6181,
                    ScriptCallable{[](int64_t, int64_t, const VarArgs&) { return VarType(); }, "render_set_culling"}};
-    Script currentWindow{QStringLiteral("window_get_current"), 7372,
-                         ScriptCallable{[](int64_t, int64_t, const VarArgs&) { return VarType(int64_t(1)); },
-                                        "window_get_current"}};
-    Script tipShort{QStringLiteral("tip_short_scripted"), 6896,
-                    ScriptCallable{[](int64_t, int64_t, const VarArgs& args) {
-                                       return VarType(tip_short_scripted(args[0]));
-                                   },
-                                   "tip_short_scripted"}};
+    TooltipScripts tooltipScripts;
     Script press{QStringLiteral("phys_test_press"), 3842,
                  ScriptCallable{[](int64_t, int64_t, const VarArgs& args) { return VarType(phys_test_press(args[0])); },
                                 "phys_test_press"}};
