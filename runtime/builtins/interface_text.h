@@ -24,8 +24,9 @@ struct LanguageMaps {
 };
 extern LanguageMaps languageMaps;
 
-// args[0] is the id; args[k] replaces the first "%k" of the text, k = 1, 2,
-// ... in that order. A missing id gives "<No text found for \"id\">".
+// args[0] is the id; args[k] replaces the first "%k" of the stored text,
+// k = 1, 2, ... in that order, all in one pass (an argument's own text is
+// never searched). A missing id gives "<No text found for \"id\">".
 VarType text_get(const VarArgs& args);
 // Empties the text and limit caches; the next text_get starts afresh.
 void text_cache_clear();
