@@ -176,6 +176,11 @@ VarType text_get(const VarArgs& args) {
 }
 ZB_SCRIPT(text_get);
 
+VarType TextOf(const VarType& id) {
+    VarType one[1] = {id};
+    return text_get(VarArgs(one, one + 1));
+}
+
 void text_cache_clear() {
     TextLookupCache& cache = Texts();
     cache.values.clear();

@@ -28,6 +28,8 @@ extern LanguageMaps languageMaps;
 // k = 1, 2, ... in that order, all in one pass (an argument's own text is
 // never searched). A missing id gives "<No text found for \"id\">".
 VarType text_get(const VarArgs& args);
+// text_get of the id alone, for native callers.
+VarType TextOf(const VarType& id);
 // Empties the text and limit caches; the next text_get starts afresh.
 void text_cache_clear();
 // Whether the English map holds the id.

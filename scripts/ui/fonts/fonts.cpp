@@ -101,8 +101,7 @@ int64_t font_add_lib(const VarType& path, int64_t size, const VarType& bold, boo
 }
 
 StringType language_cjk_code() {
-    VarType one[1] = {VarType("filelocale")};
-    const QString code = Text(text_get(VarArgs(one, one + 1))).left(2).toLower();
+    const QString code = Text(TextOf(VarType("filelocale"))).left(2).toLower();
     if (code == QStringLiteral("ko") || code == QStringLiteral("ja") || code == QStringLiteral("zh"))
         return StringType::FromQString(code);
     return StringType();

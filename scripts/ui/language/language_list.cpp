@@ -63,11 +63,6 @@ void MakeLanguage(const QString& name, const QString& locale, const QString& fil
     l->filename = Str(filename);
 }
 
-VarType TextOf(const char* id) {
-    VarType one[1] = {VarType(id)};
-    return text_get(VarArgs(one, one + 1));
-}
-
 // A member of a list entry as text; anything but a string gives "".
 QString EntryText(int64_t entry, const char* key) {
     const VarType v = ds_map_find_value(entry, VarType(key));
@@ -84,10 +79,10 @@ bool LanguageFileNameIsBare(const QString& name) {
 }
 
 void langauge_new(const VarType& path) {
-    const VarType locale = text_exists(VarType("filelocale")) ? VarType(string(TextOf("filelocale"))) : Str(QString());
+    const VarType locale = text_exists(VarType("filelocale")) ? VarType(string(TextOf(VarType("filelocale")))) : Str(QString());
     auto* l = new obj_language();
     l->filename = VarType(filename_name(string(path)));
-    l->name = TextOf("filelanguage");
+    l->name = TextOf(VarType("filelanguage"));
     l->locale = locale;
 }
 

@@ -41,11 +41,6 @@ class FontScope {
     Font* saved = nullptr;
 };
 
-VarType TextGet(const VarType& id) {
-    VarType one[1] = {id};
-    return text_get(VarArgs(one, one + 1));
-}
-
 }  // namespace
 
 int64_t string_width_font(const VarType& text, int64_t font) {
@@ -128,7 +123,7 @@ int64_t text_caption_width(const VarArgs& captions) {
     int64_t widest = 0;
     for (int64_t k = 0; k < captions.Count(); ++k) {
         const VarType& caption = captions[k];
-        const QString shown = string(text_exists(caption) ? TextGet(caption) : caption).ToQString();
+        const QString shown = string(text_exists(caption) ? TextOf(caption) : caption).ToQString();
         widest = std::max(widest, measure.Run(shown) + 8);
     }
     return widest;
@@ -138,7 +133,7 @@ int64_t text_max_width(const VarArgs& captions) {
     const TextMeasure measure;
     int64_t widest = 0;
     for (int64_t k = 0; k < captions.Count(); ++k)
-        widest = std::max(widest, measure.Run(string(TextGet(captions[k])).ToQString() + u':'));
+        widest = std::max(widest, measure.Run(string(TextOf(captions[k])).ToQString() + u':'));
     return widest;
 }
 

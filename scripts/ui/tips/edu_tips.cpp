@@ -13,9 +13,9 @@ StringType edu_tip(const VarType& tipId) {
     if (!AppInstance || !AppInstance->setting_edu_tips) return StringType();
     // Texts are looked up at every call: a change of language or setting
     // shows at once.
-    VarType key[1] = {VarType(StringType::FromQString(QStringLiteral("edu") + string(tipId).ToQString()))};
-    if (!text_exists(key[0])) return StringType();
-    return string(text_get(VarArgs(key, key + 1)));
+    const VarType key(StringType::FromQString(QStringLiteral("edu") + string(tipId).ToQString()));
+    if (!text_exists(key)) return StringType();
+    return string(TextOf(key));
 }
 
 VarType edu_tip_join(const VarType& text, const VarType& tipId) {
