@@ -20,6 +20,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # fonts the interface falls back on, and icon glyphs for generated pictures
   fonts-dejavu-core fonts-noto-core fonts-materialdesignicons-webfont
+  # Korean, Japanese and Chinese faces: the CJK fallbacks, and the wrap tests' ideographs
+  fonts-noto-cjk fonts-noto-mono
 )
 
 missing=()
