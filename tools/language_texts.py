@@ -102,7 +102,7 @@ def build(args):
 
 STRING = r'"(?:[^"\\\n]|\\.)*"'
 # Wrappers that turn a literal into a text value without changing it.
-WRAPPERS = ("VarType", "Str", "ZB_LIT", "QStringLiteral", "QLatin1String", "QString",
+WRAPPERS = ("VarType::FromCStr", "VarType", "Str", "ZB_LIT", "QStringLiteral", "QLatin1String", "QString",
             "StringType::FromCStr", "StringType::FromQString", "QString::fromUtf8")
 
 
@@ -203,11 +203,11 @@ def source_files(folders):
 
 def used_ids(code, calls):
     """[(id, line)] of the literals at text-id arguments of the named calls,
-    direct or through CallScriptNamed("name", {...})."""
+    direct or through CallScriptNamed("name", {...}) and its kin."""
     found = []
     names = "|".join(re.escape(n) for n in sorted(calls, key=len, reverse=True))
     direct = re.compile(r"(?<![\w.>:])(%s)\s*\(" % names)
-    by_name = re.compile(r"\bCallScriptNamed(?:On)?\s*\(\s*\"(%s)\"\s*,\s*(?:[^,{]+,\s*)?\{" % names)
+    by_name = re.compile(r"\b(?:CallScriptNamed(?:On)?|CallAppScript)\s*\(\s*\"(%s)\"\s*,\s*(?:[^,{]+,\s*)?\{" % names)
     for m in direct.finditer(code):
         args = split_arguments(code, m.end(), ")")
         found += _pick(code, m, args, calls[m.group(1)])

@@ -22,6 +22,7 @@ void Draw() {
     other.text_get("member");
     tip_set(text_get(VarType("nested"), Str("arg, with comma")), 1, 2);
     text_get("quote \" inside");
+    CallAppScript("text_get", {VarType::FromCStr("appscript")});
 }
 '''
 
@@ -58,7 +59,7 @@ class LanguageTexts(unittest.TestCase):
         self.write_texts("a.json", {"known": "Known", "unusedtext": "Never named"})
         r = self.check()
         self.assertEqual(r.returncode, 1)
-        for missing in ("byname", "switchcaption", "switchtip", "nested", 'quote \\" inside'):
+        for missing in ("byname", "switchcaption", "switchtip", "nested", 'quote \\" inside', "appscript"):
             self.assertIn('"%s" has no English text' % missing.replace('\\"', '"'), r.stderr)
         for ignored in ("commented", "blockcommented", "notanid", "member", "known", "arg, with comma"):
             self.assertNotIn('"%s" has no' % ignored, r.stderr)
@@ -67,7 +68,7 @@ class LanguageTexts(unittest.TestCase):
         self.assertNotIn("  known", r.stdout)
 
         self.write_texts("b.json", {"byname": "B", "switchcaption": "S", "switchtip": "T", "nested": "N",
-                                    'quote " inside': "Q", "known": "Known"})
+                                    'quote " inside': "Q", "known": "Known", "appscript": "A"})
         r = self.check()
         self.assertEqual(r.returncode, 0, r.stderr)
 
