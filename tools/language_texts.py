@@ -224,7 +224,8 @@ def _pick(code, match, args, positions):
         if positions is not None and k not in positions:
             continue
         text = literal_of(a)
-        if text is not None:
+        # "" is never an id: such a call passes "no text" on purpose.
+        if text:
             out.append((text, line))
     return out
 
