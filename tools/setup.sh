@@ -22,6 +22,8 @@ PACKAGES=(
   fonts-dejavu-core fonts-noto-core fonts-materialdesignicons-webfont
   # the generated sprite pictures and interface sounds (tools/sprites)
   fonts-noto-mono python3-freetype python3-numpy python3-pil sox
+  # Korean, Japanese and Chinese faces: the CJK fallbacks, and the wrap tests' ideographs
+  fonts-noto-cjk fonts-noto-mono
 )
 
 missing=()
