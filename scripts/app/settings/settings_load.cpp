@@ -334,8 +334,8 @@ void ReadCollapse(const app& a, const Section& s) {
     for (VarType key = ds_map_find_first(a.collapse_map); key.type != VarType::TUndefined;
          key = ds_map_find_next(a.collapse_map, key)) {
         const QByteArray name = key.ToStr().ToQString().toUtf8();
-        ds_map_add(a.collapse_map, key,
-                   value_get_real(s.Scalar(name.constData()), ds_map_find_value(a.collapse_map, key)));
+        DsFindMap(VarType(a.collapse_map))
+            ->Set(key, DsEntry(value_get_real(s.Scalar(name.constData()), ds_map_find_value(a.collapse_map, key))));
     }
 }
 
