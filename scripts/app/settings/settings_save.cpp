@@ -145,6 +145,30 @@ void WriteViewport(const app& a) {
     json_save_object_done();
 }
 
+// The two views' switches, place and size; before the views are made, the
+// settings they will start from.
+void WriteViews(const app& a) {
+    const obj_view* main = Instance<obj_view>(VarType(a.view_main));
+    const obj_view* second = Instance<obj_view>(VarType(a.view_second));
+    Bool("view_main_overlays", main ? main->overlays : a.setting_view_main_overlays);
+    Bool("view_main_aspect_ratio", main ? VarType(main->aspect_ratio) : a.setting_view_main_aspect_ratio);
+    Bool("view_main_grid", main ? VarType(main->grid) : a.setting_view_main_grid);
+    Bool("view_main_gizmos", main ? VarType(main->gizmos) : a.setting_view_main_gizmos);
+    Bool("view_main_effects", main ? VarType(main->effects) : a.setting_view_main_effects);
+    Bool("view_main_particles", main ? main->particles : a.setting_view_main_particles);
+    Text("view_main_location", main ? VarType(main->location) : a.setting_view_main_location);
+    Bool("view_second_show", second ? VarType(second->show) : a.setting_view_second_show);
+    Bool("view_second_overlays", second ? second->overlays : a.setting_view_second_overlays);
+    Bool("view_second_aspect_ratio", second ? VarType(second->aspect_ratio) : a.setting_view_second_aspect_ratio);
+    Bool("view_second_grid", second ? VarType(second->grid) : a.setting_view_second_grid);
+    Bool("view_second_gizmos", second ? VarType(second->gizmos) : a.setting_view_second_gizmos);
+    Bool("view_second_effects", second ? VarType(second->effects) : a.setting_view_second_effects);
+    Bool("view_second_particles", second ? second->particles : a.setting_view_second_particles);
+    Text("view_second_location", second ? VarType(second->location) : a.setting_view_second_location);
+    Var("view_second_width", second ? second->width : a.setting_view_second_width);
+    Var("view_second_height", second ? second->height : a.setting_view_second_height);
+}
+
 void WriteInterface(const app& a) {
     ObjectStart("interface");
     const obj_theme* theme = ThemeOf(a.setting_theme);
@@ -204,23 +228,7 @@ void WriteInterface(const app& a) {
         Var("frame_editor_category_order", VarType(a.setting_frame_editor_category_order));
     if (WindowOpen(2)) WindowObject("timeline_window", 2);
     Number("view_split", a.setting_view_split.ToReal());
-    Bool("view_main_overlays", a.setting_view_main_overlays);
-    Bool("view_main_aspect_ratio", a.setting_view_main_aspect_ratio);
-    Bool("view_main_grid", a.setting_view_main_grid);
-    Bool("view_main_gizmos", a.setting_view_main_gizmos);
-    Bool("view_main_effects", a.setting_view_main_effects);
-    Bool("view_main_particles", a.setting_view_main_particles);
-    Text("view_main_location", a.setting_view_main_location);
-    Bool("view_second_show", a.setting_view_second_show);
-    Bool("view_second_overlays", a.setting_view_second_overlays);
-    Bool("view_second_aspect_ratio", a.setting_view_second_aspect_ratio);
-    Bool("view_second_grid", a.setting_view_second_grid);
-    Bool("view_second_gizmos", a.setting_view_second_gizmos);
-    Bool("view_second_effects", a.setting_view_second_effects);
-    Bool("view_second_particles", a.setting_view_second_particles);
-    Text("view_second_location", a.setting_view_second_location);
-    Var("view_second_width", a.setting_view_second_width);
-    Var("view_second_height", a.setting_view_second_height);
+    WriteViews(a);
     if (WindowOpen(1)) WindowObject("view_second_window", 1);
     Bool("snap", VarType(a.setting_snap));
     Bool("snap_absolute", a.setting_snap_absolute);
