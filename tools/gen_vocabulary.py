@@ -9,13 +9,14 @@ import sys
 STRING_LISTS = [
     "temp_type_list", "tl_type_list", "res_type_list", "transition_list",
     "blend_mode_list", "effect_blend_mode_list", "render_pass_list", "composition_guide_list",
+    "tl_value_bool_list",
 ]
 ICON_LISTS = ["tl_type_icon_list", "tl_type_icon_dark_list"]
 EXPECTED = {
     "value_name_list": 507, "temp_type_list": 16, "tl_type_list": 30, "res_type_list": 14,
     "transition_list": 34, "videotemplate_list": 13, "videoquality_list": 5,
     "tl_type_icon_list": 28, "tl_type_icon_dark_list": 28, "render_pass_list": 13,
-    "composition_guide_list": 4,
+    "composition_guide_list": 4, "tl_value_bool_list": 64,
 }
 
 
@@ -68,10 +69,9 @@ def main():
     names = [n for n, _ in s["value_name_list"]]
     if len(set(names)) != len(names):
         fail("a value name occurs twice")
-    adders = []
-    for _, a in s["value_name_list"]:
-        if a not in adders:
-            adders.append(a)
+    for name in s["tl_value_bool_list"]:
+        if name[0] not in names:
+            fail(f"tl_value_bool_list: {name[0]} is no value name")
     # Groups in slot order: each one a contiguous run of one adding script.
     groups = []
     for slot, (_, a) in enumerate(s["value_name_list"]):

@@ -96,6 +96,7 @@ bool app_startup() {
     Run("encoder_startup");
     const bool encoder = a.encoder_mode > 0;
     a.test_mode = !environment_get_variable(ZB_LIT("ZB_PHYSICS_TEST")).ToQString().isEmpty() && !encoder;
+    a.phys_test_active = a.test_mode ? 1 : 0;
 
     FirstBlock(a);
     Run("model_edit_verts_startup");

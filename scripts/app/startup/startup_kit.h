@@ -1,8 +1,7 @@
 // What the start-up scripts share: the app object and the log line.
 #pragma once
 
-#include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "project/objects/app_instance.h"
 #include "runtime/core/script.h"
 
 #include <QString>
@@ -10,11 +9,7 @@
 
 namespace CppProject::StartupKit {
 
-// The app object; a fatal error naming the script when there is none.
-inline app& App(const char* script) {
-    if (!AppInstance) FatalError(QStringLiteral("%1: the app object does not exist").arg(QLatin1String(script)));
-    return *AppInstance;
-}
+inline app& App(const char* script) { return AppFor(script); }
 
 // One log line through the log script's row.
 inline void Log(std::initializer_list<VarType> values) { CallScriptNamed("log", values, "start-up"); }
