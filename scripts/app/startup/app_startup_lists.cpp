@@ -106,17 +106,14 @@ void surface_bend_value_names_add() { AddValueNameGroup("surface_bend_value_name
 void bokeh_dof_value_names_add() { AddValueNameGroup("bokeh_dof_value_names_add"); }
 void path_point_value_names_add() { AddValueNameGroup("path_point_value_names_add"); }
 
-void app_startup_lists() {
-    app& a = App("app_startup_lists");
+namespace VocabularyBuild {
 
-    // 1-2. The value names: slots 0-371 here, then the groups in slot order.
+void ValueNames() {
     value_name_list = ds_list_create();
-    {
-        List* names = DsFindList(VarType(value_name_list));
-        const Vocabulary::ValueNameGroup& first = Vocabulary::ValueNameGroups[0];
-        for (int slot = first.base; slot < first.base + first.count; ++slot)
-            names->Append(VarType(Vocabulary::ValueNames[slot]));
-    }
+    List* names = DsFindList(VarType(value_name_list));
+    const Vocabulary::ValueNameGroup& first = Vocabulary::ValueNameGroups[0];
+    for (int slot = first.base; slot < first.base + first.count; ++slot)
+        names->Append(VarType(Vocabulary::ValueNames[slot]));
     for (const char* script : {"rig_value_names_add", "mesh_modifier_value_names_add", "render_keys_value_names_add",
                                "area_light_value_names_add", "volume_shape_value_names_add", "bend_ik_value_names_add"})
         CallScriptNamed(script, {}, "app_startup_lists");
@@ -126,54 +123,54 @@ void app_startup_lists() {
         CallScriptNamed(script, {}, "app_startup_lists");
     InsertValueName(505);
     InsertValueName(506);
+}
 
-    // 3-4. The camera values and what the camera group's reset does with each.
+void CameraLists() {
     camera_value_list = ds_list_create();
     camera_value_reset_list = ds_list_create();
-    {
-        List* slots = DsFindList(VarType(camera_value_list));
-        for (auto [from, to] : {std::pair{52, 152}, std::pair{167, 173}, std::pair{496, 500}})
-            for (int s = from; s <= to; ++s) slots->Append(VarType(int64_t(s)));
-        List* reset = DsFindList(VarType(camera_value_reset_list));
-        for (int64_t i = 0; i < slots->Size(); ++i) {
-            const int64_t s = slots->Get(i).value.ToInt();
-            if (CallScriptNamed("tl_value_is_bool", {VarType(s)}, "app_startup_lists").ToBool())
-                reset->Append(VarType(false));
-            else if (s == 151 || s == 152)
-                reset->Append(VarType(int64_t(-4)));
-            else
-                reset->Append(VarType(true));
-        }
+    List* slots = DsFindList(VarType(camera_value_list));
+    for (auto [from, to] : {std::pair{52, 152}, std::pair{167, 173}, std::pair{496, 500}})
+        for (int s = from; s <= to; ++s) slots->Append(VarType(int64_t(s)));
+    // What the camera group's reset does with each: leaves an on/off value,
+    // sets the size to -4 (none), sets every other value to its default.
+    List* reset = DsFindList(VarType(camera_value_reset_list));
+    for (int64_t i = 0; i < slots->Size(); ++i) {
+        const int64_t s = slots->Get(i).value.ToInt();
+        if (CallScriptNamed("tl_value_is_bool", {VarType(s)}, "app_startup_lists").ToBool())
+            reset->Append(VarType(false));
+        else if (s == 151 || s == 152)
+            reset->Append(VarType(int64_t(-4)));
+        else
+            reset->Append(VarType(true));
     }
+}
 
-    // 5-7. The type lists, the transitions and their menu order.
+void TypeLists() {
     temp_type_list = NameList(Vocabulary::TempTypeList);
     tl_type_list = NameList(Vocabulary::TlTypeList);
     res_type_list = NameList(Vocabulary::ResTypeList);
     transition_list = NameList(Vocabulary::TransitionList);
-    CallScriptNamed("tl_curve_startup", {}, "app_startup_lists");
+}
+
+void TransitionMenu() {
     transition_menu_list = ds_list_create();
-    {
-        List* menu = DsFindList(VarType(transition_menu_list));
-        using Test = bool (*)(const char*);
-        const Test passes[] = {
-            [](const char* n) { return !Contains(n, "ease"); },
-            [](const char* n) { return Contains(n, "easein") && !Contains(n, "easeinout"); },
-            [](const char* n) { return Contains(n, "easeout"); },
-            [](const char* n) { return Contains(n, "easeinout"); },
-        };
-        for (Test pass : passes)
-            for (const char* name : Vocabulary::TransitionList)
-                if (pass(name)) menu->Append(VarType(name));
-    }
+    List* menu = DsFindList(VarType(transition_menu_list));
+    const List* names = DsFindList(VarType(transition_list));
+    using Test = bool (*)(const char*);
+    const Test passes[] = {
+        [](const char* n) { return !Contains(n, "ease"); },
+        [](const char* n) { return Contains(n, "easein") && !Contains(n, "easeinout"); },
+        [](const char* n) { return Contains(n, "easeout"); },
+        [](const char* n) { return Contains(n, "easeinout"); },
+    };
+    for (Test pass : passes)
+        for (int64_t i = 0; names && i < names->Size(); ++i) {
+            const VarType& name = names->Get(i).value;
+            if (pass(name.ToStr().ToQString().toUtf8().constData())) menu->Append(name);
+        }
+}
 
-    // 8. The transition pictures.
-    Log({VarType("Make transitions")});
-    a.transition_texture_map = new_transition_texture_map(36, 36, 6, true);
-    a.transition_texture_small_map = new_transition_texture_map(24, 24, 3, false);
-    Log({VarType("Transitions OK")});
-
-    // 9. The video presets.
+void VideoPresets() {
     videotemplate_list = ds_list_create();
     for (const Vocabulary::VideoTemplate& t : Vocabulary::VideotemplateList)
         DsFindList(VarType(videotemplate_list))
@@ -181,8 +178,9 @@ void app_startup_lists() {
     videoquality_list = ds_list_create();
     for (const Vocabulary::VideoQuality& q : Vocabulary::VideoqualityList)
         DsFindList(VarType(videoquality_list))->Append(VarType(new_videoquality(VarType(q.name), VarType(q.bitrate))));
+}
 
-    // 10. The English texts, which the interface language starts as a copy of.
+void EnglishTexts() {
     const StringType english =
         StringType::FromQString(ProgramFolder() + QStringLiteral("Data/Languages/english.zblanguage"));
     languageMaps.english = ds_map_create();
@@ -191,15 +189,17 @@ void app_startup_lists() {
     ds_map_copy(languageMaps.current, languageMaps.english);
     text_cache_clear();
     CallScriptNamed("langauge_new", {VarType(english)}, "app_startup_lists");
+}
 
-    // 11. The one biome there is before an asset set is loaded.
+void Biomes() {
     biome_list = ds_list_create();
     DsFindList(VarType(biome_list))
         ->Append(VarType(new_biome(VarType("custom"), VarType(int64_t(0)), VarType(int64_t(0)), true,
                                    VarType(Colour(145, 189, 89)), VarType(Colour(119, 171, 47)),
                                    VarType(Colour(163, 117, 70)), VarType(Colour(63, 118, 228)), -4)));
+}
 
-    // 12. What the asset set loading fills.
+void AssetContainers() {
     particle_template_list = ds_list_create();
     particle_template_map = ds_map_create();
     block_sheet_size = VarType(ArrType());
@@ -213,8 +213,9 @@ void app_startup_lists() {
     map_color_shades = VarType(ArrType());
     swatch_list = VarType(ArrType());
     swatch_color_map = ds_map_create();
+}
 
-    // 13. Blend modes: a preset number, or the two blend factor codes.
+void BlendModes() {
     blend_mode_list = NameList(Vocabulary::BlendModeList);
     effect_blend_mode_list = NameList(Vocabulary::EffectBlendModeList);
     blend_mode_map = ds_map_create();
@@ -228,12 +229,34 @@ void app_startup_lists() {
         }
         ds_map_add(blend_mode_map, VarType(mode.name), value);
     }
+}
 
-    // 14-15. Timeline type icons and the view lists.
+void IconAndViewLists() {
     tl_type_icon_list = IconList(Vocabulary::TlTypeIconList);
     tl_type_icon_dark_list = IconList(Vocabulary::TlTypeIconDarkList);
     render_pass_list = NameList(Vocabulary::RenderPassList);
     composition_guide_list = NameList(Vocabulary::CompositionGuideList);
+}
+
+}  // namespace VocabularyBuild
+
+void app_startup_lists() {
+    app& a = App("app_startup_lists");
+    VocabularyBuild::ValueNames();
+    VocabularyBuild::CameraLists();
+    VocabularyBuild::TypeLists();
+    CallScriptNamed("tl_curve_startup", {}, "app_startup_lists");
+    VocabularyBuild::TransitionMenu();
+    Log({VarType("Make transitions")});
+    a.transition_texture_map = new_transition_texture_map(36, 36, 6, true);
+    a.transition_texture_small_map = new_transition_texture_map(24, 24, 3, false);
+    Log({VarType("Transitions OK")});
+    VocabularyBuild::VideoPresets();
+    VocabularyBuild::EnglishTexts();
+    VocabularyBuild::Biomes();
+    VocabularyBuild::AssetContainers();
+    VocabularyBuild::BlendModes();
+    VocabularyBuild::IconAndViewLists();
 }
 
 int64_t vocabulary_find(int64_t listId, const VarType& name) {

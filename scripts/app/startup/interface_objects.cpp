@@ -25,7 +25,8 @@ int64_t new_textbox(const VarType& singleLine, const VarType& maxLength, const V
     t->single_line = singleLine.ToReal();
     t->read_only = 0;
     t->max_length = int64_t(std::trunc(maxLength.ToReal()));
-    t->allowed_chars = allowedChars.ToStr();
+    // A missing filter reads as the empty text: every character.
+    t->allowed_chars = allowedChars.type == VarType::TUndefined ? StringType() : allowedChars.ToStr();
     t->input_mask = StringType();  // the insert-text rule: none
     t->select_on_focus = 1;        // the selection is reset when the box is taken
     t->suffix = VarType(StringType());

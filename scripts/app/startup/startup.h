@@ -77,6 +77,21 @@ int64_t new_textbox_ndecimals();
 int64_t new_textbox_ninteger();
 int64_t new_textbox_hex();
 
+// The steps of app_startup_lists, in its order (tl_curve_startup and the
+// transition pictures come between TypeLists and TransitionMenu).
+namespace VocabularyBuild {
+void ValueNames();
+void CameraLists();
+void TypeLists();
+void TransitionMenu();
+void VideoPresets();
+void EnglishTexts();
+void Biomes();
+void AssetContainers();
+void BlendModes();
+void IconAndViewLists();
+}  // namespace VocabularyBuild
+
 // The index of the first entry of a fixed name list equal to name, -1 when
 // none: the lists' linear search, answered from a hash index of the list
 // that is built on first use and rebuilt when the list's size changes.

@@ -11,6 +11,9 @@
 #include "runtime/core/map.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
+#include "scripts/minecraft/biomes/legacy_biomes.h"
+
+#include <QFile>
 
 namespace CppProject {
 
@@ -40,11 +43,29 @@ void Merge(int64_t target, int64_t source) {
     from->ForEachPair([&](const VarType& key, const DsEntry& entry) { into->Set(key, entry); });
 }
 
+bool TopLevelIsObject(const StringType& path) {
+    QFile f(path.ToQString());
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QByteArray start = f.read(4096);
+    for (int i = 0; i < start.size(); ++i) {
+        const char c = start[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        if (i == 0 && start.startsWith("\xEF\xBB\xBF")) {
+            i += 2;
+            continue;
+        }
+        return c == '{';
+    }
+    return false;
+}
+
 }  // namespace
 
 bool legacy_startup() {
     const StringType path = StringType::FromQString(ProgramFolder() + QStringLiteral("Data/legacy.zbdata"));
-    const int64_t file = json_load(path, VarType());
+    // The tables are one JSON object; a file holding any other value is as
+    // unreadable as a missing one.
+    const int64_t file = TopLevelIsObject(path) ? json_load(path, VarType()) : -1;
     if (!DsFindMap(VarType(file))) {
         Log({VarType("Error loading legacy.zbdata")});
         return false;
@@ -75,7 +96,7 @@ bool legacy_startup() {
     }
 
     t.item_texture_name = Table(file, "legacy_item_texture_name", Shape::Map);
-    t.biomes = Table(file, "legacy_biomes", Shape::Map);
+    legacy_biomes = Table(file, "legacy_biomes", Shape::Map);
     t.biome_id_map = ds_int_map_create();
     if (Map* ids = DsFindMap(ds_map_find_value(file, VarType("legacy_biome_ids")))) {
         Map* into = DsFindMap(VarType(t.biome_id_map));

@@ -23,7 +23,6 @@ struct LegacyTables {
     int64_t block_07_demo_textures = -4;
     int64_t block_100_textures = -4;
     int64_t item_texture_name = -4;
-    int64_t biomes = -4;
     int64_t biome_id_map = -4;  // integer keys: biome number -> name
     int64_t model_names = -4;
     int64_t model_states = -4;
