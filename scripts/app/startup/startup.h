@@ -37,6 +37,12 @@ extern int64_t armor_material_list;
 extern VarType map_color_shades;
 extern VarType swatch_list;
 extern int64_t swatch_color_map;
+// The names the Minecraft asset loading knows the same tables by.
+extern int64_t& banner_pattern_names;  // pattern_list
+extern int64_t& banner_pattern_codes;  // pattern_legacy_list
+extern int64_t& armor_trim_patterns;   // armor_pattern_list
+extern int64_t& armor_trim_materials;  // armor_material_list
+extern int64_t& swatch_colors;         // swatch_color_map
 extern int64_t blend_mode_list;
 extern int64_t effect_blend_mode_list;
 extern int64_t blend_mode_map;

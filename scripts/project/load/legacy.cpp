@@ -18,7 +18,12 @@
 namespace CppProject {
 
 LegacyTables legacyTables;
-LegacyBlockTable legacyBlocks;
+int64_t legacy_block_table = -4;
+VarType legacy_block_ids_seen;
+VarType legacy_block_names;
+VarType legacy_blocks;
+VarType legacy_block_state_vars;
+VarType legacy_block_state_ids;
 
 namespace {
 
@@ -81,19 +86,31 @@ bool legacy_startup() {
     t.model_part = Table(file, "legacy_model_part", Shape::Map);
     t.model_name = Table(file, "legacy_model_name", Shape::Map);
 
-    t.block_id = Table(file, "legacy_block_id", Shape::Map);
+    legacy_block_table = Table(file, "legacy_block_id", Shape::Map);
     t.block_texture_name = Table(file, "legacy_block_texture_name", Shape::Map);
     t.block_05_textures = Table(file, "legacy_block_05_textures", Shape::List);
     t.block_07_demo_textures = Table(file, "legacy_block_07_demo_textures", Shape::List);
     t.block_100_textures = Table(file, "legacy_block_100_textures", Shape::List);
+    ArrType seen, names, blocks, vars, ids;
     for (int id = 0; id < 256; ++id) {
-        legacyBlocks.known[id] = false;
+        seen.Push(VarType(false));
+        ArrType name, block, var, stateId;
         for (int data = 0; data < 16; ++data) {
-            legacyBlocks.block[id][data] = -4;
-            legacyBlocks.stateId[id][data] = 0;
-            legacyBlocks.name[id][data] = StringType();
+            name.Push(VarType(StringType()));
+            block.Push(VarType(int64_t(-4)));
+            var.Push(VarType(int64_t(-4)));
+            stateId.Push(VarType(int64_t(0)));
         }
+        names.Push(VarType(std::move(name)));
+        blocks.Push(VarType(std::move(block)));
+        vars.Push(VarType(std::move(var)));
+        ids.Push(VarType(std::move(stateId)));
     }
+    legacy_block_ids_seen = VarType(std::move(seen));
+    legacy_block_names = VarType(std::move(names));
+    legacy_blocks = VarType(std::move(blocks));
+    legacy_block_state_vars = VarType(std::move(vars));
+    legacy_block_state_ids = VarType(std::move(ids));
 
     t.item_texture_name = Table(file, "legacy_item_texture_name", Shape::Map);
     legacy_biomes = Table(file, "legacy_biomes", Shape::Map);

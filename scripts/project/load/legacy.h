@@ -3,6 +3,7 @@
 #pragma once
 
 #include "runtime/core/string_type.h"
+#include "runtime/core/var_type.h"
 
 #include <cstdint>
 
@@ -17,7 +18,6 @@ struct LegacyTables {
     int64_t model_id_100_demo = -4;
     int64_t model_part = -4;
     int64_t model_name = -4;
-    int64_t block_id = -4;
     int64_t block_texture_name = -4;
     int64_t block_05_textures = -4;
     int64_t block_07_demo_textures = -4;
@@ -34,15 +34,17 @@ struct LegacyTables {
 };
 extern LegacyTables legacyTables;
 
-// Per old block id (0-255) and, for the last three, per data value (0-15).
-// The Minecraft asset loading fills it for the ids the file lists.
-struct LegacyBlockTable {
-    bool known[256] = {};
-    StringType name[256][16];
-    int64_t block[256][16] = {};
-    int64_t stateId[256][16] = {};
-};
-extern LegacyBlockTable legacyBlocks;
+// The legacy block tables: legacy_block_table is the file's "legacy_block_id"
+// map (old id as text -> "id" and optional "data"); the others are indexed
+// [old id 0-255] and, but for legacy_block_ids_seen, [data value 0-15]. The
+// Minecraft asset loading fills them for the ids the map lists; until then
+// every id is unseen, every block -4, state id 0, name "" and state -4.
+extern int64_t legacy_block_table;
+extern VarType legacy_block_ids_seen;
+extern VarType legacy_block_names;
+extern VarType legacy_blocks;
+extern VarType legacy_block_state_vars;
+extern VarType legacy_block_state_ids;
 
 // Loads "Data/legacy.zbdata" of the program folder; false, after logging
 // "Error loading legacy.zbdata", when it is missing or no JSON object.

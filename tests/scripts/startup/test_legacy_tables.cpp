@@ -48,12 +48,21 @@ TEST_F(LegacyTables, TheCommonModelNumbersReplaceAndJoinEachFormatsTable) {
     EXPECT_EQ(ds_map_size(legacyTables.block_state_values), 0);
 
     // Until an asset set is loaded every old block is unknown.
+    auto at = [](const VarType& table, int id, int data) {
+        ArrType rows, row;
+        table.ToArr(rows);
+        rows.Get(id).ToArr(row);
+        return row.Get(data);
+    };
+    ArrType seen;
+    legacy_block_ids_seen.ToArr(seen);
+    ASSERT_EQ(seen.length, 256);
     for (int id : {0, 1, 255}) {
-        EXPECT_FALSE(legacyBlocks.known[id]);
+        EXPECT_EQ(seen.Get(id), VarType(false));
         for (int data : {0, 15}) {
-            EXPECT_EQ(legacyBlocks.block[id][data], -4);
-            EXPECT_EQ(legacyBlocks.stateId[id][data], 0);
-            EXPECT_TRUE(legacyBlocks.name[id][data].ToQString().isEmpty());
+            EXPECT_EQ(at(legacy_blocks, id, data), VarType(int64_t(-4)));
+            EXPECT_EQ(at(legacy_block_state_ids, id, data), VarType(int64_t(0)));
+            EXPECT_EQ(at(legacy_block_names, id, data).ToStr().ToQString(), QString());
         }
     }
 }
@@ -85,7 +94,7 @@ TEST_F(LegacyTables, TheDeliveredFileLoadsWithEveryTable) {
     ASSERT_TRUE(generator.waitForFinished(60000));
     ASSERT_EQ(generator.exitCode(), 0) << generator.readAllStandardError().toStdString();
     ASSERT_TRUE(legacy_startup());
-    const VarType stone = ds_map_find_value(legacyTables.block_id, VarType("1"));
+    const VarType stone = ds_map_find_value(legacy_block_table, VarType("1"));
     ASSERT_NE(DsFindMap(stone), nullptr);
     EXPECT_EQ(Lookup(stone.ToInt(), "id"), QStringLiteral("minecraft:stone"));
     EXPECT_GT(ds_map_size(legacyTables.biome_id_map), 0);
