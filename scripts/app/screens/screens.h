@@ -1,0 +1,41 @@
+// The screens of the main window that are not the editor (asset set loading,
+// Minecraft asset set-up, home, export progress) and the resource loading
+// queue that the loading popup runs over the editor.
+#pragma once
+
+#include "runtime/core/var_type.h"
+
+#include <cstdint>
+
+namespace CppProject {
+
+// ---- The resource loading queue ---------------------------------------------
+// The queued resource ids: packs (priority 2), then scenery (1), then sounds
+// (0); equal priorities in the order they were queued. -4 until first used.
+extern int64_t load_queue;
+// The queue, made on first use; its id.
+int64_t LoadQueue();
+// Entries waiting in the queue; 0 before it exists.
+int64_t LoadQueueSize();
+
+// Makes the resource the loading popup's current job, with its first step,
+// opening the popup if it is not the one shown.
+void load_start(const VarType& object, const VarType& script);
+// The finished resource leaves the queue; the next one starts, or the popup
+// closes and the previews draw the new resources.
+void load_next();
+// Ends a scenery load at once (the scenery stays, empty and ready) and, when
+// the history is as it was when the scenery came in, takes back its undo
+// entries and the files that load made. -4 or a gone resource: nothing.
+void load_cancel_scenery(const VarType& resource);
+
+// ---- Screens ----------------------------------------------------------------------
+// One stage of the asset set loading per frame, over the splash card; ends on
+// the home screen with the interface built.
+void window_draw_load_assets();
+// The Minecraft asset set-up card: choosing a version, or a build's progress.
+void window_draw_mc_setup();
+// The home screen: header, new and open buttons, the recent projects.
+void window_draw_startup();
+
+}  // namespace CppProject
