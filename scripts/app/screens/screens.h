@@ -29,6 +29,21 @@ void load_next();
 // entries and the files that load made. -4 or a gone resource: nothing.
 void load_cancel_scenery(const VarType& resource);
 
+// ---- The Minecraft asset set-up ----------------------------------------------
+// The set-up's state: filled and advanced by the Minecraft asset area, shown
+// and (for the selection) written by the set-up screen.
+struct McSetupState {
+    VarType installs;         // array of [version name, game file, folder, ...]
+    int64_t selected = -1;    // index of the selected entry, -1 when none
+    int64_t scrollbar = -4;   // the list's obj_scrollbar
+    StringType state;         // "build" while a build runs, else ""
+    VarType message;          // why the last search, build or cancel ended so, "" when none
+    VarType buildVersion;     // the version being built, "none" without Minecraft
+};
+extern McSetupState mcSetup;
+// The colour of the set-up's messages (the light theme's error red).
+inline constexpr int64_t McSetupErrorColour = 0x3C3CE0;
+
 // ---- Screens ----------------------------------------------------------------------
 // One stage of the asset set loading per frame, over the splash card; ends on
 // the home screen with the interface built.
