@@ -316,7 +316,7 @@ void recent_add() {
             CallScriptNamed("sprite_save_lib", {VarType(a.project_thumbnail), VarType(int64_t(0)), VarType(thumbnail)}, caller);
         else if (!exists)
             CallScriptNamed("sprite_save_lib",
-                            {CallScriptNamed("asset_get_index", {VarType(ZB_LIT("spr_missing_thumbnail"))}, caller),
+                            {VarType(Asset::IndexByName(QStringLiteral("spr_missing_thumbnail"))),
                              VarType(int64_t(0)), VarType(thumbnail)},
                             caller);
     } else if (a.project_thumbnail_state == 2 || !exists) {

@@ -13,6 +13,8 @@
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/file_builtins.h"
 #include "runtime/core/builtins/system_builtins.h"
+#include "runtime/core/ds_entry.h"
+#include "runtime/core/map.h"
 #include "runtime/core/object.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
@@ -191,9 +193,8 @@ bool app_event_http() {
     const char* caller = "CppProject::app_event_http";
     if (RunScript("update_http_event", {}, caller).ToBool()) return false;
     if (RunScript("splash_remote_http_event", {}, caller).ToBool()) return false;
-    auto result = [&](const char* key) {
-        return CallScriptNamed("ds_map_find_value", {VarType(http_result_map), VarType(StringType::FromQString(QString::fromLatin1(key)))}, caller);
-    };
+    Map* results = DsFindMap(VarType(http_result_map));
+    auto result = [&](const char* key) { return results ? results->FindCStr(key) : VarType(); };
     const VarType id = result("id"), status = result("status");
     if (!(id.IsNumeric() && id.ToInt() == a.skin_download_id) || !(status.ToReal() < 1)) return false;
     a.skin_download_id = -4;
