@@ -9,15 +9,7 @@
 
 namespace CppProject {
 
-// ---- The resource loading queue ---------------------------------------------
-// The queued resource ids: packs (priority 2), then scenery (1), then sounds
-// (0); equal priorities in the order they were queued. -4 until first used.
-extern int64_t load_queue;
-// The queue, made on first use; its id.
-int64_t LoadQueue();
-// Entries waiting in the queue; 0 before it exists.
-int64_t LoadQueueSize();
-
+// ---- The resource loading queue (its variable: app_step.h) ------------------
 // Makes the resource the loading popup's current job, with its first step,
 // opening the popup if it is not the one shown.
 void load_start(const VarType& object, const VarType& script);

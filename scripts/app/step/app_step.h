@@ -42,6 +42,16 @@ VarType Text(const char* id, std::initializer_list<VarType> args, const char* ca
 // The log script's line: the values joined as the log script joins them.
 void StepLog(std::initializer_list<VarType> values, const char* caller);
 
+// ---- The resource loading queue ---------------------------------------------
+// The queued resource ids (a priority queue): packs (priority 2), then scenery
+// (1), then sounds (0); equal priorities in the order they were queued. -4
+// until first used.
+extern int64_t load_queue;
+// The queue, made on first use; its id.
+int64_t LoadQueue();
+// Entries waiting in the queue; 0 before it exists.
+int64_t LoadQueueSize();
+
 // ---- Events of the app object -------------------------------------------------
 void app_event_step();
 void app_event_draw();

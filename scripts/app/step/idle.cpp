@@ -8,7 +8,7 @@
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list_priority.h"
 #include "runtime/core/script_adapter.h"
-#include "scripts/app/screens/screens.h"
+#include "scripts/app/step/app_step.h"
 
 #include <algorithm>
 #include <cmath>

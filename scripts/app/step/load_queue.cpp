@@ -1,6 +1,6 @@
 // The resource loading queue that the loading popup works through, one step
 // of one job per frame.
-#include "scripts/app/screens/screens.h"
+#include "scripts/app/step/app_step.h"
 
 #include "runtime/builtins/ds_builtins.h"
 
