@@ -12,6 +12,7 @@
 #include "runtime/app/window_builtins.h"
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/file_builtins.h"
+#include "runtime/builtins/sound_instance.h"
 #include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/map.h"
@@ -39,6 +40,8 @@ app& AppFor(const char* script) {
 VarType RunScript(const char* name, std::initializer_list<VarType> args, const char* caller) {
     return CallScriptNamedOn(name, AppInstance ? AppInstance->id : -4, args, caller);
 }
+
+int64_t WindowBeingDrawn() { return CallScriptNamed("window_get_current", {}, "CppProject::CurrentWindow").ToInt(); }
 
 bool TextIs(const VarType& value, const char* text) {
     return value.type == VarType::TString && value.Str()->EqualCStr(text);
@@ -80,7 +83,7 @@ bool EditorStep(app& a) {
     a.animate_in_step = 0;
     for (const char* name : {"app_update_previews", "app_update_backup", "app_update_recent", "app_update_work_camera"})
         Run(name);
-    if (window_get_current() == 0) Run("app_update_caption");
+    if (WindowBeingDrawn() == 0) Run("app_update_caption");
     for (const char* name : {"app_update_toasts", "app_update_interface", "drawing_mode_update", "onion_update",
                              "app_update_lists", "app_update_minecraft_resources"})
         Run(name);
@@ -111,8 +114,8 @@ void app_event_step() {
     app& a = AppFor("app_event_step");
     const double start = ProfNow();
     Run("app_update_window");
-    const int64_t window = window_get_current();
-    if (window_mouse_is_active(window)) Run("app_update_mouse");
+    const int64_t window = WindowBeingDrawn();
+    if (CallScriptNamed("window_mouse_is_active", {VarType(window)}, "CppProject::app_event_step").ToBool()) Run("app_update_mouse");
     if (window == 0) {
         a.keyboard_text = typed_text;
         typed_text = StringType();
@@ -137,7 +140,7 @@ void app_event_draw() {
     draw_set_font(a.interface_font);
     draw_set_color(color_text_main);
     RunScript("window_draw", {}, "CppProject::app_event_draw");
-    if (a.frame_marker_show > 0 && window_get_current() == 0) {
+    if (a.frame_marker_show > 0 && WindowBeingDrawn() == 0) {
         const bool corner = TextIs(a.frame_marker_place, "corner");
         a.frame_marker_x = VarType(corner ? 0.0 : double(window_get_width() - 12));
         a.frame_marker_y = VarType(corner ? 0.0 : double(window_get_height() - 12));
@@ -152,7 +155,7 @@ bool app_event_game_end() {
     if (a.startup_running > 0) return true;
     if (a.encoder_mode > 0) return CallScriptNamed("encoder_game_end", {}, caller).ToBool();
     RunScript("phys_job_stop", {}, caller);
-    CallScriptNamed("audio_stop_all", {}, caller);
+    audio_stop_all();
     const bool selfTest = !environment_get_variable(ZB_LIT("ZB_PHYSICS_TEST")).ToQString().isEmpty();
     if (!a.current_screen.EqualCStr("load_assets") && !a.current_screen.EqualCStr("mc_setup")) {
         if (a.project_changed >= 1) {

@@ -33,6 +33,9 @@ app& AppFor(const char* script);
 // Calls a script of the asset table by name with the app as self; a row no
 // script is built for fails loudly with its name.
 VarType RunScript(const char* name, std::initializer_list<VarType> args, const char* caller);
+// The number of the window being stepped or drawn (0 the main window), as
+// the shell's window_get_current tells it.
+int64_t WindowBeingDrawn();
 // The value is the text `text` (a String holding exactly it).
 bool TextIs(const VarType& value, const char* text);
 // The value is a String of no characters.

@@ -81,7 +81,7 @@ void DrawMainWindow(app& a) {
 
 void window_draw() {
     app& a = AppFor("window_draw");
-    const int64_t window = window_get_current();
+    const int64_t window = WindowBeingDrawn();
     if (window == 0) return DrawMainWindow(a);
     if (window == 1) {
         CallScriptNamedOn("view_draw", a.view_second, {}, DrawCaller);
