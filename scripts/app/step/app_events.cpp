@@ -203,8 +203,7 @@ bool app_event_http() {
     a.skin_download_id = -4;
     // A result for a closed skin popup belongs to the scenery loading's
     // player heads, which read it through their own request.
-    auto* popup = static_cast<obj_popup*>(
-        Asset::Find(a.popup_downloadskin, AssetKey(AssetKind::Object, obj_popup::TypeNumber)));
+    auto* popup = LiveInstance<obj_popup>(VarType(a.popup_downloadskin));
     if (!popup || a.popup != a.popup_downloadskin) return false;
     popup->text = Text("errordownloadskininternet", {}, caller);
     if (popup->texture_object > 0) {
@@ -212,8 +211,7 @@ bool app_event_http() {
         popup->texture_object = VarType(int64_t(-4));
     }
     if (status.ToReal() != 0) return false;
-    auto* box = static_cast<obj_textbox*>(
-        Asset::Find(popup->tbx_username, AssetKey(AssetKind::Object, obj_textbox::TypeNumber)));
+    auto* box = LiveInstance<obj_textbox>(VarType(popup->tbx_username));
     const VarType user = CallScriptNamed("string_remove_newline", {box ? box->text : VarType(StringType())}, caller);
     popup->text = Text("errordownloadskinuser", {user}, caller);
     const StringType picture =

@@ -61,6 +61,29 @@ void app_event_draw();
 bool app_event_game_end();
 bool app_event_http();
 
+// ---- Periodic updates ----------------------------------------------------------
+// Eased interface values one frame on; micro-animations unrequested for more
+// than 180 steps retire.
+void app_update_micro_animations();
+// A due backup waits 25 frames with its notice fading in, then runs; any
+// interaction holds it back.
+void app_update_backup();
+void app_update_recent();
+void app_update_minecraft_resources();
+
+// ---- Mouse and scene --------------------------------------------------------------
+// The step's view of the mouse, from the runtime's mouse of this window.
+void app_update_mouse();
+void app_mouse_wrap(double x, double y, double width, double height);
+void app_update_place();
+// One frame of a 60 Hz frame in milliseconds at the counted rate (the target
+// rate before the first count).
+double FrameMilliseconds(int64_t measuredFps);
+void app_update_play();
+void app_update_animate(bool force);
+void app_update_work_camera();
+void app_update_previews();
+
 // ---- Idle -------------------------------------------------------------------------
 // True when, as far as the program state knows, nothing moves this frame.
 bool app_idle_ok();
@@ -87,10 +110,11 @@ std::vector<T*> LiveInstances() {
     return out;
 }
 
-// The live instance of the type with that id, or null.
+// The live instance of the type with that id, or null. Small numbers are
+// no instance ids (they would name a type's newest instance).
 template <class T>
 T* LiveInstance(const VarType& id) {
-    if (!id.IsNumeric()) return nullptr;
+    if (!id.IsNumeric() || id.ToInt() < Asset::FirstId) return nullptr;
     auto* o = static_cast<T*>(Asset::Find(id.ToInt(), AssetKey(AssetKind::Object, T::TypeNumber)));
     return o && o->IsLive() ? o : nullptr;
 }

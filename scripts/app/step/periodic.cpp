@@ -21,7 +21,8 @@ namespace CppProject {
 namespace {
 
 Map* MicroAnimationNames() {
-    return static_cast<Map*>(Asset::Find(microAnimations.nameMap, AssetKey(AssetKind::Map, 0, true)));
+    if (microAnimations.nameMap < 0) return nullptr;
+    return static_cast<Map*>(Asset::Find(microAnimations.nameMap, AssetKey(AssetKind::Map, 0, false)));
 }
 
 // New micro-animations enter the name map as they are made, so that a name

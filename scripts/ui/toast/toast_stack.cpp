@@ -52,8 +52,11 @@ void app_update_toasts() {
     std::vector<obj_toast*> toasts;
     for (int64_t i = 0; i < n; ++i)
         if (obj_toast* t = ToastAt(a, i)) toasts.push_back(t);
+    // Without motion a closing toast goes at once: an alpha of exactly 0
+    // would never fall below 0, leaving an invisible toast that keeps the
+    // frame from idling.
     for (obj_toast* t : toasts)
-        if (t->removed) t->toast_alpha = a.setting_reduced_motion > 0 ? 0 : t->toast_alpha - FrameDelta() * 0.1;
+        if (t->removed) t->toast_alpha = a.setting_reduced_motion > 0 ? -1 : t->toast_alpha - FrameDelta() * 0.1;
     for (obj_toast* t : toasts)
         if (t->removed && t->toast_alpha < 0) toast_close(VarType(t->id));
 
