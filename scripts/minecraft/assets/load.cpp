@@ -365,8 +365,9 @@ void FinishBlocks() {
         if (IsMap(VarType(*map))) ds_map_destroy(*map);
         *map = -4;
     }
-    for (int64_t i = 0; i < 2; ++i)
-        if (block_sheet_buffers.Value(i).IsPlainNumber()) buffer_delete(block_sheet_buffers.Value(i).ToInt());
+    if (block_sheet_buffers.type == VarType::TArray)
+        for (int64_t i = 0; i < block_sheet_buffers.Arr()->length; ++i)
+            if (block_sheet_buffers.Value(i).IsPlainNumber()) buffer_delete(block_sheet_buffers.Value(i).ToInt());
     block_sheet_buffers = VarType();
     Log({VarType("Loaded assets successfully")});
     move_all_to_texture_page();

@@ -3,6 +3,7 @@
 
 #include "project/objects/object_catalogue.h"
 #include "project/objects/object_events.h"
+#include "project/tables/asset_table.h"
 #include "runtime/app/encoder.h"
 #include "runtime/app/log.h"
 #include "runtime/core/builtins/system_builtins.h"
@@ -131,6 +132,7 @@ SyntheticTree::SyntheticTree() {
     qunsetenv("ZB_PHYSICS_TEST");
     QDir().mkpath(Program() + "Data/Minecraft");
     SetProgramFolder(Program());
+    QDir().mkpath(root.path() + "/log");
     LogSetFolder(root.path() + "/log");
 }
 
@@ -203,6 +205,15 @@ VarType Record(int64_t, int64_t, const VarArgs& args) {
     return VarType(int64_t(-4));
 }
 
+// The colour parser's row belongs to the interface drawing scripts: the
+// tests read "#"-prefixed or plain six hexadecimal digits.
+VarType HexColour(int64_t, int64_t, const VarArgs& args) {
+    QString text = args[0].ToStr().ToQString();
+    if (text.startsWith(QLatin1Char('#'))) text.remove(0, 1);
+    const uint32_t rgb = text.left(6).toUInt(nullptr, 16);
+    return VarType(int64_t((rgb >> 16) & 0xFF) | int64_t((rgb >> 8) & 0xFF) << 8 | int64_t(rgb & 0xFF) << 16);
+}
+
 VarType StartupSetup(int64_t, int64_t, const VarArgs& args) {
     return VarType(AssetsState::SetupWhenNone(args[0].ToBool(), args[1].ToInt()));
 }
@@ -221,6 +232,7 @@ const int64_t MadeTypes[] = {obj_minecraft_assets::TypeNumber, obj_builder::Type
 }  // namespace
 
 AssetsState::AssetsState() {
+    CreateAssetTable();
     const TypeInfo* info = FindTypeInfo(app::TypeNumber);
     if (info->createEvent) ObjectEvents::Bind(QString::fromUtf8(info->createEvent), ScriptCallable{&NoEvent, nullptr});
     if (info->destroyEvent) ObjectEvents::Bind(QString::fromUtf8(info->destroyEvent), ScriptCallable{&NoEvent, nullptr});
@@ -235,6 +247,7 @@ AssetsState::AssetsState() {
     doubles.push_back(std::make_unique<RowDouble>("minecraft_assets_setup", &Record<Setup>));
     doubles.push_back(std::make_unique<RowDouble>("settings_save", &Record<SettingsSave>));
     doubles.push_back(std::make_unique<RowDouble>("mc_assets_startup_setup", &StartupSetup));
+    doubles.push_back(std::make_unique<RowDouble>("hex_to_color_scripted", &HexColour));
     frame_step_count = 5;
     minecraft_assets = scenery_builder = minecraft_resource = -4;
     biome_list = banner_pattern_names = banner_pattern_codes = sherd_map = -4;
