@@ -237,6 +237,9 @@ AssetsState::AssetsState() {
     if (info->createEvent) ObjectEvents::Bind(QString::fromUtf8(info->createEvent), ScriptCallable{&NoEvent, nullptr});
     if (info->destroyEvent) ObjectEvents::Bind(QString::fromUtf8(info->destroyEvent), ScriptCallable{&NoEvent, nullptr});
     state = new app();
+    for (const char* event : {"minecraft_assets_event_create", "builder_event_create", "res_event_create",
+                              "res_event_destroy"})
+        ObjectEvents::Bind(QLatin1String(event), ScriptNamed(event, "AssetsState").callable);
     state->setting_minecraft_assets_version = VarType("26.3");
     state->model_textures_missing = -4;
     Calls().clear();
