@@ -27,13 +27,6 @@ namespace {
 
 int64_t Length(const VarType& v) { return v.type == VarType::TArray ? v.Arr()->length : 0; }
 
-VarType WithoutMinecraft(const VarType& id) {
-    QString text = Text(id);
-    const int at = int(text.indexOf(QStringLiteral("minecraft:")));
-    if (at >= 0) text.remove(at, 10);
-    return VarType(Str(text));
-}
-
 VarType StateVarsOf(const VarType& text) {
     return CallScriptNamed("string_get_state_vars", {text}, "block_load");
 }
@@ -143,12 +136,12 @@ int64_t block_load(const VarType& entry, const VarType&) {
     const VarType id = MapGet(entry, "id");
     const int64_t idMap = set ? set->block_id_map : -4;
     if (id.type == VarType::TString) {
-        ids.Push(WithoutMinecraft(id));
+        ids.Push(VarType(Str(WithoutMinecraft(Text(id)))));
         if (IsMap(VarType(idMap))) DsFindMap(VarType(idMap))->Set(id, DsEntry(VarType(b->id)));
     } else if (IsMap(id)) {
         b->mc_id_state_map = ds_map_create();
         for (const VarType& key : MapKeys(id)) {
-            ids.Push(WithoutMinecraft(key));
+            ids.Push(VarType(Str(WithoutMinecraft(Text(key)))));
             DsFindMap(VarType(b->mc_id_state_map))->Set(key, DsEntry(StateVarsOf(MapGet(id, key))));
             if (IsMap(VarType(idMap))) DsFindMap(VarType(idMap))->Set(key, DsEntry(VarType(b->id)));
         }

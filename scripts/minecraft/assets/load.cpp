@@ -264,29 +264,13 @@ bool StageMisc() {
     return true;
 }
 
-void LoadModels(const VarType& entries, const char* folder, int64_t list) {
-    obj_minecraft_assets& set = Set();
-    const VarType path = VarType(Str(assets_unzip_dir.ToQString() + QStringLiteral("assets/minecraft/models/") +
-                                     QLatin1String(folder)));
-    for (int64_t i = 0; i < ListSize(entries); ++i) {
-        const VarType m = CallScriptNamed("model_load", {ListAt(entries, i), path}, "minecraft_assets_load");
-        auto* model = m.ToReal() > 0 ? InstanceOf<obj_model>(m) : nullptr;
-        if (!model) {
-            Log({VarType("Could not load model")});
-            continue;
-        }
-        DsFindMap(VarType(set.model_name_map))->Set(model->name, DsEntry(m));
-        DsFindList(VarType(list))->Append(m);
-    }
-}
-
 bool StageModels() {
     const VarType characters = Index("characters");
     if (Missing(characters, "No character list found")) return false;
-    LoadModels(characters, "character/", Set().char_list);
+    MinecraftAssetsLoadModels(characters, "character/", Set().char_list);
     const VarType special = Index("special_blocks");
     if (Missing(special, "No special block list found")) return false;
-    LoadModels(special, "special_block/", Set().special_block_list);
+    MinecraftAssetsLoadModels(special, "special_block/", Set().special_block_list);
     assets_load_stage = StringType::FromCStr("blocks");
     assets_load_progress = 0.6;
     return true;
@@ -294,24 +278,13 @@ bool StageModels() {
 
 void LegacyIds() {
     obj_minecraft_assets& set = Set();
-    auto cell = [](VarType& table, int64_t i, int64_t d) -> VarType& {
-        if (table.type != VarType::TArray) table = VarType(ArrType());
-        VarType& row = table[i];
-        if (row.type != VarType::TArray) row = VarType(ArrType());
-        return row[d];
-    };
     for (const VarType& key : MapKeys(VarType(legacy_block_table))) {
         const int64_t i = CallScriptNamed("string_get_real", {key, VarType(int64_t(0))}, "minecraft_assets_load").ToInt();
         if (legacy_block_ids_seen.type != VarType::TArray) legacy_block_ids_seen = VarType(ArrType());
         legacy_block_ids_seen[i] = VarType(true);
         const VarType entry = MapGet(VarType(legacy_block_table), key);
         const VarType id = MapGet(entry, "id");
-        QString name;
-        if (id.type != VarType::TUndefined) {
-            name = Text(id);
-            const int at = int(name.indexOf(QStringLiteral("minecraft:")));
-            if (at >= 0) name.remove(at, 10);
-        }
+        const QString name = id.type != VarType::TUndefined ? WithoutMinecraft(Text(id)) : QString();
         VarType block = VarType(int64_t(-4)), vars = VarType(int64_t(-4));
         if (id.type == VarType::TString && ds_map_exists(set.block_id_map, id)) {
             block = MapGet(VarType(set.block_id_map), id);
@@ -320,19 +293,19 @@ void LegacyIds() {
                     vars = MapGet(VarType(b->mc_id_state_map), id);
         }
         for (int64_t d = 0; d < 16; ++d) {
-            cell(legacy_block_names, i, d) = VarType(Str(name));
-            cell(legacy_blocks, i, d) = block;
-            cell(legacy_block_state_vars, i, d) = vars.type == VarType::TArray ? VarType(*vars.Arr()) : VarType(int64_t(-4));
-            cell(legacy_block_state_ids, i, d) = VarType(int64_t(0));
+            Cell(legacy_block_names, i, d) = VarType(Str(name));
+            Cell(legacy_blocks, i, d) = block;
+            Cell(legacy_block_state_vars, i, d) = vars.type == VarType::TArray ? VarType(*vars.Arr()) : VarType(int64_t(-4));
+            Cell(legacy_block_state_ids, i, d) = VarType(int64_t(0));
         }
         const VarType data = MapGet(entry, "data");
         if (data.type != VarType::TUndefined)
             minecraft_assets_load_legacy_block_data(ScriptScope(&set, NoInstance), VarType(i), data, 0, 1);
         for (int64_t d = 0; d < 16; ++d) {
-            const VarType b = cell(legacy_blocks, i, d);
-            const VarType v = cell(legacy_block_state_vars, i, d);
+            const VarType b = Cell(legacy_blocks, i, d);
+            const VarType v = Cell(legacy_block_state_vars, i, d);
             if (InstanceOf<obj_block>(b) && v.type == VarType::TArray)
-                cell(legacy_block_state_ids, i, d) = VarType(block_get_state_id(b, v));
+                Cell(legacy_block_state_ids, i, d) = VarType(block_get_state_id(b, v));
         }
     }
 }
@@ -354,13 +327,7 @@ void FinishBlocks() {
         ids->Set(VarType("minecraft:grass_path"), DsEntry(ids->Find(VarType("minecraft:dirt_path"))));
     LegacyIds();
 
-    if (IsMap(VarType(block_model_file_cache)))
-        for (const VarType& key : MapKeys(VarType(block_model_file_cache))) {
-            const VarType file = MapGet(VarType(block_model_file_cache), key);
-            if (file.ToReal() > 0)
-                if (Object* o = static_cast<Object*>(Asset::FindOfKind(file.ToInt(), AssetKind::Object, 0)))
-                    if (o->IsLive()) Object::Destroy(o);
-        }
+    MinecraftAssetsFreeModelFiles();
     for (int64_t* map : {&block_state_file_cache, &block_model_file_cache, &assets_index, &assets_block_load_map}) {
         if (IsMap(VarType(*map))) ds_map_destroy(*map);
         *map = -4;

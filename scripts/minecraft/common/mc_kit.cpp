@@ -99,6 +99,20 @@ std::vector<VarType> MapKeys(const VarType& map) {
     return keys;
 }
 
+QString WithoutMinecraft(const QString& id) {
+    QString text = id;
+    const int at = int(text.indexOf(QStringLiteral("minecraft:")));
+    if (at >= 0) text.remove(at, 10);
+    return text;
+}
+
+VarType& Cell(VarType& table, int64_t i, int64_t d) {
+    if (table.type != VarType::TArray) table = VarType(ArrType());
+    VarType& row = table[i];
+    if (row.type != VarType::TArray) row = VarType(ArrType());
+    return row[d];
+}
+
 }  // namespace McKit
 
 }  // namespace CppProject

@@ -37,6 +37,11 @@ int64_t EnsureMap(int64_t& id);
 // The keys of a map in its order; empty for anything that is no map.
 std::vector<VarType> MapKeys(const VarType& map);
 
+// The text with its first "minecraft:" removed.
+QString WithoutMinecraft(const QString& id);
+// Element [i][d] of a two-level array, made (with its row) when missing.
+VarType& Cell(VarType& table, int64_t i, int64_t d);
+
 // The live instance of type T with that id, or null.
 template <class T>
 T* InstanceOf(const VarType& id) {

@@ -29,6 +29,12 @@ void minecraft_assets_load_legacy_block_data(ScriptScope scope, const VarType& l
 // Reads the set's index again and remakes its character and special-block
 // models; always false.
 bool minecraft_assets_reload();
+// Loads each model entry with model_load from the set's folder "models/" +
+// folder, enters it in the set's models by name and appends it to `list`;
+// a refused entry is logged "Could not load model" and left out.
+void MinecraftAssetsLoadModels(const VarType& entries, const char* folder, int64_t list);
+// Destroys the model file instances that block_model_file_cache names.
+void MinecraftAssetsFreeModelFiles();
 
 // Shown names and colours.
 VarType minecraft_asset_get_name(const VarType& prefix, const VarType& name);

@@ -31,13 +31,6 @@ struct BitGroup {
 constexpr BitGroup BitGroups[] = {{"0x1", 1, 1},       {"0x2", 2, 2},         {"0x4", 4, 4},    {"0x8", 8, 8},
                                   {"0x1+0x2", 3, 1}, {"0x1+0x2+0x4", 7, 1}, {"0x4+0x8", 12, 4}};
 
-VarType& Cell(VarType& table, int64_t i, int64_t d) {
-    if (table.type != VarType::TArray) table = VarType(ArrType());
-    VarType& row = table[i];
-    if (row.type != VarType::TArray) row = VarType(ArrType());
-    return row[d];
-}
-
 VarType Call(const char* script, std::initializer_list<VarType> args) {
     return CallScriptNamed(script, args, "minecraft_assets_load_legacy_block_data");
 }
@@ -61,12 +54,7 @@ void minecraft_assets_load_legacy_block_data(ScriptScope scope, const VarType& l
         const VarType vars = Call("string_get_state_vars", {value});
         const VarType mcId = state_vars_get_value(vars, VarType("id"));
         const bool hasId = !(mcId.IsPlainNumber() && mcId.ToReal() == -4);
-        QString name;
-        if (hasId) {
-            name = Text(mcId);
-            const int at = int(name.indexOf(QStringLiteral("minecraft:")));
-            if (at >= 0) name.remove(at, 10);
-        }
+        const QString name = hasId ? WithoutMinecraft(Text(mcId)) : QString();
         VarType block = VarType(int64_t(-4));
         if (mcId.type == VarType::TString && set && ds_map_exists(set->block_id_map, mcId))
             block = MapGet(VarType(set->block_id_map), mcId);
@@ -90,6 +78,32 @@ void minecraft_assets_load_legacy_block_data(ScriptScope scope, const VarType& l
             if (vars.type == VarType::TArray) state_vars_add(Cell(legacy_block_state_vars, id, d), vars);
             if (hasId) Cell(legacy_block_names, id, d) = VarType(Str(name));
         }
+    }
+}
+
+void MinecraftAssetsLoadModels(const VarType& entries, const char* folder, int64_t list) {
+    auto* set = InstanceOf<obj_minecraft_assets>(VarType(minecraft_assets));
+    if (!set) return;
+    const VarType path =
+        VarType(Str(assets_unzip_dir.ToQString() + QStringLiteral("assets/minecraft/models/") + QLatin1String(folder)));
+    for (int64_t i = 0; i < ListSize(entries); ++i) {
+        const VarType m = CallScriptNamed("model_load", {ListAt(entries, i), path}, "minecraft_assets_load");
+        auto* model = m.ToReal() > 0 ? InstanceOf<obj_model>(m) : nullptr;
+        if (!model) {
+            Log({VarType("Could not load model")});
+            continue;
+        }
+        DsFindMap(VarType(set->model_name_map))->Set(model->name, DsEntry(m));
+        DsFindList(VarType(list))->Append(m);
+    }
+}
+
+void MinecraftAssetsFreeModelFiles() {
+    for (const VarType& key : MapKeys(VarType(block_model_file_cache))) {
+        const VarType f = MapGet(VarType(block_model_file_cache), key);
+        if (f.ToReal() > 0)
+            if (Object* o = static_cast<Object*>(Asset::FindOfKind(f.ToInt(), AssetKind::Object, 0)))
+                if (o->IsLive()) Object::Destroy(o);
     }
 }
 
@@ -117,28 +131,12 @@ bool minecraft_assets_reload() {
                 Log({VarType(missing)});
                 return false;
             }
-            const VarType path = VarType(Str(assets_unzip_dir.ToQString() + QStringLiteral("assets/minecraft/models/") +
-                                             QLatin1String(folder)));
-            for (int64_t i = 0; i < ListSize(entries); ++i) {
-                const VarType m = CallScriptNamed("model_load", {ListAt(entries, i), path}, "minecraft_assets_reload");
-                auto* model = m.ToReal() > 0 ? InstanceOf<obj_model>(m) : nullptr;
-                if (!model) {
-                    Log({VarType("Could not load model")});
-                    continue;
-                }
-                DsFindMap(VarType(set->model_name_map))->Set(model->name, DsEntry(m));
-                DsFindList(VarType(list))->Append(m);
-            }
+            MinecraftAssetsLoadModels(entries, folder, list);
             return true;
         };
         if (load("characters", "No character list found", "character/", set->char_list))
             load("special_blocks", "No special block list found", "special_block/", set->special_block_list);
-        for (const VarType& key : MapKeys(VarType(block_model_file_cache))) {
-            const VarType f = MapGet(VarType(block_model_file_cache), key);
-            if (f.ToReal() != 0)
-                if (Object* o = static_cast<Object*>(Asset::FindOfKind(f.ToInt(), AssetKind::Object, 0)))
-                    if (o->IsLive()) Object::Destroy(o);
-        }
+        MinecraftAssetsFreeModelFiles();
     }
     ds_map_destroy(block_model_file_cache);
     block_model_file_cache = -4;
