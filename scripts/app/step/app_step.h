@@ -1,5 +1,3 @@
-// What the application step offers the controls: the mouse hit test and the
-// clearing of a taken click.
 // What the application step offers: the mouse hit test the controls use, the
 // program clock, the frame's events (step, draw, close, HTTP), the idle
 // decision and the small kit its scripts share.
