@@ -21,7 +21,7 @@
 
 namespace CppProject {
 
-int64_t theme_light = -4, theme_dark = -4, theme_darker = -4;
+int64_t theme_dark = -4, theme_darker = -4;  // theme_light stands with the theme colours
 int64_t ui_background_sunken = 0, ui_background_spare_1 = 0, ui_background_spare_2 = 0;
 int64_t ui_error = 0, ui_warning = 0, ui_success = 0, ui_axis_x = 0, ui_axis_y = 0, ui_axis_z = 0;
 int64_t ui_control_color_1 = 0, ui_control_color_2 = 0, ui_control_color_3 = 0, ui_control_color_4 = 0;

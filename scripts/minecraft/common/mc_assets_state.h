@@ -3,6 +3,8 @@
 // load fills. Lists and maps are held by id (-4 or 0 before they exist).
 #pragma once
 
+#include "scripts/minecraft/tables/mc_tables.h"
+
 #include "runtime/core/string_type.h"
 #include "runtime/core/var_type.h"
 
@@ -32,23 +34,11 @@ extern VarType block_sheet_buffers;  // two buffer ids, or undefined
 extern double frame_step_count;
 
 // Tables filled by the load (made empty at program start or by the load).
-extern VarType block_sheet_size, block_animated_sheet_size, item_sheet_size;
-extern int64_t biome_list;
-extern int64_t banner_pattern_names, banner_pattern_codes;
-extern int64_t sherd_map;
-extern int64_t armor_trim_patterns, armor_trim_materials;
-extern VarType map_color_shades;
-extern VarType swatch_list;
-extern int64_t swatch_colors;
 extern int64_t dye_swatch;
-extern int64_t particle_template_list, particle_template_map;
 
 // Legacy numeric block ids: the table read from the legacy data file
 // (legacy id as text -> {"id", optional "data"}) and the arrays indexed
 // [legacy id][data value 0..15] that the load fills.
-extern int64_t legacy_block_table;
-extern VarType legacy_block_ids_seen, legacy_block_names, legacy_blocks, legacy_block_state_vars,
-    legacy_block_state_ids;
 
 // Templates whose banner, shield or armour textures must be made again.
 extern VarType pattern_update_queue, armor_update_queue;

@@ -29,22 +29,8 @@ int64_t block_state_file_cache = -4, block_model_file_cache = -4;
 VarType block_sheet_buffers;
 double frame_step_count = 0;
 
-VarType block_sheet_size = VarType(ArrType()), block_animated_sheet_size = VarType(ArrType()),
-        item_sheet_size = VarType(ArrType());
-int64_t biome_list = -4;
-int64_t banner_pattern_names = -4, banner_pattern_codes = -4;
-int64_t sherd_map = -4;
-int64_t armor_trim_patterns = -4, armor_trim_materials = -4;
-VarType map_color_shades = VarType(ArrType());
-VarType swatch_list = VarType(ArrType());
-int64_t swatch_colors = -4;
 int64_t dye_swatch = -4;
-int64_t particle_template_list = -4, particle_template_map = -4;
 
-int64_t legacy_block_table = -4;
-VarType legacy_block_ids_seen = VarType(ArrType()), legacy_block_names = VarType(ArrType()),
-        legacy_blocks = VarType(ArrType()), legacy_block_state_vars = VarType(ArrType()),
-        legacy_block_state_ids = VarType(ArrType());
 
 VarType pattern_update_queue = VarType(int64_t(-4)), armor_update_queue = VarType(int64_t(-4));
 

@@ -59,7 +59,7 @@ double draw_button_accent(double x, double y, double width, double height, int64
     draw_box_hover(x, y, w, h, m.hover);
     if (!(hover && a->mouse_left_released)) return 0;
     a->setting_accent = index;
-    a->awake_until = current_time() + 10000;
+    a->theme_fade_until = current_time() + 10000;
     a->theme_changed = true;
     return 1;
 }
