@@ -79,7 +79,7 @@ TEST_F(UiSpecialButtons, CustomAccentSwatchIsChosenByAClick) {
     EXPECT_EQ(draw_button_accent(20, 20, 24, 24, 9), 1);
     EXPECT_EQ(a->setting_accent, 9);
     EXPECT_TRUE(a->theme_changed);
-    EXPECT_GE(a->awake_until, before + 10000) << "the frame loop stays awake while the colours change";
+    EXPECT_GE(a->theme_fade_until, before + 10000) << "the frame loop stays awake while the colours change";
 }
 
 TEST_F(UiSpecialButtons, CollapseHeaderHitBoxClickAndOpenAmount) {
