@@ -14,6 +14,7 @@
 #include "runtime/core/map.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/log/app_log.h"
+#include "scripts/ui/tab/layout_cursor.h"
 #include "scripts/app/settings/settings.h"
 #include "scripts/app/settings/settings_support.h"
 #include "scripts/math/math.h"
@@ -330,12 +331,12 @@ void ReadExport(app& a, const Section& s) {
 }
 
 void ReadCollapse(const app& a, const Section& s) {
-    if (!s.Valid() || !ds_exists(VarType(a.collapse_map), 1)) return;
-    for (VarType key = ds_map_find_first(a.collapse_map); key.type != VarType::TUndefined;
-         key = ds_map_find_next(a.collapse_map, key)) {
+    if (!s.Valid() || !ds_exists(VarType(collapse_map), 1)) return;
+    for (VarType key = ds_map_find_first(collapse_map); key.type != VarType::TUndefined;
+         key = ds_map_find_next(collapse_map, key)) {
         const QByteArray name = key.ToStr().ToQString().toUtf8();
-        DsFindMap(VarType(a.collapse_map))
-            ->Set(key, DsEntry(value_get_real(s.Scalar(name.constData()), ds_map_find_value(a.collapse_map, key))));
+        DsFindMap(VarType(collapse_map))
+            ->Set(key, DsEntry(value_get_real(s.Scalar(name.constData()), ds_map_find_value(collapse_map, key))));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/settings/settings.h"
+#include "scripts/ui/tab/layout_cursor.h"
 #include "scripts/app/settings/settings_page_kit.h"
 #include "scripts/app/settings/settings_support.h"
 #include "scripts/ui/draw/ui_draw.h"
@@ -171,10 +172,10 @@ void tab_settings_controls() {
 
     for (const SettingsTables::ControlsGroup& group : SettingsTables::controlsGroups) {
         Ui("tab_control_switch", {});
-        Ui("draw_button_collapse", {VarType(group.collapseKey), ds_map_find_value(a.collapse_map, VarType(group.collapseKey)),
+        Ui("draw_button_collapse", {VarType(group.collapseKey), ds_map_find_value(collapse_map, VarType(group.collapseKey)),
                                     VarType(int64_t(-4)), VarType(true), VarType(group.caption), VarType("")});
         Ui("tab_next", {VarType(true)});
-        if (!(ds_map_find_value(a.collapse_map, VarType(group.collapseKey)) > VarType(0.0))) continue;
+        if (!(ds_map_find_value(collapse_map, VarType(group.collapseKey)) > VarType(0.0))) continue;
         Ui("tab_collapse_start", {});
         for (int i = 0; i < group.count; ++i)
             Ui("draw_keybind", {VarType(int64_t(group.slots[i])), a.layout_x, a.layout_y});

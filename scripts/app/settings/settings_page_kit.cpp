@@ -1,5 +1,6 @@
 // The row helpers the settings pages share.
 #include "scripts/app/settings/settings_page_kit.h"
+#include "scripts/ui/tab/layout_cursor.h"
 
 #include "runtime/app/app_scripts.h"
 #include "runtime/app/log.h"
@@ -59,10 +60,10 @@ void PercentMeterRow(app& a, const char* name, const VarType& fraction, double d
 
 bool CollapsibleSwitch(app& a, const char* key, const VarType& value, const char* action, const char* textId) {
     Ui("tab_control_switch", {});
-    const VarType open = ds_map_find_value(a.collapse_map, VarType(key));
+    const VarType open = ds_map_find_value(collapse_map, VarType(key));
     Ui("draw_button_collapse", {VarType(key), open, ScriptRef(action), value, VarType(textId), VarType("")});
     Ui("tab_next", {});
-    return value > VarType(0.0) && ds_map_find_value(a.collapse_map, VarType(key)) > VarType(0.0);
+    return value > VarType(0.0) && ds_map_find_value(collapse_map, VarType(key)) > VarType(0.0);
 }
 
 void Note(app& a, const VarType& text, int64_t colour) {

@@ -10,6 +10,7 @@
 #include "runtime/core/asset.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/json/json_writer.h"
+#include "scripts/ui/tab/layout_cursor.h"
 #include "scripts/app/log/app_log.h"
 #include "scripts/app/settings/settings.h"
 #include "scripts/app/settings/settings_support.h"
@@ -286,10 +287,10 @@ void WriteExport(const app& a) {
 
 void WriteCollapse(const app& a) {
     ObjectStart("collapse");
-    if (ds_exists(VarType(a.collapse_map), 1 /* map */)) {
-        for (VarType key = ds_map_find_first(a.collapse_map); key.type != VarType::TUndefined;
-             key = ds_map_find_next(a.collapse_map, key))
-            json_save_var_bool(key, ds_map_find_value(a.collapse_map, key));
+    if (ds_exists(VarType(collapse_map), 1 /* map */)) {
+        for (VarType key = ds_map_find_first(collapse_map); key.type != VarType::TUndefined;
+             key = ds_map_find_next(collapse_map, key))
+            json_save_var_bool(key, ds_map_find_value(collapse_map, key));
     }
     json_save_object_done();
 }

@@ -14,6 +14,7 @@
 #include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/instance_list.h"
 #include "runtime/core/script.h"
+#include "scripts/ui/tab/layout_cursor.h"
 #include "scripts/app/settings/settings.h"
 #include "scripts/app/settings/settings_actions.h"
 
@@ -45,16 +46,16 @@ class SettingsTest : public ::testing::Test {
         state = new app();
         app_startup_themes();
         app_startup_keybinds();
-        state->collapse_map = ds_map_create();
+        collapse_map = ds_map_create();
         for (const char* key : {"backup", "file", "watermark"})
-            ds_map_add(state->collapse_map, VarType(key), VarType(false));
+            ds_map_add(collapse_map, VarType(key), VarType(false));
     }
     void TearDown() override {
         for (auto& [script, callable] : replaced) script->callable = callable;
         for (int64_t type : {obj_keybind::TypeNumber, obj_theme::TypeNumber})
             for (int64_t id : InstanceList::Ids(InstanceList::Find(type, false)))
                 Object::Destroy(static_cast<Object*>(Asset::Find(id, AssetKey(AssetKind::Object, type))));
-        ds_map_destroy(state->collapse_map);
+        ds_map_destroy(collapse_map);
         Object::Destroy(state);
         Object::FreeDestroyed();
         keybinds = VarType();

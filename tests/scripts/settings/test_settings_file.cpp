@@ -77,12 +77,12 @@ TEST_F(SettingsFileFormat, ASavedFileReadsBackToTheSameSettings) {
     state->setting_minecraft_assets_new = VarType("27.1");
     state->setting_minecraft_assets_format = VarType(int64_t(3));
     keybind_set(Keybind("toolmove").keybind_index, Combination(78, true, false, false));
-    DsFindMap(VarType(state->collapse_map))->Set(VarType("file"), DsEntry(VarType(true)));
+    DsFindMap(VarType(collapse_map))->Set(VarType("file"), DsEntry(VarType(true)));
     DsFindList(VarType(state->setting_world_import_filter_list))->Append(VarType("minecraft:stone"));
     settings_save();
 
     // Back to the defaults in memory only; the start-up reads the file again.
-    DsFindMap(VarType(state->collapse_map))->Set(VarType("file"), DsEntry(VarType(false)));
+    DsFindMap(VarType(collapse_map))->Set(VarType("file"), DsEntry(VarType(false)));
     keybind_restore(Keybind("toolmove").keybind_index, VarType(true));
     settings_startup();
     EXPECT_EQ(state->setting_theme, theme_light);
@@ -95,7 +95,7 @@ TEST_F(SettingsFileFormat, ASavedFileReadsBackToTheSameSettings) {
     EXPECT_TRUE(state->setting_minecraft_assets_setup);
     EXPECT_EQ(state->setting_minecraft_assets_new, VarType("27.1"));
     EXPECT_EQ(state->setting_minecraft_assets_format.ToInt(), 3);
-    EXPECT_TRUE(ds_map_find_value(state->collapse_map, VarType("file")).ToBool());
+    EXPECT_TRUE(ds_map_find_value(collapse_map, VarType("file")).ToBool());
     EXPECT_EQ(Keybind("toolmove").keybind, Combination(78, true, false, false));
     EXPECT_EQ(Keybind("toolmove").conflict, 1) << "conflicts are marked after reading";
     EXPECT_EQ(ds_list_size(state->setting_world_import_filter_list), 1);
@@ -150,8 +150,8 @@ TEST_F(SettingsFileFormat, TheGeneralRuleTakesOnlyValuesOfTheRightKind) {
     EXPECT_EQ(state->setting_settings_location, VarType("right_secondary"));
     EXPECT_EQ(state->setting_properties_location, VarType("left"));
     EXPECT_EQ(state->setting_language_filename.ToStr().ToQString(), Data("Languages/english.zblanguage"));
-    EXPECT_TRUE(ds_map_find_value(state->collapse_map, VarType("backup")).ToBool());
-    EXPECT_FALSE(ds_map_exists(state->collapse_map, VarType("unknown_section")));
+    EXPECT_TRUE(ds_map_find_value(collapse_map, VarType("backup")).ToBool());
+    EXPECT_FALSE(ds_map_exists(collapse_map, VarType("unknown_section")));
 
     StartWith(R"({"format": 29, "interface": {}})");
     EXPECT_EQ(state->setting_theme, theme_light) << "without the key the theme named light is chosen";

@@ -63,7 +63,7 @@ class SettingsPages : public SettingsTest {
         return false;
     }
     void Open(const char* section, bool open) {
-        DsFindMap(VarType(state->collapse_map))->Set(VarType(section), DsEntry(VarType(open)));
+        DsFindMap(VarType(collapse_map))->Set(VarType(section), DsEntry(VarType(open)));
     }
 };
 
@@ -101,7 +101,7 @@ TEST_F(SettingsPages, TheWatermarkAndSoundSectionsShowTheirFilesAndMeters) {
     state->setting_watermark_custom = VarType(true);
     state->setting_sound_done = VarType(true);
     Open("watermark", true);
-    DsFindMap(VarType(state->collapse_map))->Set(VarType("sounddone"), DsEntry(VarType(true)));
+    DsFindMap(VarType(collapse_map))->Set(VarType("sounddone"), DsEntry(VarType(true)));
     tab_settings_program();
     EXPECT_EQ(Named("draw_meter"), (std::vector<QString>{"settingswatermarkpadding", "settingswatermarkscale",
                                                         "settingswatermarkopacity", "settingssounddonevolume"}));
