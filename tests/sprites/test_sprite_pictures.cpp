@@ -1,14 +1,15 @@
-// The built-in pictures in the resource bundle and the program's own fonts:
-// every sprite row's frames at the row's size with its origin on the frame,
-// the 4x sheets laid out as the rows say and drawn again at 4x (not scaled
-// from the frames), every icon frame visible when drawn tinted, the pixel
-// font's advances through the sprite-font path, and the interface fonts in
-// the Data folder loading.
+// The built-in pictures in the resource bundle and the program's own fonts
+// and sounds: every sprite row's frames at the row's size with its origin on
+// the frame, the 4x sheets laid out as the rows say and drawn again at 4x
+// (not scaled from the frames), every icon frame visible when drawn tinted,
+// the pixel font's advances through the sprite-font path, and the Data
+// folder's fonts loading and sounds decoding.
 #include "tests/graphics/surface_draw_test.h"
 
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/font_builtins.h"
 #include "runtime/graphics/sprite.h"
+#include "runtime/natives/media/sound.h"
 
 #include <QFile>
 #include <QImage>
@@ -87,8 +88,8 @@ double EdgeSharpness(const QImage& image) {
 TEST(SpritePictures, EveryRowHasItsFramesAtItsSizeWithTheOriginOnTheFrame) {
     const QVector<Row> rows = SpriteRows();
     ASSERT_EQ(rows.size(), 51) << "the asset table's sprite rows";
-    // The left pattern strip is drawn with its origin a pixel to the left of
-    // the picture, so that it starts one pixel inside the window's edge.
+    // The left pattern strip's row puts its origin one pixel left of the
+    // picture; that row alone may lie off the frame.
     const QMap<QString, QPoint> offFrame = {{"spr_pattern_left", QPoint(-1, 0)}};
     int frames = 0;
     for (const Row& r : rows) {
@@ -275,10 +276,19 @@ TEST_F(SpriteGallery, TheInterfaceFontsAndSoundsAreInTheDataFolder) {
         r->font = nullptr;
         font_delete(font);
     }
-    for (const char* file : {"startup.ogg", "done.ogg", "error.ogg", "error.wav"}) {
-        QFile sound(QStringLiteral(ZB_DATA_DIR "/Audio/") + file);
-        ASSERT_TRUE(sound.open(QIODevice::ReadOnly)) << file;
-        EXPECT_EQ(sound.read(4), QByteArray(QString(file).endsWith(".wav") ? "RIFF" : "OggS")) << file;
+    // The sounds decode through the program's own decoder, with sound in them.
+    const struct {
+        const char* file;
+        double seconds;
+    } sounds[] = {{"startup.ogg", 1.1}, {"done.ogg", 0.9}, {"error.ogg", 0.45}, {"error.wav", 0.45}};
+    for (const auto& s : sounds) {
+        SCOPED_TRACE(s.file);
+        Sound sound(QStringLiteral(ZB_DATA_DIR "/Audio/") + s.file);
+        EXPECT_NEAR(double(sound.FramesHeld()) / Sound::SampleRate, s.seconds, 0.03);
+        int peak = 0;
+        for (int16_t v : sound.samples) peak = std::max(peak, std::abs(int(v)));
+        EXPECT_GT(peak, 8000) << "too quiet";
+        EXPECT_LT(peak, 32000) << "clipped";
     }
 }
 
