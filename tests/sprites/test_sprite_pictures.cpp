@@ -1,20 +1,22 @@
-// The built-in pictures in the resource bundle and the program's own fonts:
-// every sprite row's frames at the row's size with its origin on the frame,
-// the 4x sheets laid out as the rows say and drawn again at 4x (not scaled
-// from the frames), every icon frame visible when drawn tinted, the pixel
-// font's advances through the sprite-font path, and the interface fonts in
-// the Data folder loading.
+// The built-in pictures in the resource bundle and the program's own fonts
+// and sounds: every sprite row's frames at the row's size with its origin on
+// the frame, the 4x sheets laid out as the rows say and drawn again at 4x
+// (not scaled from the frames), every icon frame visible when drawn tinted,
+// the pixel font's advances through the sprite-font path, and the Data
+// folder's fonts loading and sounds decoding.
 #include "tests/graphics/surface_draw_test.h"
 
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/font_builtins.h"
 #include "runtime/graphics/sprite.h"
+#include "runtime/natives/media/sound.h"
 
 #include <QFile>
 #include <QImage>
 #include <QMap>
 #include <QSet>
 #include <QTextStream>
+#include <algorithm>
 #include <cmath>
 
 namespace CppProject {
@@ -87,8 +89,8 @@ double EdgeSharpness(const QImage& image) {
 TEST(SpritePictures, EveryRowHasItsFramesAtItsSizeWithTheOriginOnTheFrame) {
     const QVector<Row> rows = SpriteRows();
     ASSERT_EQ(rows.size(), 51) << "the asset table's sprite rows";
-    // The left pattern strip is drawn with its origin a pixel to the left of
-    // the picture, so that it starts one pixel inside the window's edge.
+    // The left pattern strip's row puts its origin one pixel left of the
+    // picture; that row alone may lie off the frame.
     const QMap<QString, QPoint> offFrame = {{"spr_pattern_left", QPoint(-1, 0)}};
     int frames = 0;
     for (const Row& r : rows) {
@@ -156,8 +158,7 @@ TEST(SpritePictures, FourTimesSheetsHoldEveryFrameDrawnAgainAtFourTimesTheSize) 
             }
             const double sharp = EdgeSharpness(cell);
             if (sharp < 0) continue;  // a plain picture looks the same at any size
-            const double smooth =
-                EdgeSharpness(frame.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            const double smooth = EdgeSharpness(frame.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
             EXPECT_GT(sharp, 2 * smooth) << "edges as soft as an enlargement";
         }
         for (int n = r.frames; n < r.sheetColumns * r.sheetRows; ++n) {
@@ -169,6 +170,49 @@ TEST(SpritePictures, FourTimesSheetsHoldEveryFrameDrawnAgainAtFourTimesTheSize) 
     const Row* icons = FindRow(rows, "spr_icons");
     ASSERT_NE(icons, nullptr);
     EXPECT_EQ(QImage(":/SpritesHi/spr_icons_4x.png").size(), QSize(1920, 1920)) << "20 x 20 cells of 96 x 96";
+}
+
+TEST(SpritePictures, BlueNoiseHasThreeUniformIndependentTileableChannels) {
+    const QImage noise = Frame("spr_blue_noise", 0);
+    ASSERT_EQ(noise.size(), QSize(128, 128));
+    const int n = 128;
+    std::vector<double> v[3];
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const QColor c = noise.pixelColor(x, y);
+            ASSERT_EQ(c.alpha(), 255);
+            v[0].push_back(c.redF()), v[1].push_back(c.greenF()), v[2].push_back(c.blueF());
+        }
+    for (int ch = 0; ch < 3; ++ch) {
+        SCOPED_TRACE(ch);
+        // Every level equally often.
+        std::vector<int> counts(256, 0);
+        for (double a : v[ch]) ++counts[size_t(std::lround(a * 255))];
+        EXPECT_EQ(*std::min_element(counts.begin(), counts.end()), n * n / 256);
+        EXPECT_EQ(*std::max_element(counts.begin(), counts.end()), n * n / 256);
+        // Blue: means over 8 x 8 blocks vary far less than white noise's
+        // (1 / sqrt(12) / 8); the blocks straddle the edges, so the tiled
+        // picture has no seam.
+        double sum = 0, squares = 0;
+        for (int by = 0; by < 16; ++by)
+            for (int bx = 0; bx < 16; ++bx) {
+                double mean = 0;
+                for (int j = 0; j < 8; ++j)
+                    for (int i = 0; i < 8; ++i)
+                        mean += v[ch][size_t(((by * 8 + j + 4) % n) * n + (bx * 8 + i + 4) % n)];
+                mean /= 64;
+                sum += mean, squares += mean * mean;
+            }
+        const double spread = std::sqrt(squares / 256 - (sum / 256) * (sum / 256));
+        EXPECT_LT(spread, 0.5 / std::sqrt(12.0) / 8);
+        // Independent of the next channel.
+        const std::vector<double>& a = v[ch];
+        const std::vector<double>& b = v[(ch + 1) % 3];
+        double ab = 0, aa = 0, bb = 0;
+        for (size_t i = 0; i < a.size(); ++i)
+            ab += (a[i] - 0.5) * (b[i] - 0.5), aa += (a[i] - 0.5) * (a[i] - 0.5), bb += (b[i] - 0.5) * (b[i] - 0.5);
+        EXPECT_LT(std::abs(ab / std::sqrt(aa * bb)), 0.05);
+    }
 }
 
 // Frames of icons.tsv that nothing draws (the placeholder).
@@ -195,7 +239,8 @@ TEST_F(SpriteGallery, EveryIconFrameShowsInTheTintColour) {
     ASSERT_EQ(unused.size(), 151) << ZB_ICON_TABLE_FILE;
     auto* icons = new Sprite("spr_icons", 108, 398, QPoint(12, 12));
     ASSERT_EQ(icons->frames.size(), 398);
-    const QColor tint(64, 160, 240);  // an accent colour; the built-ins take 0xBBGGRR
+    const QColor tint(64, 160,
+                      240);  // an accent colour; the built-ins take 0xBBGGRR
     const int64_t blend = tint.blue() << 16 | tint.green() << 8 | tint.red();
     for (int n = 0; n < 398; ++n)
         draw_sprite_ext(108, n, (n % 20) * Cell + Cell / 2, (n / 20) * Cell + Cell / 2, 1, 1, 0, blend, 1);
@@ -275,10 +320,19 @@ TEST_F(SpriteGallery, TheInterfaceFontsAndSoundsAreInTheDataFolder) {
         r->font = nullptr;
         font_delete(font);
     }
-    for (const char* file : {"startup.ogg", "done.ogg", "error.ogg", "error.wav"}) {
-        QFile sound(QStringLiteral(ZB_DATA_DIR "/Audio/") + file);
-        ASSERT_TRUE(sound.open(QIODevice::ReadOnly)) << file;
-        EXPECT_EQ(sound.read(4), QByteArray(QString(file).endsWith(".wav") ? "RIFF" : "OggS")) << file;
+    // The sounds decode through the program's own decoder, with sound in them.
+    const struct {
+        const char* file;
+        double seconds;
+    } sounds[] = {{"startup.ogg", 1.1}, {"done.ogg", 0.9}, {"error.ogg", 0.45}, {"error.wav", 0.45}};
+    for (const auto& s : sounds) {
+        SCOPED_TRACE(s.file);
+        Sound sound(QStringLiteral(ZB_DATA_DIR "/Audio/") + s.file);
+        EXPECT_NEAR(double(sound.FramesHeld()) / Sound::SampleRate, s.seconds, 0.03);
+        int peak = 0;
+        for (int16_t v : sound.samples) peak = std::max(peak, std::abs(int(v)));
+        EXPECT_GT(peak, 8000) << "too quiet";
+        EXPECT_LT(peak, 32000) << "clipped";
     }
 }
 

@@ -138,14 +138,18 @@ def _label(d, x, y, text, size=11):
     d.text((x, y), text, font=font, fill=TEXT, anchor="mm")
 
 
-def _cell(d, x0, y0, x1, y1, label):
+def _cell(d, x0, y0, x1, y1, label, note=""):
     d.rectangle([x0, y0, x1 - 1, y1 - 1], fill=FACE, outline=LINE)
     for i in range(1, 4):
         gx = x0 + (x1 - x0) * i // 4
         gy = y0 + (y1 - y0) * i // 4
         d.line([gx, y0 + 1, gx, y1 - 2], fill=(190, 198, 210, 255))
         d.line([x0 + 1, gy, x1 - 2, gy], fill=(190, 198, 210, 255))
-    _label(d, (x0 + x1) / 2, (y0 + y1) / 2, label)
+    if note:
+        _label(d, (x0 + x1) / 2, (y0 + y1) / 2 - 6, label)
+        _label(d, (x0 + x1) / 2, (y0 + y1) / 2 + 8, note, 8)
+    else:
+        _label(d, (x0 + x1) / 2, (y0 + y1) / 2, label)
 
 
 def _cap(d, cx, cy, label):
@@ -158,10 +162,10 @@ def _cap(d, cx, cy, label):
 def map_cube():
     img = Image.new("RGBA", (192, 128), PAPER)
     d = ImageDraw.Draw(img)
-    names = [["+Y", "-X", "+X"], ["-Y", "TOP", "BOTTOM"]]
+    names = [[("+Y", ""), ("-X", ""), ("+X", "")], [("-Y", ""), ("+Z", "TOP"), ("-Z", "BOTTOM")]]
     for row in range(2):
         for col in range(3):
-            _cell(d, col * 64, row * 64, col * 64 + 64, row * 64 + 64, names[row][col])
+            _cell(d, col * 64, row * 64, col * 64 + 64, row * 64 + 64, *names[row][col])
     return img
 
 

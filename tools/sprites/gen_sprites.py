@@ -45,6 +45,18 @@ def read_rows(path):
     return rows
 
 
+def read_catalogue(path=os.path.join(os.path.dirname(os.path.abspath(__file__)), "sprites.tsv")):
+    names = []
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            if line.strip() and not line.startswith("#"):
+                cols = line.rstrip("\n").split("\t")
+                if len(cols) != 5 or cols[4] not in ("used", "unused"):
+                    raise SystemExit("sprites.tsv: bad row: " + line.strip())
+                names.append(cols[0])
+    return names
+
+
 def png(img):
     buf = io.BytesIO()
     img.save(buf, "PNG", compress_level=6)
@@ -157,6 +169,9 @@ def main():
 
     rows = read_rows(args.table)
     names = [r["name"] for r in rows]
+    listed = read_catalogue()
+    if sorted(listed) != sorted(names):
+        raise SystemExit("sprites.tsv and the asset table differ: %s" % sorted(set(listed) ^ set(names)))
     tasks = tasks_for(rows)
     jobs = args.jobs or min(8, os.cpu_count() or 1)
     with multiprocessing.get_context("fork").Pool(jobs) as pool:
