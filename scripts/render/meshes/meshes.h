@@ -77,6 +77,8 @@ void Triangle(const double (&p)[9], const double (&uv)[6], bool flip);
 void Vertex(double x, double y, double z, double nx, double ny, double nz, double u, double v);
 // Flag arguments: set when greater than 0 (a String counts as greater).
 bool Flag(const VarType& v);
+// The texture rectangle given as arguments i and i + 1.
+void TexRect(const VarArgs& args, int64_t i, VecType& start, VecType& end);
 // Finishes the buffer being built and returns it.
 VarType Done();
 
