@@ -1,6 +1,7 @@
 // The surface bend's keyframe value names and the number fields of its
 // keyframe-editor section.
 #include "generated/project/objects/object_types.h"
+#include "project/objects/object_catalogue.h"
 #include "runtime/app/log.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/script.h"
@@ -35,16 +36,25 @@ void surface_bend_value_names_add() {
         ds_list_insert(value_name_list, FirstSlot + i, VarType(StringType::FromCStr(names[i])));
 }
 
+// The fields are variables the section adds to the tab, in this order.
 void surface_bend_tab_init(ScriptScope scope) {
     if (!scope.self || scope.self->index != obj_tab::TypeNumber)
         FatalError(QStringLiteral("surface_bend_tab_init runs on a tab"));
-    auto& tab = *static_cast<obj_tab*>(scope.self);
-    tab.tbx_surface_bend_angle = NumberField("new_textbox_ndecimals", "°");
-    tab.tbx_surface_bend_position = NumberField("new_textbox_decimals", "%");
-    tab.tbx_surface_bend_size = NumberField("new_textbox_decimals", "%");
-    tab.tbx_surface_second_bend_angle = NumberField("new_textbox_ndecimals", "°");
-    tab.tbx_surface_second_bend_position = NumberField("new_textbox_decimals", "%");
-    tab.tbx_surface_second_bend_size = NumberField("new_textbox_decimals", "%");
+    static const struct {
+        const char* member;
+        const char* constructor;
+        const char* suffix;
+    } fields[] = {
+        {"tbx_surface_bend_angle", "new_textbox_ndecimals", "°"},
+        {"tbx_surface_bend_position", "new_textbox_decimals", "%"},
+        {"tbx_surface_bend_size", "new_textbox_decimals", "%"},
+        {"tbx_surface_second_bend_angle", "new_textbox_ndecimals", "°"},
+        {"tbx_surface_second_bend_position", "new_textbox_decimals", "%"},
+        {"tbx_surface_second_bend_size", "new_textbox_decimals", "%"},
+    };
+    for (const auto& f : fields)
+        scope.self->DynamicVar(MemberNameId(QString::fromLatin1(f.member))) =
+            VarType(NumberField(f.constructor, f.suffix));
 }
 
 ZB_SCRIPT(surface_bend);
