@@ -113,6 +113,15 @@ TEST_F(PathTest, RingPointsNormalsAndWinding) {
     EXPECT_EQ(Build(true).size(), 3u * 16);
 }
 
+TEST_F(PathTest, AnAlignedRingTurnsByHalfAFacetAndWidens) {
+    tl->path_shape_align = VarType(true);
+    const std::vector<Vertex> tube = Build();
+    // A: turn 0 plus 45 degrees, at radius 1 / cos(45 degrees).
+    EXPECT_NEAR(tube[1].x, 1, 1e-5);
+    EXPECT_NEAR(tube[1].y, 0, 1e-5);
+    EXPECT_NEAR(tube[1].z, 1, 1e-5);
+}
+
 TEST_F(PathTest, APathWithoutLengthMapsAlongItToZero) {
     tl->path_table = ArrType();
     tl->path_table.Push(Record(2, 2, 2));
