@@ -6,7 +6,9 @@
 #include "generated/project/objects/object_types.h"
 #include "project/objects/object_catalogue.h"
 #include "project/objects/object_events.h"
+#include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/string_literal.h"
+#include "scripts/timeline/channels/channels.h"
 #include "runtime/graphics/vertex_format.h"
 #include "scripts/render/meshes/meshes.h"
 
@@ -111,6 +113,15 @@ TEST_F(PathTest, RingPointsNormalsAndWinding) {
     EXPECT_EQ(Build(true).size(), 3u * 16);
 }
 
+TEST_F(PathTest, AnAlignedRingTurnsByHalfAFacetAndWidens) {
+    tl->path_shape_align = VarType(true);
+    const std::vector<Vertex> tube = Build();
+    // A: turn 0 plus 45 degrees, at radius 1 / cos(45 degrees).
+    EXPECT_NEAR(tube[1].x, 1, 1e-5);
+    EXPECT_NEAR(tube[1].y, 0, 1e-5);
+    EXPECT_NEAR(tube[1].z, 1, 1e-5);
+}
+
 TEST_F(PathTest, APathWithoutLengthMapsAlongItToZero) {
     tl->path_table = ArrType();
     tl->path_table.Push(Record(2, 2, 2));
@@ -202,6 +213,20 @@ TEST_F(BendTest, TheBendsOfASurfaceTimeline) {
     tl->type = VarType(int64_t(4));
     EXPECT_EQ(surface_bend_get(VarType(tl->id)).length, 0);
     EXPECT_EQ(surface_bend_get(VarType(int64_t(-4))).length, 0);
+}
+
+TEST_F(BendTest, ValueNamesTakeSlots487To495) {
+    const int64_t kept = value_name_list;
+    value_name_list = ds_list_create();
+    for (int i = 0; i < 487; i++) ds_list_insert(value_name_list, i, VarType(StringType::FromCStr("EARLIER")));
+    ds_list_insert(value_name_list, 487, VarType(StringType::FromCStr("LATER")));
+    surface_bend_value_names_add();
+    EXPECT_EQ(ds_list_find_value(value_name_list, 487).ToStr().ToQString(), "SURFACE_BEND_ANGLE");
+    EXPECT_EQ(ds_list_find_value(value_name_list, 491).ToStr().ToQString(), "SURFACE_BEND_INVERT");
+    EXPECT_EQ(ds_list_find_value(value_name_list, 495).ToStr().ToQString(), "SURFACE_SECOND_BEND_SIZE");
+    EXPECT_EQ(ds_list_find_value(value_name_list, 496).ToStr().ToQString(), "LATER");
+    ds_list_destroy(value_name_list);
+    value_name_list = kept;
 }
 
 }  // namespace

@@ -70,8 +70,8 @@ TEST_F(RegistryTest, MapsHoldWhatTheCompiledProgramDeclares) {
     // The shader without a program has its maps, with no uniform in them.
     EXPECT_EQ(ds_map_size(missing.uniform_map), 0);
     EXPECT_EQ(Find(missing.sampler_map, "uTexture").ToInt(), -1);
-    // No setter script exists in these tests.
-    EXPECT_EQ(border.script.ToInt(), -1);
+    // A shader without a setter script.
+    EXPECT_EQ(Entry("shader_alpha_fix").script.ToInt(), -1);
 }
 
 TEST_F(RegistryTest, AProgramThatFailsToCompileEndsTheStartup) {

@@ -4,11 +4,15 @@
 #include "tests/render_shaders/shader_fixture.h"
 
 #include "generated/project/objects/object_types.h"
+#include "project/objects/object_catalogue.h"
+#include "runtime/core/script.h"
 #include "runtime/app/log.h"
 #include "runtime/core/builtins/graphics_builtins.h"
 #include "scripts/render/shaders/shaders.h"
 
 #include <array>
+
+extern "C" const CppProject::ScriptCallable zb_script_callable_shader_border_set;
 
 namespace CppProject::Testing {
 namespace {
@@ -151,6 +155,24 @@ TEST_F(ShaderUseTest, ColourHelperAndNamedSetters) {
     EXPECT_GE(render_sampler_index(StringType::FromCStr("")), 0);
     Use("shader_blur");
     EXPECT_EQ(render_sampler_index(StringType::FromCStr("")), -1);
+}
+
+TEST_F(ShaderUseTest, TheShadersSetterRunsLastAsItsShaderObject) {
+    // The border's setter, registered under its row before the registry is built.
+    if (Asset::IndexByName("shader_border_set") < 0)
+        new Script(QStringLiteral("shader_border_set"), 6506, zb_script_callable_shader_border_set);
+    ASSERT_TRUE(shader_startup());
+    render_width = 640;
+    render_height = 480;
+    const int64_t border = ShaderDetail::ShaderObject("shader_border");
+    const Shader* s = Use("shader_border");
+    EXPECT_EQ(Read<Vec2>(s, "uTexSize"), (Vec2{640, 480}));
+    EXPECT_EQ(Read<Vec4>(s, "uColor"), (Vec4{1, 1, 0, 1}));
+    // The selection drawing's first pass outlines in white.
+    static_cast<Object*>(Asset::Find(border, AssetKey(AssetKind::Object, obj_shader::TypeNumber)))
+        ->DynamicVar(MemberNameId("selection_pass")) = VarType(1.0);
+    Use("shader_border");
+    EXPECT_EQ(Read<Vec4>(s, "uColor"), (Vec4{1, 1, 1, 1}));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // squaring; surfaces kept at a wanted size, copied, read and saved.
 #include "runtime/app/log.h"
 #include "runtime/builtins/draw_builtins.h"
+#include "runtime/core/script.h"
 #include "runtime/builtins/sprite_builtins.h"
 #include "runtime/core/builtins/surface_builtins.h"
 #include "scripts/render/textures/textures.h"
@@ -94,6 +95,36 @@ TEST_F(TextureTest, CropOutsideTheSourceIsTransparent) {
     EXPECT_EQ(saved.pixelColor(4, 0), QColor(0, 255, 0, 255));
     EXPECT_EQ(saved.pixelColor(9, 5), QColor(0, 255, 0, 255));
     EXPECT_EQ(saved.pixelColor(9, 6).alpha(), 0);
+}
+
+// The interface's texture-drawing bracket around a split; here it does nothing.
+VarType NoBracket(int64_t, int64_t, const VarArgs&) { return VarType(); }
+
+TEST_F(TextureTest, SplitCutsEqualCellsRowByRow) {
+    if (Asset::IndexByName("draw_texture_start") < 0) {
+        new Script(QStringLiteral("draw_texture_start"), 2072, ScriptCallable{&NoBracket, "draw_texture_start"});
+        new Script(QStringLiteral("draw_texture_done"), 2068, ScriptCallable{&NoBracket, "draw_texture_done"});
+    }
+    // 10 x 10: red columns 0-2, green 3-5, blue 6-8, white 9.
+    QImage image(10, 10, QImage::Format_RGBA8888);
+    for (int x = 0; x < 10; x++)
+        for (int y = 0; y < 10; y++)
+            image.setPixelColor(x, y, x < 3 ? Qt::red : x < 6 ? Qt::green : x < 9 ? Qt::blue : Qt::white);
+    ASSERT_TRUE(image.save(dir.filePath("sheet.png")));
+    const int64_t sheet = texture_create(Path("sheet.png"));
+    const ArrType cells = texture_split(sheet, 3, 3);
+    ASSERT_EQ(cells.length, 9);
+    const int64_t expected[3] = {0x0000FF, 0x00FF00, 0xFF0000};
+    for (int i = 0; i < 9; i++) {
+        const int64_t cell = cells.data[i].ToInt();
+        EXPECT_EQ(texture_width(cell), 3);
+        EXPECT_EQ(texture_height(cell), 3);
+        EXPECT_EQ(texture_getpixel(cell, 2, 2), expected[i % 3]) << i;
+    }
+    const ArrType thin = texture_split(sheet, 20, 1);
+    ASSERT_EQ(thin.length, 20);
+    EXPECT_EQ(texture_width(thin.data[0].ToInt()), 1);
+    EXPECT_EQ(texture_split(sheet, 0, 3).length, 0);
 }
 
 TEST_F(TextureTest, RequireKeepsOneSurfaceAtTheWantedSize) {

@@ -24,8 +24,7 @@ struct Round {
 
     explicit Round(const VarArgs& a) {
         r = a[0].ToReal();
-        a[1].ToVec(start);
-        a[2].ToVec(end);
+        MeshDetail::TexRect(a, 1, start, end);
         hscale = a[3].ToReal();
         vscale = a[4].ToReal();
         detail = std::min(a[5].ToReal(), MaxMeshDetail);
@@ -61,6 +60,21 @@ void Directions(const Round& m, double a1, double a2, Dir& d1, Dir& d2) {
     if (!m.smooth) d1 = d2 = {(d1.x + d2.x) / 2, (d1.y + d2.y) / 2};
 }
 
+// Walks the segments: t from 0 in steps of 1 / detail, the rim angles of
+// the segment and its normal directions.
+template <class F>
+void ForEachSegment(const Round& m, F segment) {
+    const double step = 1 / m.detail;
+    double t = 0;
+    for (int64_t i = 0, n = m.Segments(); i < n; i++) {
+        const double a1 = t * Pi * 2, a2 = (t + step) * Pi * 2;
+        Dir d1, d2;
+        Directions(m, a1, a2, d1, d2);
+        segment(t, step, a1, a2, d1, d2);
+        t += step;
+    }
+}
+
 // A cap triangle: centre, then the rim at a and b, with the cap's texture
 // disc centred at c (vsign +1 for the top cap, -1 for the base).
 void Cap(const Round& m, double z, const VecType& c, double a, double b, double vsign) {
@@ -85,12 +99,8 @@ VarType vbuffer_create_cone(VarArgs args) {
         c = VecType(0.75, m.size.v[1] / 2);
     }
     vbuffer_start();
-    const double step = 1 / m.detail, v1 = m.start.v[1], v2 = m.start.v[1] + m.size.v[1], r = m.r;
-    double t = 0;
-    for (int64_t i = 0, n = m.Segments(); i < n; i++) {
-        const double a1 = t * Pi * 2, a2 = (t + step) * Pi * 2;
-        Dir d1, d2;
-        Directions(m, a1, a2, d1, d2);
+    const double v1 = m.start.v[1], v2 = m.start.v[1] + m.size.v[1], r = m.r;
+    ForEachSegment(m, [&](double t, double step, double a1, double a2, const Dir& d1, const Dir& d2) {
         const Dir apex = m.smooth ? Dir{0, 0} : d1;
         const double nz = m.smooth ? 0 : 1;
         if (m.closed) Cap(m, -r, c, a1, a2, -1);
@@ -106,8 +116,7 @@ VarType vbuffer_create_cone(VarArgs args) {
             rim2();
         }
         MeshDetail::Vertex(r * std::sin(a1), r * std::cos(a1), -r, d1.x, d1.y, nz, m.U(t), v2);
-        t += step;
-    }
+    });
     return MeshDetail::Done();
 }
 
@@ -120,12 +129,8 @@ VarType vbuffer_create_cylinder(VarArgs args) {
         base = VecType(0.8333333333333334, m.size.v[1] / 2);
     }
     vbuffer_start();
-    const double step = 1 / m.detail, vt = m.start.v[1], vb = m.start.v[1] + m.size.v[1], r = m.r;
-    double t = 0;
-    for (int64_t i = 0, n = m.Segments(); i < n; i++) {
-        const double a1 = t * Pi * 2, a2 = (t + step) * Pi * 2;
-        Dir d1, d2;
-        Directions(m, a1, a2, d1, d2);
+    const double vt = m.start.v[1], vb = m.start.v[1] + m.size.v[1], r = m.r;
+    ForEachSegment(m, [&](double t, double step, double a1, double a2, const Dir& d1, const Dir& d2) {
         if (m.closed) {
             Cap(m, -r, base, a1, a2, -1);
             Cap(m, r, top, a2, a1, 1);
@@ -143,8 +148,7 @@ VarType vbuffer_create_cylinder(VarArgs args) {
             B1(), T1(), T2();
             T2(), B2(), B1();
         }
-        t += step;
-    }
+    });
     return MeshDetail::Done();
 }
 

@@ -38,8 +38,7 @@ double ShapeNumber(double morph) {
 VarType vbuffer_create_icosphere(VarArgs args) {
     const double radius = args[0].ToReal();
     VecType texStart, texEnd;
-    args[1].ToVec(texStart);
-    args[2].ToVec(texEnd);
+    MeshDetail::TexRect(args, 1, texStart, texEnd);
     const double subdivision = std::min(args[3].ToReal(), MaxIcosphereSubdivision);
     const bool smooth = MeshDetail::Flag(args[4]), invert = MeshDetail::Flag(args[5]);
     const double sign = invert ? -1 : 1;

@@ -20,6 +20,11 @@ void Vertex(double x, double y, double z, double nx, double ny, double nz, doubl
 
 bool Flag(const VarType& v) { return v.type == VarType::TString || v.ToReal() > 0; }
 
+void TexRect(const VarArgs& args, int64_t i, VecType& start, VecType& end) {
+    args[i].ToVec(start);
+    args[i + 1].ToVec(end);
+}
+
 VarType Done() { return vbuffer_done(VarArgs()); }
 
 }  // namespace CppProject::MeshDetail

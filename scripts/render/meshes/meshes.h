@@ -7,6 +7,7 @@
 #pragma once
 
 #include "runtime/core/arr_type.h"
+#include "runtime/core/script_scope.h"
 #include "runtime/core/var_args.h"
 #include "runtime/core/var_type.h"
 #include "runtime/core/vec_type.h"
@@ -59,6 +60,12 @@ VarType vbuffer_create_surface_bend(const VecType& tex_start, const VecType& tex
 ArrType surface_bend_tex(const VarType& temp);
 // [minimum, maximum] of the bent surface, or -4 when the timeline is not bent.
 VarType surface_bend_bounds(const VarType& timeline);
+// The nine keyframe value names of the bend into value_name_list at slots
+// 487 to 495.
+void surface_bend_value_names_add();
+// Run as the keyframe editor's tab: makes the six number fields of the
+// surface bend section (angles "°", positions and sizes "%").
+void surface_bend_tab_init(ScriptScope scope);
 
 namespace MeshDetail {
 
@@ -70,6 +77,8 @@ void Triangle(const double (&p)[9], const double (&uv)[6], bool flip);
 void Vertex(double x, double y, double z, double nx, double ny, double nz, double u, double v);
 // Flag arguments: set when greater than 0 (a String counts as greater).
 bool Flag(const VarType& v);
+// The texture rectangle given as arguments i and i + 1.
+void TexRect(const VarArgs& args, int64_t i, VecType& start, VecType& end);
 // Finishes the buffer being built and returns it.
 VarType Done();
 

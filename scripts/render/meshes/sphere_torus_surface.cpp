@@ -37,8 +37,7 @@ void Write(const Corner& k) {
 VarType vbuffer_create_sphere(VarArgs args) {
     const double radius = args[0].ToReal();
     VecType start, end;
-    args[1].ToVec(start);
-    args[2].ToVec(end);
+    MeshDetail::TexRect(args, 1, start, end);
     const double h = std::min(args[3].ToReal(), MaxMeshDetail), vd = std::min(args[4].ToReal(), MaxMeshDetail);
     const bool smooth = MeshDetail::Flag(args[5]), invert = MeshDetail::Flag(args[6]);
     const double sx = end.v[0] - start.v[0], sy = end.v[1] - start.v[1], sign = invert ? -1 : 1;
@@ -73,8 +72,7 @@ VarType vbuffer_create_sphere(VarArgs args) {
 VarType vbuffer_create_torus(VarArgs args) {
     const double radius = args[0].ToReal();
     VecType start, end;
-    args[1].ToVec(start);
-    args[2].ToVec(end);
+    MeshDetail::TexRect(args, 1, start, end);
     const bool mirrorU = MeshDetail::Flag(args[3]), mirrorV = MeshDetail::Flag(args[4]);
     double s = std::min(args[5].ToReal(), MaxMeshDetail);
     const bool smooth = MeshDetail::Flag(args[6]), invert = MeshDetail::Flag(args[7]);

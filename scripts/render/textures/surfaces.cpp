@@ -98,7 +98,7 @@ int64_t sprite_add_lib(VarArgs args) {
     StringType file;
     args[0].ToStr(file);
     const int64_t x = args.Count() >= 2 ? args[1].ToInt() : 0;
-    const int64_t y = args.Count() >= 2 ? args[2].ToInt() : 0;
+    const int64_t y = args.Count() >= 3 ? args[2].ToInt() : 0;
     return sprite_add(file, 1, 0, 0, x, y);
 }
 
