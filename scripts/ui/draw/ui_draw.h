@@ -138,6 +138,10 @@ bool ControlHover(double x, double y, double width, double height);
 StringType TextGet(const VarType& id);
 // A Boolean or number counts as on when it is above 0; other values do not.
 bool IsOn(const VarType& v);
+// The empty text (the "no text" of optional text arguments).
+inline bool IsEmptyText(const VarType& v) { return v.type == VarType::TString && v.Str()->Length() == 0; }
+// The number -4, the "none" of optional scripts, values and pictures.
+inline bool IsNone(const VarType& v) { return v.type != VarType::TString && v.ToReal() == -4; }
 // The self-test hooks as a control calls them: the element is reported as
 // seen while the harness records, and asked whether a test presses it only
 // while a press or follow-up is pending, so outside a test run neither
