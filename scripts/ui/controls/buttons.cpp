@@ -20,15 +20,13 @@ namespace CppProject {
 
 namespace {
 
-bool IsEmptyText(const VarType& v) { return v.type == VarType::TString && v.Str()->Length() == 0; }
-
 // A disabled argument of an icon button: true, or any text.
 bool DisabledIcon(const VarType& d) { return d.type == VarType::TString || IsOn(d); }
 
 }  // namespace
 
 void RunScript(const ScriptScope& scope, const VarType& script, std::initializer_list<VarType> args) {
-    if (script.type != VarType::TString && script.ToReal() == -4) return;
+    if (IsNone(script)) return;
     std::vector<VarType> list;
     list.reserve(args.size() + 1);
     list.push_back(script);
@@ -189,7 +187,7 @@ void draw_button_text(ScriptScope scope, const VarType& textArg, double x, doubl
     Label(text, x, y, 0, 2, colour, alpha);
     const double s = 3 - 3 * m.hover * (1 - m.press);
     draw_line_ext(x + s, y, x + tw - 2 * s, y, colour, m.hover * alpha);
-    const bool hasScript = !(script.type != VarType::TString && script.ToReal() == -4);
+    const bool hasScript = !IsNone(script);
     if (hasScript) TestSeen(textArg);
     if (!mouseon) {
         if (hasScript && TestPress(textArg)) {

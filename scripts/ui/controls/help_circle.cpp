@@ -18,12 +18,6 @@
 
 namespace CppProject {
 
-namespace {
-
-bool IsEmptyText(const VarType& v) { return v.type == VarType::TString && v.Str()->Length() == 0; }
-
-}  // namespace
-
 // The circle keeps the calling control's micro-animation current and its
 // published values, so the control can go on drawing from them.
 double draw_help_circle(const VarType& textId, double x, double y, bool disabled, const VarType& name) {

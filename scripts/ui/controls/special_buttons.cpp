@@ -20,12 +20,6 @@
 
 namespace CppProject {
 
-namespace {
-
-bool IsEmptyText(const VarType& v) { return v.type == VarType::TString && v.Str()->Length() == 0; }
-
-}  // namespace
-
 // Index 0..8 picks the theme's accent, above 8 the custom accent; a click
 // chooses it and keeps the frame loop awake while the colours change.
 double draw_button_accent(double x, double y, double width, double height, int64_t index) {

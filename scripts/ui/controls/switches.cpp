@@ -24,8 +24,6 @@ const StringType& Dots() {
     return dots;
 }
 
-bool IsEmptyText(const VarType& v) { return v.type == VarType::TString && v.Str()->Length() == 0; }
-
 // The colour and alpha of a switch track or checkbox frame: from the idle
 // text colour towards the accent as it is hovered, pressed and switched on,
 // and to the faint text colour as it is disabled.

@@ -167,7 +167,7 @@ double draw_togglebutton(ScriptScope scope, const VarType& name, double x, doubl
         draw_box_hover(xx, rowy, bw, h, m.press);
         MicroGoals(mouseon && !a->mouse_left, mouseon && a->mouse_left, selected);
 
-        const bool hasScript = !(script.type != VarType::TString && script.ToReal() == -4);
+        const bool hasScript = !IsNone(script);
         const VarType testName(StringType::FromQString(nameText.ToQString() + QLatin1Char('/') + optionText.ToQString()));
         if (hasScript) TestSeen(testName);
         if ((mouseon && a->mouse_left_released) || TestPress(testName)) {
@@ -181,7 +181,7 @@ double draw_togglebutton(ScriptScope scope, const VarType& name, double x, doubl
         const VarType script = Element(a->togglebutton_scripts, chosen);
         const VarType value = Element(a->togglebutton_values, chosen);
         action_component = Element(a->togglebutton_components, chosen);
-        if (value.type != VarType::TString && value.ToReal() == -4)
+        if (IsNone(value))
             RunScript(scope, script, {});
         else
             RunScript(scope, script, {value});

@@ -68,6 +68,14 @@ void draw_outline(double x, double y, double width, double height, double t, con
 void draw_box_bevel(double x, double y, double width, double height, double alpha, bool strong);
 // The accent hover frame of a control whose eased hover value is amount.
 double draw_box_hover(double x, double y, double width, double height, double amount);
+// A rectangle with the flagged corners cut square and covered by the
+// corner picture (radius r); an Undefined picture is the 2-unit one.
+double draw_box_rounded(double x, double y, double width, double height, const VarType& colour, double alpha,
+                        bool topLeft, bool topRight, bool bottomRight, bool bottomLeft, double r,
+                        const VarType& corner);
+// A rectangle with an alpha per corner (times the draw alpha).
+void draw_gradient(double x, double y, double width, double height, int64_t colour, double topLeft, double topRight,
+                   double bottomRight, double bottomLeft);
 // A missing-texture checker: magenta with black top-right and bottom-left.
 void draw_missing(double x, double y, double width, double height);
 // A soft shadow reaching 16 units round a box at least 22 units each way.
@@ -138,6 +146,10 @@ bool ControlHover(double x, double y, double width, double height);
 StringType TextGet(const VarType& id);
 // A Boolean or number counts as on when it is above 0; other values do not.
 bool IsOn(const VarType& v);
+// The empty text (the "no text" of optional text arguments).
+inline bool IsEmptyText(const VarType& v) { return v.type == VarType::TString && v.Str()->Length() == 0; }
+// The number -4, the "none" of optional scripts, values and pictures.
+inline bool IsNone(const VarType& v) { return v.type != VarType::TString && v.ToReal() == -4; }
 // The self-test hooks as a control calls them: the element is reported as
 // seen while the harness records, and asked whether a test presses it only
 // while a press or follow-up is pending, so outside a test run neither

@@ -230,3 +230,46 @@ TEST_F(UiPrimitives, NoteRowsGrowWithTheirLinesAndHoldTheKind) {
 
 }  // namespace
 }  // namespace CppProject
+
+namespace CppProject {
+namespace {
+
+class UiShapes : public Testing::UiFixture {};
+
+TEST_F(UiShapes, RoundedBoxCutsOnlyItsFlaggedCorners) {
+    uiSprites.rounded_2 = 987654;  // the corner pictures are not part of this test
+    int64_t start = Fresh();
+    draw_box_rounded(10, 10, 40, 20, VarType(Testing::Red), 1, true, true, true, true, 2, VarType());
+    EXPECT_EQ(r->vertexCount - start, 1 + 12 + 1) << "the centre, three points per cut corner, the closing point";
+    start = Fresh();
+    draw_box_rounded(10, 10, 40, 20, VarType(Testing::Red), 1, true, false, false, false, 2, VarType());
+    EXPECT_EQ(r->vertexCount - start, 1 + 3 + 3 + 1) << "one cut corner, three plain ones";
+    EXPECT_EQ(draw_get_color(), 0xFFFFFF) << "the draw colour is put back";
+    EXPECT_TRUE(Lit(30, 20, 'r'));
+    EXPECT_FALSE(Lit(10, 10, 'r')) << "the cut corner is left to its picture";
+    EXPECT_TRUE(Lit(49, 10, 'r')) << "a plain corner is filled";
+}
+
+TEST_F(UiShapes, GradientTakesAnAlphaPerCornerTimesTheDrawAlpha) {
+    draw_set_alpha(0.5);
+    const int64_t start = Fresh();
+    draw_gradient(0, 0, 10, 10, Testing::Red, 1, 0.5, 0, 0.25);
+    const float expected[4] = {0.5f, 0.25f, 0.125f, 0};  // top left, top right, bottom left, bottom right
+    ASSERT_GE(r->vertexCount - start, 4);
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(r->vertices[start + k].a, expected[k], 1e-3) << k;
+}
+
+TEST_F(UiShapes, CaptionAndValueShareOneLine) {
+    const int64_t start = Fresh();
+    draw_label_value(10, 10, 200, 24, VarType("Size"), VarType("Large"), false);
+    EXPECT_GT(r->vertexCount, start);
+    const double captionWidth = Width("Size: ");
+    float valueLeft = 1e9f;
+    for (int64_t k = start; k < r->vertexCount; ++k)
+        if (r->vertices[k].b > 0.5f && r->vertices[k].a > 0.85f) valueLeft = std::min(valueLeft, r->vertices[k].x);
+    EXPECT_NEAR(valueLeft, 10 + captionWidth, 2) << "the value starts right after the caption, its colon and space";
+    EXPECT_EQ(draw_get_font(), font) << "the regular font is left current";
+}
+
+}  // namespace
+}  // namespace CppProject
