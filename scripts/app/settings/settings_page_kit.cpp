@@ -1,7 +1,6 @@
 // The row helpers the settings pages share.
 #include "scripts/app/settings/settings_page_kit.h"
 
-#include "runtime/app/app_scripts.h"
 #include "runtime/app/log.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/asset.h"
@@ -17,7 +16,7 @@ namespace CppProject::SettingsPage {
 VarType Ui(const char* name, std::initializer_list<VarType> args) { return CallOnApp(name, args, "settings page"); }
 
 VarType ScriptRef(const char* name) {
-    const CppProject::Script* script = ScriptNamed(name);
+    const CppProject::Script* script = ScriptByName(name);
     if (!script) FatalError(QStringLiteral("Script not found: %1").arg(QLatin1String(name)));
     return VarType(script->index);
 }
