@@ -30,12 +30,15 @@ constexpr std::array Controls = {
 struct Call {
     QString script;
     VarType first;  // the first argument: the control's name or text id
+    std::vector<VarType> args;
 };
 std::vector<Call> calls;
 
 template <size_t N>
 VarType Record(int64_t, int64_t, const VarArgs& args) {
-    calls.push_back({QString::fromLatin1(Controls[N]), args[0]});
+    std::vector<VarType> all;
+    for (int64_t i = 0; i < args.Count(); ++i) all.push_back(args[i]);
+    calls.push_back({QString::fromLatin1(Controls[N]), args[0], all});
     return QLatin1String(Controls[N]) == QLatin1String("string_wrap") ? args[0] : VarType(false);
 }
 
@@ -55,6 +58,13 @@ class SettingsPages : public SettingsTest {
         for (const Call& c : calls)
             if (c.script == QLatin1String(script)) out.push_back(c.first.ToStr().ToQString());
         return out;
+    }
+    // The arguments of the call of a control with that name.
+    std::vector<VarType> Args(const char* script, const char* name) const {
+        for (const Call& c : calls)
+            if (c.script == QLatin1String(script) && c.first == VarType(name)) return c.args;
+        ADD_FAILURE() << "no " << script << " named " << name;
+        return {};
     }
     int Count(const char* script) const { return int(Named(script).size()); }
     bool Drew(const char* script, const char* name) const {
@@ -148,6 +158,25 @@ TEST_F(SettingsPages, TheInterfaceAndFilePathPages) {
     EXPECT_EQ(Named("draw_button_menu"), (std::vector<QString>{"settingslanguage", "settingsinterfacescale"}));
     EXPECT_EQ(Count("draw_switch"), 17);
     EXPECT_TRUE(Drew("draw_switch", "settingscameralockmouse"));
+
+    // The scale menu: value 0 and the automatic text while the scale follows
+    // the screen, else the chosen scale and its percentage; the caption
+    // placement goes in argument 16, the language's locale text in 12.
+    std::vector<VarType> scale = Args("draw_button_menu", "settingsinterfacescale");
+    ASSERT_EQ(scale.size(), 17u);
+    EXPECT_EQ(scale[6], VarType(int64_t(0)));
+    EXPECT_TRUE(scale[7].ToStr().ToQString().contains("settingsinterfacescaleautomatic"));
+    EXPECT_EQ(scale[16], VarType(false)) << "what tab_control_menu_caption answered";
+    EXPECT_EQ(Args("draw_button_menu", "settingslanguage").at(12), VarType(StringType::FromQString(Testing::TextOf("filelocale"))));
+
+    calls.clear();
+    state->setting_interface_scale_auto = 0;
+    state->setting_interface_scale = VarType(1.5);
+    interface_scale_set(1.5);
+    tab_settings_interface();
+    scale = Args("draw_button_menu", "settingsinterfacescale");
+    EXPECT_EQ(scale[6], VarType(1.5));
+    EXPECT_EQ(scale[7], VarType("150%"));
 
     calls.clear();
     tab_settings_filepath();
