@@ -9,12 +9,6 @@
 #include <utility>
 
 namespace CppProject {
-
-void tab_settings_program();
-void tab_settings_controls();
-void tab_settings_interface();
-void tab_settings_filepath();
-
 namespace {
 
 using Testing::SettingsTest;
