@@ -27,13 +27,16 @@ struct Call {
     std::vector<VarType> args;
 };
 std::vector<Call> calls;
+VarType assetsInfo("");  // what minecraft_assets_info answers
 
 template <size_t N>
 VarType Record(int64_t, int64_t, const VarArgs& args) {
     std::vector<VarType> all;
     for (int64_t i = 0; i < args.Count(); ++i) all.push_back(args[i]);
     calls.push_back({QString::fromLatin1(Controls[N]), args[0], all});
-    return QLatin1String(Controls[N]) == QLatin1String("string_wrap") ? args[0] : VarType(false);
+    if (QLatin1String(Controls[N]) == QLatin1String("string_wrap")) return args[0];
+    if (QLatin1String(Controls[N]) == QLatin1String("minecraft_assets_info")) return assetsInfo;
+    return VarType(false);
 }
 
 class SettingsPages : public SettingsTest {
@@ -45,6 +48,7 @@ class SettingsPages : public SettingsTest {
         }(std::make_index_sequence<Controls.size()>());
         settings_startup();
         calls.clear();
+        assetsInfo = VarType("");
     }
     // The first arguments of every call of one control, in order.
     std::vector<QString> Named(const char* script) const {
@@ -82,7 +86,7 @@ TEST_F(SettingsPages, TheProgramPageShowsSectionRowsOnlyWhileTheirSwitchIsOnAndT
     EXPECT_EQ(Named("draw_switch"), (std::vector<QString>{"settingsspawncameras", "settingssceneryremoveedges",
                                                           "settingsviewportoptimization", "settingsunstablefeatures"}))
         << "simple mode: no unlimited values row";
-    EXPECT_TRUE(Drew("string_wrap", "<No text found for \"settingsmodesimpletip\">"));
+    EXPECT_TRUE(Drew("draw_tooltip_label", "settingsmodesimpletip"));
 
     calls.clear();
     Open("backup", true);
@@ -91,6 +95,7 @@ TEST_F(SettingsPages, TheProgramPageShowsSectionRowsOnlyWhileTheirSwitchIsOnAndT
     EXPECT_EQ(Named("draw_dragger"), (std::vector<QString>{"settingscamworkpov", "settingsgizmossize",
                                                           "settingsbackuptime", "settingsbackupamount"}));
     EXPECT_TRUE(Drew("draw_switch", "settingsunlimitedvalues"));
+    EXPECT_TRUE(Drew("draw_tooltip_label", "settingsmodeadvancedtip"));
     EXPECT_EQ(Count("tab_collapse_start"), Count("tab_collapse_end"));
 
     calls.clear();
@@ -99,6 +104,18 @@ TEST_F(SettingsPages, TheProgramPageShowsSectionRowsOnlyWhileTheirSwitchIsOnAndT
     EXPECT_FALSE(Drew("draw_dragger", "settingsbackuptime")) << "open but switched off";
     EXPECT_TRUE(Drew("draw_tooltip_label", "settingsmodblocksnone")) << "no mod packs";
     EXPECT_TRUE(Drew("draw_button_label", "settingsmodblocksadd"));
+    EXPECT_EQ(Count("string_wrap"), 0) << "no asset note while the assets have nothing to say";
+
+    calls.clear();
+    assetsInfo = VarType("Assets of 26.3 are missing");
+    tab_settings_program();
+    std::vector<QString> order;
+    for (const Call& c : calls)
+        if (c.script == "draw_button_menu" || c.script == "string_wrap" || c.script == "draw_button_label")
+            order.push_back(c.first.ToStr().ToQString());
+    EXPECT_EQ(order.at(0), "settingsminecraftversion");
+    EXPECT_EQ(order.at(1), "Assets of 26.3 are missing") << "the note follows the version menu";
+    EXPECT_EQ(order.at(2), "settingsminecraftassetssetup");
 }
 
 TEST_F(SettingsPages, TheWatermarkAndSoundSectionsShowTheirFilesAndMeters) {
