@@ -128,6 +128,30 @@ TEST_F(InterfaceActions, TheSecondaryViewReturnsToItsRememberedPlace) {
     EXPECT_EQ(view->show, 0);
 }
 
+// The file keeps what the views and export dialogs hold once they exist,
+// and the settings they start from before.
+TEST_F(InterfaceActions, TheWriterTakesTheLiveViewsAndExportDialogs) {
+    settings_save();
+    EXPECT_TRUE(SettingsFile().contains("\"view_main_location\": \"full\","));
+    EXPECT_TRUE(SettingsFile().contains("\"exportmovie_format\": \"mp4\","));
+
+    auto* view = Make<obj_view>();
+    view->overlays = VarType(false);
+    view->location = StringType::FromQString("left");
+    state->view_main = view->id;
+    state->view_split = 0.25;
+    auto* movie = Make<obj_popup>();
+    movie->movie_format = VarType("mov");
+    movie->bit_rate = VarType(int64_t(8000000));
+    state->popup_exportmovie = movie->id;
+    settings_save();
+    const QByteArray file = SettingsFile();
+    for (const char* present : {"\"view_main_overlays\": false,", "\"view_main_location\": \"left\",",
+                                "\"view_split\": 0.25,", "\"exportmovie_format\": \"mov\",",
+                                "\"exportmovie_bit_rate\": 8000000,"})
+        EXPECT_TRUE(file.contains(present)) << present;
+}
+
 TEST_F(InterfaceActions, AFileOfANewerFormatIsNotReadAndSaysSo) {
     LogCapture log;
     StartWith(R"({"format": 30, "program": {"backup_time": 9}})");
