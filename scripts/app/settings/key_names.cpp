@@ -1,5 +1,5 @@
-// The text the interface shows for a keybind value: the key's name (from the
-// key name table) after the names of its modifiers.
+// Keybind values: the none test, and the text the interface shows for one:
+// the key's name (from the key name table) after the names of its modifiers.
 #include "generated/scripts/app/settings/settings_tables.h"
 #include "runtime/builtins/interface_text.h"
 #include "runtime/core/script_adapter.h"
@@ -36,6 +36,10 @@ QString KeyName(int64_t key) {
 
 }  // namespace
 
+bool keybind_is_none(const VarType& value) {
+    return value.type == VarType::TArray && ArrayElement(value, 0) == VarType(int64_t(-1));
+}
+
 StringType text_control_name(const VarType& value) {
     QString result = KeyName(ArrayElement(value, 0).ToInt());
     // Each modifier goes in front of what is there: Shift, Control, Alt, key.
@@ -47,6 +51,7 @@ StringType text_control_name(const VarType& value) {
     return StringType::FromQString(result);
 }
 
+ZB_SCRIPT(keybind_is_none);
 ZB_SCRIPT(text_control_name);
 
 }  // namespace CppProject

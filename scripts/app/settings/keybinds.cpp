@@ -98,10 +98,6 @@ void app_startup_keybinds() {
     keybinds_update_match();
 }
 
-bool keybind_is_none(const VarType& value) {
-    return value.type == VarType::TArray && ArrayElement(value, 0) == VarType(KeyNone);
-}
-
 bool keybind_check(int64_t keybind, const VarType& checkName) {
     auto* k = static_cast<obj_keybind*>(Asset::Find(keybind, AssetKey(AssetKind::Object, obj_keybind::TypeNumber)));
     if (!k) return false;
@@ -176,7 +172,6 @@ ZB_SCRIPT(keybind_new, ScriptUndefined, false, false, false);
 ZB_SCRIPT(keybind_register, ScriptUndefined, ScriptUndefined, ScriptUndefined, false, "");
 ZB_SCRIPT(keybind_event_create);
 ZB_SCRIPT(app_startup_keybinds);
-ZB_SCRIPT(keybind_is_none);
 ZB_SCRIPT(keybind_check);
 ZB_SCRIPT(keybinds_update_match);
 ZB_SCRIPT(keybind_set);

@@ -46,16 +46,12 @@ void action_setting_edu_tips(const VarType& value) { SettingsApp("action_setting
 void action_setting_env_time_control(const VarType& value) {
     SettingsApp("action_setting_env_time_control").setting_env_time_control = double(value.ToInt());
 }
-void action_setting_fade_gizmos(const VarType& value) { SettingsApp("action_setting_fade_gizmos").setting_fade_gizmos = value; }
 void action_setting_fast_modifier(const VarType& value, const VarType& add) {
     app& a = SettingsApp("action_setting_fast_modifier");
     a.setting_fast_modifier = Step(a.setting_fast_modifier, value, add);
 }
 void action_setting_focus_to_timeline_cam(const VarType& value) {
     SettingsApp("action_setting_focus_to_timeline_cam").setting_focus_to_timeline_cam = value;
-}
-void action_setting_gizmos_face_camera(const VarType& value) {
-    SettingsApp("action_setting_gizmos_face_camera").setting_gizmos_face_camera = value;
 }
 void action_setting_gizmos_size(const VarType& value, const VarType& add) {
     app& a = SettingsApp("action_setting_gizmos_size");
@@ -119,9 +115,6 @@ void action_setting_reduced_motion(const VarType& value) {
 }
 void action_setting_render_fast_preview(const VarType& value) {
     SettingsApp("action_setting_render_fast_preview").setting_render_fast_preview = value.ToBool();
-}
-void action_setting_rotate_space(const VarType& value) {
-    SettingsApp("action_setting_rotate_space").setting_rotate_space = value.ToReal();
 }
 void action_setting_rotate_trackball(const VarType& value) {
     SettingsApp("action_setting_rotate_trackball").setting_rotate_trackball = value;
@@ -250,10 +243,8 @@ ZB_SCRIPT(action_setting_backup_time);
 ZB_SCRIPT(action_setting_cam_work_pov);
 ZB_SCRIPT(action_setting_edu_tips);
 ZB_SCRIPT(action_setting_env_time_control);
-ZB_SCRIPT(action_setting_fade_gizmos);
 ZB_SCRIPT(action_setting_fast_modifier);
 ZB_SCRIPT(action_setting_focus_to_timeline_cam);
-ZB_SCRIPT(action_setting_gizmos_face_camera);
 ZB_SCRIPT(action_setting_gizmos_size);
 ZB_SCRIPT(action_setting_graph_list_right);
 ZB_SCRIPT(action_setting_interface_compact);
@@ -272,7 +263,6 @@ ZB_SCRIPT(action_setting_program_mode);
 ZB_SCRIPT(action_setting_project_folder);
 ZB_SCRIPT(action_setting_reduced_motion);
 ZB_SCRIPT(action_setting_render_fast_preview);
-ZB_SCRIPT(action_setting_rotate_space);
 ZB_SCRIPT(action_setting_rotate_trackball);
 ZB_SCRIPT(action_setting_scaling);
 ZB_SCRIPT(action_setting_shortcuts_bar);

@@ -357,8 +357,9 @@ void ReadWorldImport(app& a, const Section& s) {
     if (!s.Valid()) return;
     s.Boolean("filter_enabled", a.setting_world_import_filter_enabled);
     s.Variant("filter_mode", a.setting_world_import_filter_mode);
-    if (List* list = s.ListAt("filter_list"))
-        for (const DsEntry& e : list->entries) DsFindList(VarType(a.setting_world_import_filter_list))->Append(e.value);
+    List* filter = DsFindList(VarType(a.setting_world_import_filter_list));
+    if (List* list = s.ListAt("filter_list"); list && filter)
+        for (const DsEntry& e : list->entries) filter->Append(e.value);
     s.Variant("unload_regions", a.setting_world_import_unload_regions);
     s.Real("schematic", a.setting_world_import_schematic);
     s.Variant("objects", a.setting_world_import_objects);

@@ -104,7 +104,8 @@ void tab_settings_interface() {
     Ui("tab_control_menu", {});
     Ui("draw_button_menu", {VarType("settingslanguage"), VarType(int64_t(0)), a.layout_x, a.layout_y, a.layout_width,
                             VarType(int64_t(24)), a.setting_language_filename, Text("filelanguage"),
-                            VarType(int64_t(-4)), VarType(false), VarType(int64_t(-4)), Text("filelocale")});
+                            VarType(int64_t(-4)), VarType(false), VarType(int64_t(-4)), VarType(int64_t(-4)),
+                            Text("filelocale")});
     Ui("tab_next", {VarType(true)});
     Ui("tab_control", {VarType(int64_t(24))});
     if (Ui("draw_button_icon", {VarType("settingslanguagefolder"), a.layout_x, a.layout_y, VarType(int64_t(24)),

@@ -2,7 +2,6 @@
 #include "scripts/app/settings/settings_page_kit.h"
 #include "scripts/ui/tab/layout_cursor.h"
 
-#include "runtime/app/app_scripts.h"
 #include "runtime/app/log.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/asset.h"
@@ -18,7 +17,7 @@ namespace CppProject::SettingsPage {
 VarType Ui(const char* name, std::initializer_list<VarType> args) { return CallOnApp(name, args, "settings page"); }
 
 VarType ScriptRef(const char* name) {
-    const CppProject::Script* script = ScriptNamed(name);
+    const CppProject::Script* script = ScriptByName(name);
     if (!script) FatalError(QStringLiteral("Script not found: %1").arg(QLatin1String(name)));
     return VarType(script->index);
 }

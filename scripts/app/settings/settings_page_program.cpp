@@ -191,7 +191,8 @@ void tab_settings_program() {
     Ui("draw_togglebutton", {VarType("settingsmode"), a.layout_x, a.layout_y, VarType(true), VarType(true),
                              VarType(true), VarType("")});
     Ui("tab_next", {});
-    Note(a, Text(advanced ? "settingsmodeadvancedtip" : "settingsmodesimpletip"), 0);
+    Ui("draw_tooltip_label",
+       {VarType(advanced ? "settingsmodeadvancedtip" : "settingsmodesimpletip"), VarType(int64_t(166)), VarType(int64_t(0))});
 
     DraggerRow(a, "settingscamworkpov", a.setting_cam_work_pov, 1, 20, 110, 50, 1,
                Textbox(c, &obj_category::tbx_cam_work_pov), "action_setting_cam_work_pov");

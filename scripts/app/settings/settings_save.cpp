@@ -228,7 +228,7 @@ void WriteInterface(const app& a) {
     if (a.setting_frame_editor_category_order.length > 0)
         Var("frame_editor_category_order", VarType(a.setting_frame_editor_category_order));
     if (WindowOpen(2)) WindowObject("timeline_window", 2);
-    Number("view_split", a.setting_view_split.ToReal());
+    Number("view_split", Instance<obj_view>(VarType(a.view_main)) ? a.view_split : a.setting_view_split.ToReal());
     WriteViews(a);
     if (WindowOpen(1)) WindowObject("view_second_window", 1);
     Bool("snap", VarType(a.setting_snap));

@@ -1,7 +1,6 @@
 // Helpers the settings area's script files share.
 #include "scripts/app/settings/settings_support.h"
 
-#include "runtime/app/app_scripts.h"
 #include "runtime/app/log.h"
 #include "runtime/builtins/interface_text.h"
 #include "runtime/core/builtins/system_builtins.h"
@@ -16,8 +15,14 @@ app& SettingsApp(const char* script) {
     return *AppInstance;
 }
 
+Script* ScriptByName(const char* name) {
+    const int64_t index = Asset::IndexByName(QString::fromLatin1(name));
+    Asset* asset = index > 0 ? Asset::IndexEntry(index) : nullptr;
+    return asset && asset->kind == AssetKind::Script ? static_cast<Script*>(asset) : nullptr;
+}
+
 bool CallWhenBuilt(const char* name, std::initializer_list<VarType> args, VarType* result) {
-    const Script* script = ScriptNamed(name);
+    const Script* script = ScriptByName(name);
     if (!script || !script->callable.IsBound()) return false;
     std::vector<VarType> list(args);
     const VarType value = script->Call(AppInstance ? AppInstance->id : -4, -4,

@@ -10,6 +10,9 @@ namespace CppProject {
 
 // The program state object; a fatal error naming the script without one.
 app& SettingsApp(const char* script);
+class Script;
+// The script asset of that name, or null when the asset table has none.
+Script* ScriptByName(const char* name);
 // Calls a script of another subsystem on the program state object when its
 // function is built and returns true; false (and nothing is called) while
 // that subsystem is not built, so start-up and saving go on without it.

@@ -61,6 +61,7 @@ class SettingsTest : public ::testing::Test {
         keybinds = VarType();
         SetProgramFolder(QString());
         working_directory = StringType();
+        interface_scale_set(1.0);
     }
 
     QString Data(const QString& name) const { return dir.path() + "/Data/" + name; }

@@ -8,31 +8,6 @@
 #include <QFileInfo>
 
 namespace CppProject {
-
-void action_setting_move_speed(const VarType&, const VarType&);
-void action_setting_snap_size_position(const VarType&, const VarType&);
-void action_setting_sound_done_volume(const VarType&, const VarType&);
-void action_setting_onion_alpha(const VarType&, const VarType&);
-void action_setting_watermark_opacity(const VarType&, const VarType&);
-void action_setting_env_time_control(const VarType&);
-void action_setting_program_mode(const VarType&);
-void action_setting_timeline_compact();
-void action_setting_backup_time(const VarType&, const VarType&);
-void action_setting_view_nav_preset(const VarType&);
-void action_setting_view_nav_trackball(const VarType&);
-void action_setting_interface_scale(const VarType&);
-void action_setting_interface_scale_auto(const VarType&);
-void action_setting_theme(const VarType&);
-void action_setting_accent_custom(const VarType&);
-void action_setting_unlimited_values(const VarType&);
-void action_setting_unstable_features(const VarType&);
-void action_setting_minecraft_assets_version(const VarType&);
-void action_setting_separate_tool_modes(const VarType&);
-void action_setting_model_edit_bones(const VarType&);
-void action_setting_sound_reset(const VarType&);
-void action_setting_watermark_reset();
-void action_setting_show_welcome(const VarType&);
-
 namespace {
 
 using Testing::SettingsTest;

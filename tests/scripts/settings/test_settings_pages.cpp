@@ -9,12 +9,6 @@
 #include <utility>
 
 namespace CppProject {
-
-void tab_settings_program();
-void tab_settings_controls();
-void tab_settings_interface();
-void tab_settings_filepath();
-
 namespace {
 
 using Testing::SettingsTest;
@@ -30,13 +24,19 @@ constexpr std::array Controls = {
 struct Call {
     QString script;
     VarType first;  // the first argument: the control's name or text id
+    std::vector<VarType> args;
 };
 std::vector<Call> calls;
+VarType assetsInfo("");  // what minecraft_assets_info answers
 
 template <size_t N>
 VarType Record(int64_t, int64_t, const VarArgs& args) {
-    calls.push_back({QString::fromLatin1(Controls[N]), args[0]});
-    return QLatin1String(Controls[N]) == QLatin1String("string_wrap") ? args[0] : VarType(false);
+    std::vector<VarType> all;
+    for (int64_t i = 0; i < args.Count(); ++i) all.push_back(args[i]);
+    calls.push_back({QString::fromLatin1(Controls[N]), args[0], all});
+    if (QLatin1String(Controls[N]) == QLatin1String("string_wrap")) return args[0];
+    if (QLatin1String(Controls[N]) == QLatin1String("minecraft_assets_info")) return assetsInfo;
+    return VarType(false);
 }
 
 class SettingsPages : public SettingsTest {
@@ -48,6 +48,7 @@ class SettingsPages : public SettingsTest {
         }(std::make_index_sequence<Controls.size()>());
         settings_startup();
         calls.clear();
+        assetsInfo = VarType("");
     }
     // The first arguments of every call of one control, in order.
     std::vector<QString> Named(const char* script) const {
@@ -55,6 +56,13 @@ class SettingsPages : public SettingsTest {
         for (const Call& c : calls)
             if (c.script == QLatin1String(script)) out.push_back(c.first.ToStr().ToQString());
         return out;
+    }
+    // The arguments of the call of a control with that name.
+    std::vector<VarType> Args(const char* script, const char* name) const {
+        for (const Call& c : calls)
+            if (c.script == QLatin1String(script) && c.first == VarType(name)) return c.args;
+        ADD_FAILURE() << "no " << script << " named " << name;
+        return {};
     }
     int Count(const char* script) const { return int(Named(script).size()); }
     bool Drew(const char* script, const char* name) const {
@@ -78,7 +86,7 @@ TEST_F(SettingsPages, TheProgramPageShowsSectionRowsOnlyWhileTheirSwitchIsOnAndT
     EXPECT_EQ(Named("draw_switch"), (std::vector<QString>{"settingsspawncameras", "settingssceneryremoveedges",
                                                           "settingsviewportoptimization", "settingsunstablefeatures"}))
         << "simple mode: no unlimited values row";
-    EXPECT_TRUE(Drew("string_wrap", "<No text found for \"settingsmodesimpletip\">"));
+    EXPECT_TRUE(Drew("draw_tooltip_label", "settingsmodesimpletip"));
 
     calls.clear();
     Open("backup", true);
@@ -87,6 +95,7 @@ TEST_F(SettingsPages, TheProgramPageShowsSectionRowsOnlyWhileTheirSwitchIsOnAndT
     EXPECT_EQ(Named("draw_dragger"), (std::vector<QString>{"settingscamworkpov", "settingsgizmossize",
                                                           "settingsbackuptime", "settingsbackupamount"}));
     EXPECT_TRUE(Drew("draw_switch", "settingsunlimitedvalues"));
+    EXPECT_TRUE(Drew("draw_tooltip_label", "settingsmodeadvancedtip"));
     EXPECT_EQ(Count("tab_collapse_start"), Count("tab_collapse_end"));
 
     calls.clear();
@@ -95,6 +104,18 @@ TEST_F(SettingsPages, TheProgramPageShowsSectionRowsOnlyWhileTheirSwitchIsOnAndT
     EXPECT_FALSE(Drew("draw_dragger", "settingsbackuptime")) << "open but switched off";
     EXPECT_TRUE(Drew("draw_tooltip_label", "settingsmodblocksnone")) << "no mod packs";
     EXPECT_TRUE(Drew("draw_button_label", "settingsmodblocksadd"));
+    EXPECT_EQ(Count("string_wrap"), 0) << "no asset note while the assets have nothing to say";
+
+    calls.clear();
+    assetsInfo = VarType("Assets of 26.3 are missing");
+    tab_settings_program();
+    std::vector<QString> order;
+    for (const Call& c : calls)
+        if (c.script == "draw_button_menu" || c.script == "string_wrap" || c.script == "draw_button_label")
+            order.push_back(c.first.ToStr().ToQString());
+    EXPECT_EQ(order.at(0), "settingsminecraftversion");
+    EXPECT_EQ(order.at(1), "Assets of 26.3 are missing") << "the note follows the version menu";
+    EXPECT_EQ(order.at(2), "settingsminecraftassetssetup");
 }
 
 TEST_F(SettingsPages, TheWatermarkAndSoundSectionsShowTheirFilesAndMeters) {
@@ -148,6 +169,25 @@ TEST_F(SettingsPages, TheInterfaceAndFilePathPages) {
     EXPECT_EQ(Named("draw_button_menu"), (std::vector<QString>{"settingslanguage", "settingsinterfacescale"}));
     EXPECT_EQ(Count("draw_switch"), 17);
     EXPECT_TRUE(Drew("draw_switch", "settingscameralockmouse"));
+
+    // The scale menu: value 0 and the automatic text while the scale follows
+    // the screen, else the chosen scale and its percentage; the caption
+    // placement goes in argument 16, the language's locale text in 12.
+    std::vector<VarType> scale = Args("draw_button_menu", "settingsinterfacescale");
+    ASSERT_EQ(scale.size(), 17u);
+    EXPECT_EQ(scale[6], VarType(int64_t(0)));
+    EXPECT_TRUE(scale[7].ToStr().ToQString().contains("settingsinterfacescaleautomatic"));
+    EXPECT_EQ(scale[16], VarType(false)) << "what tab_control_menu_caption answered";
+    EXPECT_EQ(Args("draw_button_menu", "settingslanguage").at(12), VarType(StringType::FromQString(Testing::TextOf("filelocale"))));
+
+    calls.clear();
+    state->setting_interface_scale_auto = 0;
+    state->setting_interface_scale = VarType(1.5);
+    interface_scale_set(1.5);
+    tab_settings_interface();
+    scale = Args("draw_button_menu", "settingsinterfacescale");
+    EXPECT_EQ(scale[6], VarType(1.5));
+    EXPECT_EQ(scale[7], VarType("150%"));
 
     calls.clear();
     tab_settings_filepath();
