@@ -42,7 +42,7 @@ QString Field(const VarType& record, int64_t position) { return Text(record.Valu
 StringType mc_assets_user_dir() {
     QString folder = QProcessEnvironment::systemEnvironment().value(QStringLiteral("ZB_MC_ASSETS_DIR"));
     if (folder.isEmpty()) folder = file_directory_shared().ToQString() + QStringLiteral("Minecraft assets");
-    folder = QDir::cleanPath(folder.replace(QLatin1Char('\\'), QLatin1Char('/'))) + QLatin1Char('/');
+    folder = QDir::cleanPath(folder) + QLatin1Char('/');
     QDir().mkpath(folder);
     return Str(folder);
 }

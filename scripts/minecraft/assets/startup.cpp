@@ -11,6 +11,7 @@
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/json_builtins.h"
 #include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/core/object.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/block/load/block_load.h"
@@ -105,6 +106,12 @@ bool minecraft_assets_startup(ScriptScope scope) {
         if (!EncoderProcess(a)) {
             Log({VarType("Minecraft assets"), VarType("could not load, opening the set-up"),
                  a.setting_minecraft_assets_version});
+            // The set-up starts the load afresh, with instances of its own.
+            for (int64_t* made : {&minecraft_assets, &scenery_builder, &minecraft_resource}) {
+                if (auto* o = static_cast<Object*>(Asset::FindOfKind(*made, AssetKind::Object, 0)); o && o->IsLive())
+                    Object::Destroy(o);
+                *made = -4;
+            }
             Call("minecraft_assets_setup", {a.setting_minecraft_assets_version});
             return true;
         }

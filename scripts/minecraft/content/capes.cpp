@@ -44,8 +44,8 @@ bool mc_texture_missing_get(const VarType& name) {
     }
     for (int64_t id : InstanceList::Ids(InstanceList::Find(obj_resource::TypeNumber, false))) {
         auto* r = InstanceOf<obj_resource>(VarType(id));
-        if (!r || !r->type.IsPlainNumber() || r->type.ToReal() != 0 || r->provided_texture_map == -4) continue;
-        if (IsMap(VarType(r->provided_texture_map)) && ds_map_exists(r->provided_texture_map, name)) return false;
+        if (!r || !r->type.IsPlainNumber() || r->type.ToReal() != 0 || r->model_texture_load_map == -4) continue;
+        if (IsMap(VarType(r->model_texture_load_map)) && ds_map_exists(r->model_texture_load_map, name)) return false;
     }
     return true;
 }

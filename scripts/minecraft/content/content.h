@@ -60,3 +60,19 @@ ArrType mc_texture_animation(const StringType& path);
 constexpr int64_t McTextureAnimationMaxTicks = 24000;
 
 }  // namespace CppProject
+
+namespace CppProject {
+
+// Armour and pattern textures, composed for the queued templates once a
+// frame (nothing while the loading popup is shown) and owned by them.
+void minecraft_update_armor();
+// Four sprites (helmet, chestplate, leggings, boots; -4 for a piece without
+// material or whose base texture the sources lack).
+ArrType minecraft_update_armor_generate(const VarType& modelFile, const VarType& data, const VarType& resource);
+void minecraft_update_patterns();
+// A new banner or shield sprite; -4 when neither the source nor the
+// built-in pack has the base texture.
+int64_t minecraft_update_pattern_generate(const VarType& model, const VarType& baseColor, const VarType& names,
+                                          const VarType& colors, const VarType& resource);
+
+}  // namespace CppProject

@@ -39,8 +39,8 @@ void res_event_create(ScriptScope scope) {
 
 void res_event_destroy(ScriptScope scope) {
     obj_resource& r = Self(scope, "res_event_destroy");
-    if (IsMap(VarType(r.provided_texture_map))) ds_map_destroy(r.provided_texture_map);
-    r.provided_texture_map = -4;
+    if (IsMap(VarType(r.model_texture_load_map))) ds_map_destroy(r.model_texture_load_map);
+    r.model_texture_load_map = -4;
 }
 
 void res_load_pack_model_textures(ScriptScope scope) {

@@ -44,6 +44,7 @@ TEST(AssetsCatalogue, BuiltSetsTheirIdsAndTheNoneSet) {
     tree.Built("26.0", SyntheticIndex(1), "");  // no build record: not listed
     tree.Built("none", SyntheticIndex(1), "{}");
     tree.Built("1.21.4", SyntheticIndex(1), "{}");
+    SyntheticTree::Write(tree.Program() + "Data/Minecraft/27.zbdata", "{}");  // no archive: not listed
 
     const ArrType sets = minecraft_assets_sets();
     EXPECT_EQ(Versions(sets), QStringList({"26.3", "26.2", "26.1", "1.21.4", "none"}));

@@ -171,9 +171,9 @@ TEST_F(Content, MissingModelTextures) {
 
     auto* pack = new obj_resource();
     pack->type = VarType(int64_t(0));
-    pack->provided_texture_map = ds_map_create();
-    ds_map_add(pack->provided_texture_map, cape, VarType(true));
-    ds_map_add(pack->provided_texture_map, elytra, VarType(true));
+    pack->model_texture_load_map = ds_map_create();
+    ds_map_add(pack->model_texture_load_map, cape, VarType(true));
+    ds_map_add(pack->model_texture_load_map, elytra, VarType(true));
     EXPECT_FALSE(mc_texture_missing_get(cape)) << "a pack provides it";
     EXPECT_FALSE(mc_texture_missing_get(elytra));
     EXPECT_TRUE(mc_texture_missing_get(other));
