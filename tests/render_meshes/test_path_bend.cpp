@@ -215,19 +215,5 @@ TEST_F(BendTest, TheBendsOfASurfaceTimeline) {
     EXPECT_EQ(surface_bend_get(VarType(int64_t(-4))).length, 0);
 }
 
-TEST_F(BendTest, ValueNamesTakeSlots487To495) {
-    const int64_t kept = value_name_list;
-    value_name_list = ds_list_create();
-    for (int i = 0; i < 487; i++) ds_list_insert(value_name_list, i, VarType(StringType::FromCStr("EARLIER")));
-    ds_list_insert(value_name_list, 487, VarType(StringType::FromCStr("LATER")));
-    surface_bend_value_names_add();
-    EXPECT_EQ(ds_list_find_value(value_name_list, 487).ToStr().ToQString(), "SURFACE_BEND_ANGLE");
-    EXPECT_EQ(ds_list_find_value(value_name_list, 491).ToStr().ToQString(), "SURFACE_BEND_INVERT");
-    EXPECT_EQ(ds_list_find_value(value_name_list, 495).ToStr().ToQString(), "SURFACE_SECOND_BEND_SIZE");
-    EXPECT_EQ(ds_list_find_value(value_name_list, 496).ToStr().ToQString(), "LATER");
-    ds_list_destroy(value_name_list);
-    value_name_list = kept;
-}
-
 }  // namespace
 }  // namespace CppProject::Testing

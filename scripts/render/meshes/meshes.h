@@ -60,9 +60,6 @@ VarType vbuffer_create_surface_bend(const VecType& tex_start, const VecType& tex
 ArrType surface_bend_tex(const VarType& temp);
 // [minimum, maximum] of the bent surface, or -4 when the timeline is not bent.
 VarType surface_bend_bounds(const VarType& timeline);
-// The nine keyframe value names of the bend into value_name_list at slots
-// 487 to 495.
-void surface_bend_value_names_add();
 // Run as the keyframe editor's tab: makes the six number fields of the
 // surface bend section (angles "°", positions and sizes "%").
 void surface_bend_tab_init(ScriptScope scope);

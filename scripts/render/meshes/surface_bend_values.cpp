@@ -1,5 +1,5 @@
-// The surface bend's keyframe value names and the number fields of its
-// keyframe-editor section.
+// The surface bend and the number fields of its keyframe-editor section (its
+// keyframe value names are added with the other groups' at start-up).
 #include "generated/project/objects/object_types.h"
 #include "project/objects/object_catalogue.h"
 #include "runtime/app/log.h"
@@ -13,8 +13,6 @@ namespace CppProject {
 
 namespace {
 
-constexpr int64_t FirstSlot = 487;
-
 int64_t NumberField(const char* constructor, const char* suffix) {
     const int64_t id = CallScriptNamed(constructor, {}, "CppProject::surface_bend_tab_init").ToInt();
     auto* field = static_cast<obj_textbox*>(Asset::Find(id, AssetKey(AssetKind::Object, obj_textbox::TypeNumber, true)));
@@ -25,16 +23,6 @@ int64_t NumberField(const char* constructor, const char* suffix) {
 }  // namespace
 
 void surface_bend() {}
-
-void surface_bend_value_names_add() {
-    static const char* const names[] = {"SURFACE_BEND_ANGLE",         "SURFACE_BEND_AXIS",
-                                        "SURFACE_BEND_POSITION",      "SURFACE_BEND_SIZE",
-                                        "SURFACE_BEND_INVERT",        "SURFACE_SECOND_BEND",
-                                        "SURFACE_SECOND_BEND_ANGLE",  "SURFACE_SECOND_BEND_POSITION",
-                                        "SURFACE_SECOND_BEND_SIZE"};
-    for (int i = 0; i < 9; i++)
-        ds_list_insert(value_name_list, FirstSlot + i, VarType(StringType::FromCStr(names[i])));
-}
 
 // The fields are variables the section adds to the tab, in this order.
 void surface_bend_tab_init(ScriptScope scope) {
@@ -58,7 +46,6 @@ void surface_bend_tab_init(ScriptScope scope) {
 }
 
 ZB_SCRIPT(surface_bend);
-ZB_SCRIPT(surface_bend_value_names_add);
 ZB_SCRIPT(surface_bend_tab_init);
 
 }  // namespace CppProject
