@@ -28,7 +28,7 @@ void Var(const char* key, const VarType& value) { json_save_var(VarType(key), va
 void Bool(const char* key, const VarType& value) { json_save_var_bool(VarType(key), value); }
 void Bool(const char* key, bool value) { json_save_var_bool(VarType(key), VarType(value)); }
 void Number(const char* key, double value) { json_save_var(VarType(key), VarType(value)); }
-void Text(const char* key, const VarType& value) { json_save_var(VarType(key), VarType(value.ToStr())); }
+void JsonText(const char* key, const VarType& value) { json_save_var(VarType(key), VarType(value.ToStr())); }
 
 void ObjectStart(const char* key) {
     VarType name(key);
@@ -81,14 +81,14 @@ void WindowObject(const char* key, int64_t number) {
 void WriteAssets(const app& a) {
     ObjectStart("assets");
     Var("version", a.setting_minecraft_assets_version);
-    Text("version_default", VarType(AssetsVersionDefault));
+    JsonText("version_default", VarType(AssetsVersionDefault));
     if (a.setting_minecraft_assets_setup) Bool("setup", true);
     if (!(a.setting_minecraft_assets_new.ToStr().ToQString().isEmpty())) {
         ObjectStart("new");
         Var("version", a.setting_minecraft_assets_new);
         Var("format", a.setting_minecraft_assets_format);
-        Text("changes", a.setting_minecraft_assets_changes);
-        Text("image", a.setting_minecraft_assets_image);
+        JsonText("changes", a.setting_minecraft_assets_changes);
+        JsonText("image", a.setting_minecraft_assets_image);
         json_save_object_done();
     }
     json_save_object_done();
@@ -110,7 +110,7 @@ void WriteProgram(const app& a) {
     Bool("viewport_optimization", a.setting_viewport_optimization);
     Bool("unstable_features", a.setting_unstable_features);
     Bool("watermark_custom", a.setting_watermark_custom);
-    Text("watermark_fn", a.setting_watermark_fn);
+    JsonText("watermark_fn", a.setting_watermark_fn);
     Var("watermark_halign", a.setting_watermark_halign);
     Var("watermark_valign", a.setting_watermark_valign);
     Var("watermark_padding", a.setting_watermark_padding);
@@ -118,16 +118,16 @@ void WriteProgram(const app& a) {
     Var("watermark_opacity", a.setting_watermark_opacity);
     Bool("sound_startup", a.setting_sound_startup);
     Number("sound_startup_volume", a.setting_sound_startup_volume);
-    Text("sound_startup_fn", a.setting_sound_startup_fn);
+    JsonText("sound_startup_fn", a.setting_sound_startup_fn);
     Bool("sound_done", a.setting_sound_done);
     Number("sound_done_volume", a.setting_sound_done_volume);
-    Text("sound_done_fn", a.setting_sound_done_fn);
+    JsonText("sound_done_fn", a.setting_sound_done_fn);
     Var("update_url", VarType(a.setting_update_url));
     Bool("update_check", a.setting_update_check);
     Bool("update_beta", a.setting_update_beta);
     Bool("update_auto", VarType(a.setting_update_auto));
     Bool("update_backup", a.setting_update_backup);
-    Text("update_news_seen", a.setting_update_news_seen);
+    JsonText("update_news_seen", a.setting_update_news_seen);
     Bool("show_welcome", a.setting_show_welcome);
     json_save_object_done();
 }
@@ -157,7 +157,7 @@ void WriteViews(const app& a) {
     Bool("view_main_gizmos", main ? VarType(main->gizmos) : a.setting_view_main_gizmos);
     Bool("view_main_effects", main ? VarType(main->effects) : a.setting_view_main_effects);
     Bool("view_main_particles", main ? main->particles : a.setting_view_main_particles);
-    Text("view_main_location", main ? VarType(main->location) : a.setting_view_main_location);
+    JsonText("view_main_location", main ? VarType(main->location) : a.setting_view_main_location);
     Bool("view_second_show", second ? VarType(second->show) : a.setting_view_second_show);
     Bool("view_second_overlays", second ? second->overlays : a.setting_view_second_overlays);
     Bool("view_second_aspect_ratio", second ? VarType(second->aspect_ratio) : a.setting_view_second_aspect_ratio);
@@ -165,7 +165,7 @@ void WriteViews(const app& a) {
     Bool("view_second_gizmos", second ? VarType(second->gizmos) : a.setting_view_second_gizmos);
     Bool("view_second_effects", second ? VarType(second->effects) : a.setting_view_second_effects);
     Bool("view_second_particles", second ? second->particles : a.setting_view_second_particles);
-    Text("view_second_location", second ? VarType(second->location) : a.setting_view_second_location);
+    JsonText("view_second_location", second ? VarType(second->location) : a.setting_view_second_location);
     Var("view_second_width", second ? second->width : a.setting_view_second_width);
     Var("view_second_height", second ? second->height : a.setting_view_second_height);
 }
@@ -173,7 +173,7 @@ void WriteViews(const app& a) {
 void WriteInterface(const app& a) {
     ObjectStart("interface");
     const obj_theme* theme = ThemeOf(a.setting_theme);
-    Text("language_filename", a.setting_language_filename);
+    JsonText("language_filename", a.setting_language_filename);
     Var("theme", VarType(theme ? theme->name : StringType()));
     Number("accent", double(a.setting_accent));
     json_save_var_color(VarType("accent_custom"), a.setting_accent_custom);
@@ -213,15 +213,15 @@ void WriteInterface(const app& a) {
     Var("panel_left_top_size", PanelSize(a, "left", a.setting_panel_left_top_size));
     Var("panel_right_top_size", PanelSize(a, "right", a.setting_panel_right_top_size));
     Number("view_scaling", a.setting_view_scaling);
-    Text("properties_location", TabLocation(VarType(a.properties_tab), a.setting_properties_location));
-    Text("ground_editor_location", TabLocation(VarType(a.ground_editor_tab), a.setting_ground_editor_location));
-    Text("template_editor_location",
+    JsonText("properties_location", TabLocation(VarType(a.properties_tab), a.setting_properties_location));
+    JsonText("ground_editor_location", TabLocation(VarType(a.ground_editor_tab), a.setting_ground_editor_location));
+    JsonText("template_editor_location",
          TabLocation(VarType(a.template_editor_tab), a.setting_template_editor_location));
-    Text("timeline_location", TabLocation(a.timeline_tab, VarType("bottom")));
-    Text("timeline_editor_location",
+    JsonText("timeline_location", TabLocation(a.timeline_tab, VarType("bottom")));
+    JsonText("timeline_editor_location",
          TabLocation(VarType(a.timeline_editor_tab), a.setting_timeline_editor_location));
-    Text("frame_editor_location", TabLocation(VarType(a.frame_editor_tab), a.setting_frame_editor_location));
-    Text("settings_location", TabLocation(VarType(a.settings_tab), a.setting_settings_location));
+    JsonText("frame_editor_location", TabLocation(VarType(a.frame_editor_tab), a.setting_frame_editor_location));
+    JsonText("settings_location", TabLocation(VarType(a.settings_tab), a.setting_settings_location));
     CallWhenBuilt("tab_window_state_save", {});
     if (a.setting_timeline_editor_category_order.length > 0)
         Var("timeline_editor_category_order", VarType(a.setting_timeline_editor_category_order));

@@ -14,7 +14,7 @@ namespace CppProject {
 
 namespace {
 
-VarType Text(const char* text) { return VarType(text); }
+VarType TextValue(const char* text) { return VarType(text); }
 
 // The defaults, in the order the steps of start-up give them.
 void SetDefaults(app& a) {
@@ -22,11 +22,11 @@ void SetDefaults(app& a) {
     a.setting_advanced_mode = 0;
     a.setting_unstable_features = VarType(false);
 
-    a.setting_minecraft_assets_version = Text(AssetsVersionDefault);
-    a.setting_minecraft_assets_new = Text("");
+    a.setting_minecraft_assets_version = TextValue(AssetsVersionDefault);
+    a.setting_minecraft_assets_new = TextValue("");
     a.setting_minecraft_assets_format = VarType(int64_t(0));
-    a.setting_minecraft_assets_changes = Text("");
-    a.setting_minecraft_assets_image = Text("");
+    a.setting_minecraft_assets_changes = TextValue("");
+    a.setting_minecraft_assets_image = TextValue("");
     a.setting_minecraft_assets_setup = false;
 
     a.setting_project_folder = StringType::FromQString(folder + QStringLiteral("Projects/"));
@@ -45,25 +45,25 @@ void SetDefaults(app& a) {
     a.setting_unlimited_values = 0;
     a.setting_viewport_optimization = VarType(true);
     a.setting_watermark_custom = VarType(false);
-    a.setting_watermark_fn = Text("");
-    a.setting_watermark_halign = Text("right");
-    a.setting_watermark_valign = Text("bottom");
+    a.setting_watermark_fn = TextValue("");
+    a.setting_watermark_halign = TextValue("right");
+    a.setting_watermark_valign = TextValue("bottom");
     a.setting_watermark_padding = VarType(int64_t(0));
     a.setting_watermark_scale = VarType(0.33);
     a.setting_watermark_opacity = VarType(int64_t(1));
     a.watermark_sprite = -4;
     a.setting_sound_startup = VarType(true);
     a.setting_sound_startup_volume = 1;
-    a.setting_sound_startup_fn = Text("");
+    a.setting_sound_startup_fn = TextValue("");
     a.setting_sound_done = VarType(true);
     a.setting_sound_done_volume = 1;
-    a.setting_sound_done_fn = Text("");
+    a.setting_sound_done_fn = TextValue("");
     a.setting_update_url = StringType();
     a.setting_update_check = VarType(true);
     a.setting_update_beta = false;
     a.setting_update_auto = 0;
     a.setting_update_backup = true;
-    a.setting_update_news_seen = Text("");
+    a.setting_update_news_seen = TextValue("");
     a.setting_show_welcome = true;
 
     a.setting_theme = theme_darker;
@@ -107,12 +107,12 @@ void SetDefaults(app& a) {
     a.setting_panel_top_size = VarType(int64_t(205));
     a.setting_panel_left_top_size = VarType(int64_t(300));
     a.setting_panel_right_top_size = VarType(int64_t(300));
-    a.setting_properties_location = Text("right");
-    a.setting_ground_editor_location = Text("right_secondary");
-    a.setting_template_editor_location = Text("right_secondary");
-    a.setting_timeline_editor_location = Text("right");
-    a.setting_frame_editor_location = Text("right_secondary");
-    a.setting_settings_location = Text("right_secondary");
+    a.setting_properties_location = TextValue("right");
+    a.setting_ground_editor_location = TextValue("right_secondary");
+    a.setting_template_editor_location = TextValue("right_secondary");
+    a.setting_timeline_editor_location = TextValue("right");
+    a.setting_frame_editor_location = TextValue("right_secondary");
+    a.setting_settings_location = TextValue("right_secondary");
     a.setting_timeline_editor_category_order = ArrType();
     a.setting_frame_editor_category_order = ArrType();
     a.setting_view_split = VarType(0.5);
@@ -126,7 +126,7 @@ void SetDefaults(app& a) {
     a.setting_view_main_fog = VarType(true);
     a.setting_view_main_effects = VarType(true);
     a.setting_view_main_particles = VarType(true);
-    a.setting_view_main_location = Text("full");
+    a.setting_view_main_location = TextValue("full");
     a.setting_view_second_scaling = false;
     a.setting_view_second_show = VarType(false);
     a.setting_view_second_overlays = VarType(true);
@@ -136,7 +136,7 @@ void SetDefaults(app& a) {
     a.setting_view_second_fog = VarType(true);
     a.setting_view_second_effects = VarType(true);
     a.setting_view_second_particles = VarType(true);
-    a.setting_view_second_location = Text("right_bottom");
+    a.setting_view_second_location = TextValue("right_bottom");
     a.setting_view_second_width = VarType(int64_t(440));
     a.setting_view_second_height = VarType(int64_t(280));
 
@@ -149,7 +149,7 @@ void SetDefaults(app& a) {
     CallOnApp("view_nav_settings_reset", {}, "settings_startup");
 
     a.setting_scenery_remove_edges = VarType(true);
-    a.setting_exportmovie_format = Text("mp4");
+    a.setting_exportmovie_format = TextValue("mp4");
     a.setting_exportmovie_legacy_format = VarType(false);
     a.setting_exportmovie_frame_rate = VarType(int64_t(30));
     a.setting_exportmovie_framespersecond = VarType(int64_t(30));
