@@ -18,6 +18,8 @@ PACKAGES=(
   libbullet-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the reference interpreter of the script-form benchmarks
+  liblua5.4-dev
   # fonts the interface falls back on, and icon glyphs for generated pictures
   fonts-dejavu-core fonts-noto-core fonts-materialdesignicons-webfont
   # the generated sprite pictures and interface sounds (tools/sprites)
