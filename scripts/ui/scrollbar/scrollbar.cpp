@@ -4,9 +4,6 @@
 
 #include "generated/project/objects/object_types.h"
 #include "project/objects/frame_delta.h"
-#include "project/objects/object_events.h"
-#include "runtime/app/log.h"
-#include "runtime/core/script_scope.h"
 #include "runtime/builtins/input_state.h"
 #include "runtime/core/asset.h"
 #include "runtime/core/builtins/value_builtins.h"
@@ -21,13 +18,8 @@
 
 namespace CppProject {
 
-extern "C" const ScriptCallable zb_script_callable_scrollbar_event_create;
-
 namespace {
 
-// Every bar runs its create event: the slot is filled when the program loads.
-const bool eventsBound =
-    (ObjectEvents::Bind(QStringLiteral("scrollbar_event_create"), zb_script_callable_scrollbar_event_create), true);
 
 obj_scrollbar* Bar(const VarType& id) {
     return static_cast<obj_scrollbar*>(
@@ -42,20 +34,6 @@ value_animation* HoverAnimation(const obj_scrollbar& sb) {
 double Snapped(const VarType& v, double step) { return snap(v, step).ToReal(); }
 
 }  // namespace
-
-void scrollbar_event_create(ScriptScope scope) {
-    if (!scope.self || scope.self->index != obj_scrollbar::TypeNumber)
-        FatalError(QStringLiteral("scrollbar_event_create runs on a scrollbar"));
-    obj_scrollbar& sb = *static_cast<obj_scrollbar*>(scope.self);
-    sb.snap = 0;
-    sb.value = sb.value_goal = VarType(int64_t(0));
-    sb.repeat_delay = 0;
-    sb.shown = sb.at_end = false;
-    sb.bar_enabled = true;
-    sb.mouse_on = VarType(false);
-    sb.clamp_after_zoom = false;
-    sb.bar_ani = (new value_animation())->id;
-}
 
 ScrollbarThumb scrollbar_thumb(double track, double content, double value) {
     // median(16, floor(track / content x track), track)
@@ -177,6 +155,5 @@ void scrollbar_ease(obj_scrollbar& sb) {
 }
 
 ZB_SCRIPT(scrollbar_draw);
-ZB_SCRIPT(scrollbar_event_create);
 
 }  // namespace CppProject

@@ -2,16 +2,11 @@
 // scrolled area every frame and whose `value` it scrolls its content by.
 #pragma once
 
-#include "runtime/core/script_scope.h"
 #include "runtime/core/var_type.h"
 
 namespace CppProject {
 
 class obj_scrollbar;
-
-// The create event (on the new bar): the start values and a new hover
-// animation.
-void scrollbar_event_create(ScriptScope scope);
 
 // Draws and runs the bar: direction 1 horizontal, 0 vertical; (x, y) the
 // top-left of its 12-unit strip; `size` the view and `content` the content

@@ -37,7 +37,7 @@ bool Hover(double x, double y, double w, double h) {
 
 bool IsNoScript(const VarType& v) { return v.type != VarType::TString && v.ToReal() == -4; }
 
-QString TextOf(const QString& id) {
+QString InterfaceText(const QString& id) {
     VarType arg(StringType::FromQString(id));
     return string(text_get(VarArgs(&arg, &arg + 1))).ToQString();
 }
@@ -150,7 +150,7 @@ double sortlist_draw(const VarArgs& args) {
 
     const StringType fieldName = StringType::FromCStr("listsearch") + string(VarType(l.id));
     VarType field[] = {VarType(fieldName),  VarType(fx),   VarType(y), VarType(fw), VarType(24.0),
-                       VarType(l.tbx_search), VarType(int64_t(-4)), VarType(StringType::FromQString(TextOf("listsearch"))),
+                       VarType(l.tbx_search), VarType(int64_t(-4)), VarType(StringType::FromQString(InterfaceText("listsearch"))),
                        VarType("none"), VarType(false)};
     if (draw_textfield(VarArgs(field, field + 10)) > 0) {
         sb.value = sb.value_goal = VarType(int64_t(0));

@@ -27,21 +27,12 @@ namespace {
 
 constexpr const char* Where = "CppProject::draw_inputbox";
 
-double Lerp(double a, double b, double t) { return a + (b - a) * t; }
-
 }  // namespace
 
 bool FlagOn(const VarType& v) { return v.type == VarType::TString || v.ToReal() > 0; }
 
-int64_t MergeColour(int64_t a, int64_t b, double t) {
-    auto channel = [&](int shift) {
-        const double ca = double((a >> shift) & 255), cb = double((b >> shift) & 255);
-        return int64_t(std::lround(ca + (cb - ca) * t)) << shift;
-    };
-    return channel(0) | channel(8) | channel(16);
-}
-
-MicroAmounts MicroSet(const VarType& key, const VarType& script, bool hover, bool press, bool active, bool disabled) {
+MicroAmounts ControlMicroSet(const VarType& key, const VarType& script, bool hover, bool press, bool active,
+                             bool disabled) {
     CallScriptNamed("microani_set",
                     {key, script, VarType(hover), VarType(press), VarType(active), VarType(disabled), VarType(1.5),
                      VarType(int64_t(0)), VarType(int64_t(0))},
@@ -51,7 +42,7 @@ MicroAmounts MicroSet(const VarType& key, const VarType& script, bool hover, boo
             ArrayElement(r, 4).ToReal()};
 }
 
-void MicroUpdate(bool hover, bool press, bool active, bool disabled) {
+void ControlMicroUpdate(bool hover, bool press, bool active, bool disabled) {
     CallScriptNamed("microani_update", {VarType(hover), VarType(press), VarType(active), VarType(disabled)}, Where);
 }
 
@@ -79,12 +70,6 @@ void TabRecord(const VarType& tbx, double y) {
     DsFindList(VarType(a->tab_list))->Append(VarType(record));
 }
 
-bool OutsideContent(double x, double y, double w, double h) {
-    const app* a = AppInstance;
-    const double cx = a->content_x.ToReal(), cy = a->content_y.ToReal();
-    return x + w < cx || x > cx + a->content_width.ToReal() || y + h < cy || y > cy + a->content_height.ToReal();
-}
-
 double draw_inputbox(const VarArgs& args) {
     app* a = AppInstance;
     const VarType name = args[0];
@@ -110,12 +95,12 @@ double draw_inputbox(const VarArgs& args) {
                           a->interface_busy == idText + StringType::FromCStr("click")) &&
                          !disabled;
     bool focused = a->window_focus == idText;
-    const MicroAmounts m = MicroSet(VarType(idText + string(name)), script, hovered || focused, false,
+    const MicroAmounts m = ControlMicroSet(VarType(idText + string(name)), script, hovered || focused, false,
                                     (hovered && a->mouse_left) || focused, false);
 
-    int64_t colour = MergeColour(color_border, color_text_secondary, m.hover);
-    colour = MergeColour(colour, color_accent, std::max(m.press, m.active));
-    colour = MergeColour(colour, color_border, m.disabled);
+    int64_t colour = Merge(color_border, color_text_secondary, m.hover);
+    colour = Merge(colour, color_accent, std::max(m.press, m.active));
+    colour = Merge(colour, color_border, m.disabled);
     double opacity = Lerp(alpha_border, alpha_text_secondary, m.hover);
     opacity = Lerp(opacity, 1, std::max(m.press, m.active));
     opacity = Lerp(opacity, alpha_border, m.disabled) * alpha;
@@ -188,7 +173,7 @@ double draw_inputbox(const VarArgs& args) {
         script_execute(ScriptScope(), VarArgs(call, call + 2));
     }
     focused = a->window_focus == idText;
-    MicroUpdate(hovered || focused, hovered && a->mouse_left && !focused, focused, disabled);
+    ControlMicroUpdate(hovered || focused, hovered && a->mouse_left && !focused, focused, disabled);
     return edited ? 1 : 0;
 }
 

@@ -17,18 +17,16 @@ constexpr int64_t ErrorColour = 0x0F1DFF;
 
 // A flag argument: a number above 0, or any text.
 bool FlagOn(const VarType& v);
-// a toward b by t, per channel.
-int64_t MergeColour(int64_t a, int64_t b, double t);
-
-// The eased amounts of the micro-animation made current by MicroSet.
+// The eased amounts of the micro-animation made current by ControlMicroSet.
 struct MicroAmounts {
     double hover, press, active, disabled;
 };
 // Makes the control's micro-animation current with the goals given and
 // returns its amounts (which follow the goals of earlier frames).
-MicroAmounts MicroSet(const VarType& key, const VarType& script, bool hover, bool press, bool active, bool disabled);
+MicroAmounts ControlMicroSet(const VarType& key, const VarType& script, bool hover, bool press, bool active,
+                             bool disabled);
 // The goals of the current micro-animation for the next frames.
-void MicroUpdate(bool hover, bool press, bool active, bool disabled);
+void ControlMicroUpdate(bool hover, bool press, bool active, bool disabled);
 
 void LabelAt(const QString& text, double x, double y, int64_t halign, int64_t valign, int64_t colour, double alpha);
 // The text cut to the width with "...".
@@ -37,7 +35,5 @@ double TextWidth(const QString& text);
 void DrawIcon(int64_t frame, double x, double y, int64_t colour, double alpha);
 // Appends [tbx, content_tab, y, content_y, content_height] to the Tab list.
 void TabRecord(const VarType& tbx, double y);
-// Whether the rectangle lies wholly outside the content area.
-bool OutsideContent(double x, double y, double w, double h);
 
 }  // namespace CppProject

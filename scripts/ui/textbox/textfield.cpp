@@ -42,7 +42,7 @@ double draw_textfield(const VarArgs& args) {
 
     const VarType& amounts = microAnimations.result;
     const double hover = ArrayElement(amounts, 0).ToReal(), active = ArrayElement(amounts, 3).ToReal();
-    int64_t colour = MergeColour(MergeColour(color_text_secondary, color_text_main, hover), color_accent, active);
+    int64_t colour = Merge(Merge(color_text_secondary, color_text_main, hover), color_accent, active);
     double opacity = 0.6 + (0.9 - 0.6) * hover;
     opacity += (1.0 - opacity) * active;
     if (error) {

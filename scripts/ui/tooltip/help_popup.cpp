@@ -20,7 +20,7 @@ namespace {
 constexpr const char* Where = "CppProject::help_popup_draw";
 
 bool CacheValid(const app* a) {
-    return a->help_popup_cache_text == a->help_popup_text && a->help_popup_cache_font == a->font_regular_small &&
+    return a->help_popup_text == a->help_popup_cache_text && a->help_popup_cache_font == a->font_regular_small &&
            a->help_popup_cache_language == a->setting_language_filename && a->help_popup_cache_layout.length > 0;
 }
 
@@ -28,7 +28,7 @@ bool CacheValid(const app* a) {
 
 void help_popup_open(const VarType& text, const VarType& x, const VarType& y) {
     app* a = AppInstance;
-    a->help_popup_text = string(text);
+    a->help_popup_text = VarType(string(text));
     a->help_popup_x = x;
     a->help_popup_y = y;
     a->help_popup_window = CurrentWindow();
@@ -39,7 +39,7 @@ void help_popup_open(const VarType& text, const VarType& x, const VarType& y) {
     a->help_popup_cache_layout = ArrType();
 }
 
-void help_popup_close() { AppInstance->help_popup_text = StringType(); }
+void help_popup_close() { AppInstance->help_popup_text = VarType(""); }
 
 ArrType help_popup_layout(const VarType& text) {
     app* a = AppInstance;
@@ -65,10 +65,10 @@ ArrType help_popup_layout(const VarType& text) {
 
 void help_popup_draw() {
     app* a = AppInstance;
-    if (a->help_popup_text.ToQString().isEmpty() || a->help_popup_window != CurrentWindow()) return;
+    if (string(a->help_popup_text).ToQString().isEmpty() || a->help_popup_window != CurrentWindow()) return;
     if (!CacheValid(a)) {
-        a->help_popup_cache_layout = help_popup_layout(VarType(a->help_popup_text));
-        a->help_popup_cache_text = a->help_popup_text;
+        a->help_popup_cache_layout = help_popup_layout(a->help_popup_text);
+        a->help_popup_cache_text = string(a->help_popup_text);
         a->help_popup_cache_font = a->font_regular_small;
         a->help_popup_cache_language = a->setting_language_filename;
     }
@@ -109,7 +109,7 @@ void help_popup_draw() {
     if (over) a->mouse_on_overlay = true;
     a->help_popup_age += 1;
     if (a->help_popup_age > 2 && ((a->mouse_left_pressed > 0 && !over) || keyboard_check_pressed(27)))
-        a->help_popup_text = StringType();
+        a->help_popup_text = VarType("");
 }
 
 ZB_SCRIPT(help_popup_open);

@@ -46,7 +46,7 @@ class HelpPopup : public ::testing::Test {
         for (int i = 0; i < 4; ++i) box.push_back(a->help_popup_box.Get(i).ToReal());
         return box;
     }
-    bool Open() const { return !a->help_popup_text.ToQString().isEmpty(); }
+    bool Open() const { return !string(a->help_popup_text).ToQString().isEmpty(); }
 
     app* a = nullptr;
     Script window{QStringLiteral("window_get_current"), 7372,
