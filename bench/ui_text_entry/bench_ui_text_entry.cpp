@@ -123,9 +123,46 @@ void BM_SortlistSort100k(benchmark::State& state) {
     state.counters["rows"] = double(ds_list_size(list->display_list));
 }
 
+// One frame of the same 100,000-row list drawn 400 units high: the search
+// row, the header and the visible rows only. The neighbours the list calls
+// by name do nothing here.
+void BM_SortlistDrawVisible(benchmark::State& state) {
+    app& a = State();
+    auto quiet = [](const char* name, int64_t index) {
+        return new Script(QString::fromLatin1(name), index,
+                          ScriptCallable{[](int64_t, int64_t, const VarArgs&) { return VarType(); }, name});
+    };
+    static Script* neighbours[] = {quiet("microani_set", 3085),     quiet("microani_update", 3086),
+                                   quiet("draw_box_hover", 2000),   quiet("draw_image", 2001),
+                                   quiet("context_menu_area", 1915), quiet("app_mouse_clear", 1580),
+                                   quiet("draw_line_ext", 2003),    quiet("draw_divide", 2004),
+                                   quiet("window_get_current", 7372)};
+    (void)neighbours;
+    Script newTextbox{QStringLiteral("new_textbox"), 3504,
+                      ScriptCallable{[](int64_t, int64_t, const VarArgs&) { return VarType((new obj_textbox())->id); },
+                                     "new_textbox"}};
+    Script limit{QStringLiteral("string_limit_scripted"), 6610,
+                 ScriptCallable{[](int64_t, int64_t, const VarArgs& args) { return args[0]; }, "string_limit_scripted"}};
+    a.content_x = a.content_y = VarType(int64_t(0));
+    a.content_width = a.content_height = VarType(int64_t(4000));
+    a.layout_row_height = 24;
+    a.window_focus = VarType("");
+    auto* list = new obj_sortlist();
+    const VarType id(list->id);
+    sortlist_column_add(id, VarType("particlepresetname"), 0);
+    for (int i = 0; i < 100000; ++i)
+        sortlist_add(id, VarType(StringType::FromQString(QStringLiteral("presets/p%1.json").arg(i))), -1);
+    list->sort_column = 0;
+    sortlist_update(id);
+    VarType args[] = {id, VarType(0.0), VarType(0.0), VarType(400.0), VarType(400.0), VarType(int64_t(-4)),
+                      VarType(false)};
+    for (auto _ : state) sortlist_draw(VarArgs(args, args + 7));
+}
+
 BENCHMARK(BM_TextboxTypeInParagraphs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextboxTypeInOneParagraph)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SortlistSort100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortlistDrawVisible)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace CppProject
