@@ -115,8 +115,16 @@ double sortlist_draw(const VarArgs& args) {
         Asset::Find(l.scroll, AssetKey(AssetKind::Object, obj_scrollbar::TypeNumber, true)));
     const StringType sbName = string(VarType(sb.id));
 
+    // A divider drag of this list ends with the button up even in a frame in
+    // which the list is not drawn.
+    auto endResize = [&] {
+        if (a->interface_busy == StringType::FromCStr("sortlist_resize") && a->sortlist_resize_list == listId &&
+            !a->mouse_left)
+            a->interface_busy = VarType("");
+    };
     if (OutsideContent(x, y, w, h)) {
         if (a->tab_collect) TabRecord(VarType(l.tbx_search), y);
+        endResize();
         return 0;
     }
 
@@ -164,7 +172,10 @@ double sortlist_draw(const VarArgs& args) {
 
     h -= 32;
     y += 32;
-    if (r > h) return 0;
+    if (r > h) {
+        endResize();
+        return 0;
+    }
     const bool headerHover = Hover(x, y, w, r);
 
     if (a->interface_busy == StringType::FromCStr("sortlist_resize") && a->sortlist_resize_list == listId) {

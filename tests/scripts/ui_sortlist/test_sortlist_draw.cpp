@@ -174,5 +174,17 @@ TEST_F(SortlistDraw, DividerDragsStopShortOfTheNeighbours) {
     }
 }
 
+TEST_F(SortlistDraw, ADividerDragEndsWhileTheListIsScrolledAway) {
+    Mouse(200, 40);
+    a->mouse_left = true;
+    a->mouse_left_pressed = 1;
+    Draw();
+    ASSERT_EQ(a->interface_busy.ToStr().ToQString(), "sortlist_resize");
+    a->content_y = VarType(int64_t(5000));  // the list is out of view
+    a->mouse_left = false;
+    Draw();
+    EXPECT_EQ(a->interface_busy.ToStr().ToQString(), "") << "the interface takes the mouse again";
+}
+
 }  // namespace
 }  // namespace CppProject
