@@ -2,6 +2,7 @@
 // both directions, header clicks cycling the order, search, removal and
 // clearing.
 #include "scripts/ui/sortlist/sortlist.h"
+#include "tests/scripts/ui_sortlist/sortlist_events.h"
 
 #include "generated/project/objects/object_types.h"
 #include "project/objects/object_catalogue.h"
@@ -19,23 +20,14 @@
 
 namespace CppProject {
 
-extern "C" const ScriptCallable zb_script_callable_scrollbar_event_create;
-extern "C" const ScriptCallable zb_script_callable_sortlist_event_create;
-
 namespace {
 
-VarType NoEvent(int64_t, int64_t, const VarArgs&) { return VarType(); }
+using Testing::NoEvent;
 
 class SortlistModel : public ::testing::Test {
   protected:
     void SetUp() override {
-        for (int64_t type : {app::TypeNumber, obj_template::TypeNumber}) {
-            const TypeInfo* info = FindTypeInfo(type);
-            if (info->createEvent) ObjectEvents::Bind(QString::fromUtf8(info->createEvent), ScriptCallable{&NoEvent, nullptr});
-            if (info->destroyEvent) ObjectEvents::Bind(QString::fromUtf8(info->destroyEvent), ScriptCallable{&NoEvent, nullptr});
-        }
-        ObjectEvents::Bind(QStringLiteral("scrollbar_event_create"), zb_script_callable_scrollbar_event_create);
-        ObjectEvents::Bind(QStringLiteral("sortlist_event_create"), zb_script_callable_sortlist_event_create);
+        Testing::BindListEvents();
         a = new app();
         try {
             list = new obj_sortlist();
