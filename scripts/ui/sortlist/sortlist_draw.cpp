@@ -165,7 +165,7 @@ double sortlist_draw(const VarArgs& args) {
         auto* search = static_cast<obj_textbox*>(
             Asset::Find(l.tbx_search, AssetKey(AssetKind::Object, obj_textbox::TypeNumber, true)));
         const QString text = string(search->text).ToQString();
-        l.searching = !text.isEmpty();
+        l.sort_aux = text.isEmpty() ? 0 : 1;  // searching
         sortlist_update(listId);
         if (text.size() > 1) BenchReapply(l);
     }

@@ -79,7 +79,7 @@ void sortlist_event_create(ScriptScope scope) {
     l.column_widths = ArrType();
     l.sort_column = -4;
     l.sort_descending = false;
-    l.searching = false;
+    l.sort_aux = 0;  // not searching
     l.tbx_search = CallScriptNamed("new_textbox", {VarType(int64_t(1)), VarType(int64_t(0)), VarType("")},
                                    "CppProject::sortlist_event_create")
                        .ToInt();
@@ -125,7 +125,7 @@ void sortlist_clear(const VarType& list) {
     obj_sortlist& l = ListOf(list);
     ds_list_clear(l.list);
     ds_list_clear(l.display_list);
-    l.searching = false;
+    l.sort_aux = 0;  // not searching
     l.sort_column = -4;
 }
 
@@ -192,7 +192,7 @@ void sortlist_update(const VarType& listId) {
     auto* search = static_cast<obj_textbox*>(
         Asset::Find(l.tbx_search, AssetKey(AssetKind::Object, obj_textbox::TypeNumber, true)));
     const QString s = string(search->text).ToQString().toLower();
-    if (l.searching && !s.isEmpty()) {
+    if (l.sort_aux > 0 && !s.isEmpty()) {  // searching
         const QString kind0 = string(l.column_names.Get(0)).ToQString();
         const bool assetList = kind0 == QLatin1String("charname") || kind0 == QLatin1String("spblockname") ||
                                kind0 == QLatin1String("bodypartmodelname") || kind0 == QLatin1String("blockname");

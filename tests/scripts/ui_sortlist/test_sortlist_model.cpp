@@ -63,7 +63,7 @@ class SortlistModel : public ::testing::Test {
     void Search(const char* text) {
         auto* tbx = static_cast<obj_textbox*>(Asset::Find(list->tbx_search, AssetKey(AssetKind::Object, obj_textbox::TypeNumber, true)));
         tbx->text = VarType(text);
-        list->searching = text[0] != 0;
+        list->sort_aux = text[0] != 0;  // searching
         sortlist_update(id);
     }
 
@@ -136,7 +136,7 @@ TEST_F(SortlistModel, SearchMatchesAnyColumnAndClearKeepsTheFilter) {
     EXPECT_EQ(Shown(), (Names{"Stone wall"})) << "case does not matter";
     DsFindList(VarType(list->filters))->Append(VarType("char"));
     sortlist_clear(id);
-    EXPECT_FALSE(list->searching);
+    EXPECT_EQ(list->sort_aux, 0) << "not searching";
     EXPECT_EQ(list->sort_column, -4);
     EXPECT_EQ(ds_list_size(list->list), 0);
     EXPECT_EQ(ds_list_size(list->filters), 1) << "the filter stays";
