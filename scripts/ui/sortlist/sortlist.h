@@ -38,6 +38,9 @@ void sortlist_header_clicked(obj_sortlist& list, int64_t column);
 // sortlist_draw(list, x, y, w, h, value, [filters], [title]): the search row,
 // the header, the rows and the scrollbar; runs the click script. Returns 0.
 double sortlist_draw(const VarArgs& args);
+// The filter menu's content for the list in settings_menu_value: a check box
+// per type of the library or resource list. Returns 0.
+double sortlist_filters_draw();
 // One header button; true in the frame it is clicked.
 bool sortlist_draw_button(const VarType& name, double x, double y, double w, double h, int64_t icon, bool first,
                           bool last, bool headerHover);

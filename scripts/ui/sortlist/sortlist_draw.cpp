@@ -14,6 +14,7 @@
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/script_calls.h"
+#include "scripts/app/startup/startup.h"
 #include "scripts/app/step/app_step.h"
 #include "scripts/ui/draw/ui_draw.h"
 #include "scripts/ui/scrollbar/scrollbar.h"
@@ -268,6 +269,54 @@ double sortlist_draw(const VarArgs& args) {
 }
 
 
+double sortlist_filters_draw() {
+    app* a = AppInstance;
+    const VarType listId = a->settings_menu_value;
+    auto* l = static_cast<obj_sortlist*>(
+        Asset::Find(listId.ToInt(), AssetKey(AssetKind::Object, obj_sortlist::TypeNumber)));
+    if (!l) return 0;
+    const QString kind0 = string(l->column_names.Get(0)).ToQString();
+    const bool library = kind0 == QLatin1String("libname");
+    if (!library && kind0 != QLatin1String("resname")) return 0;
+    const int64_t types = library ? temp_type_list : res_type_list;
+
+    clip_begin(int64_t(a->content_x.ToReal()), int64_t(a->content_y.ToReal()), int64_t(a->settings_menu_width.ToReal()),
+               int64_t(a->settings_menu_height.ToReal()));
+    double offset = 0;
+    auto* menuBar = static_cast<obj_scrollbar*>(Asset::Find(a->settings_menu_scrollbar.ToInt(),
+                                                            AssetKey(AssetKind::Object, obj_scrollbar::TypeNumber)));
+    if (menuBar && menuBar->shown) offset = -menuBar->value.ToReal();
+    draw_set_font(a->font_bold);
+    double width = 0;
+    for (int64_t i = 0; i < ds_list_size(types); ++i) {
+        const VarType name = ds_list_find_value(types, i);
+        const QString n = string(name).ToQString();
+        if (!library && (n == QLatin1String("packunzipped") || n == QLatin1String("legacyblocksheet") ||
+                         n == QLatin1String("fromworld")))
+            continue;
+        const VarType textId(StringType::FromQString(QStringLiteral("type") + n));
+        width = std::floor(std::max(width, TextWidth(InterfaceText(QStringLiteral("type") + n))));
+        CallScriptNamed("tab_control_checkbox", {}, "CppProject::sortlist_filters_draw");
+        const bool on = ds_list_find_index(l->filters, name) >= 0;
+        const bool toggled = CallScriptNamed("draw_checkbox",
+                                             {textId, a->layout_x, VarType(a->layout_y.ToReal() + offset), VarType(on),
+                                              VarType(int64_t(-4)), VarType("")},
+                                             "CppProject::sortlist_filters_draw")
+                                 .ToBool();
+        if (toggled) {
+            const int64_t at = ds_list_find_index(l->filters, name);
+            if (at >= 0) ds_list_delete(l->filters, at);
+            else DsFindList(VarType(l->filters))->Append(name);
+            sortlist_update(listId);
+        }
+        CallScriptNamed("tab_next", {VarType(int64_t(1))}, "CppProject::sortlist_filters_draw");
+    }
+    clip_end();
+    a->settings_menu_width = VarType(width + 88);
+    return 0;
+}
+
+ZB_SCRIPT(sortlist_filters_draw);
 ZB_SCRIPT(sortlist_draw);
 ZB_SCRIPT(sortlist_draw_button);
 

@@ -14,6 +14,8 @@
 #include "runtime/core/list.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
+#include "scripts/app/startup/startup.h"
+#include "scripts/minecraft/common/mc_assets_state.h"
 
 #include <QHash>
 
@@ -55,12 +57,64 @@ VarType Text(const QString& id) {
     return text_get(VarArgs(&arg, &arg + 1));
 }
 
-// The column kinds that read the loaded Minecraft asset set or the start-up's
-// type lists, which this program does not hold yet: a list that shows them
-// stops with a message naming what it lacks.
-[[noreturn]] void NotBuilt(const char* script, const QString& kind) {
-    FatalError(QStringLiteral("%1: the column \"%2\" reads the asset set or the type lists, which are not built yet")
-                   .arg(QLatin1String(script), kind));
+Object* ObjectOf(const VarType& id, int64_t type) {
+    return static_cast<Object*>(Asset::Find(id.ToInt(), AssetKey(AssetKind::Object, type, true)));
+}
+
+obj_minecraft_assets& AssetSet() {
+    return *static_cast<obj_minecraft_assets*>(ObjectOf(VarType(minecraft_assets), obj_minecraft_assets::TypeNumber));
+}
+
+VarType MapValue(int64_t map, const VarType& key) { return ds_map_find_value(map, key); }
+
+VarType AssetName(const char* kind, const VarType& name) {
+    return CallScriptNamed("minecraft_asset_get_name", {VarType(kind), name}, "CppProject::sortlist_column_get");
+}
+
+// "type" + the type name at a template's or resource's type index.
+VarType TypeText(int64_t typeList, const VarType& typeIndex) {
+    return Text(QStringLiteral("type") + string(ds_list_find_value(typeList, typeIndex.ToInt())).ToQString());
+}
+
+bool IsModelKind(const QString& kind) {
+    return kind == QLatin1String("charname") || kind == QLatin1String("spblockname") ||
+           kind == QLatin1String("bodypartmodelname");
+}
+
+// A block or model list's search: the item's state names and state values,
+// then its shown name.
+bool AssetMatches(bool model, const VarType& item, const QString& s) {
+    obj_minecraft_assets& set = AssetSet();
+    const VarType found = MapValue(model ? set.model_name_map : set.block_name_map, item);
+    auto contains = [&](const VarType& text) { return string(text).ToQString().toLower().contains(s); };
+    if (found.type != VarType::TUndefined && found.ToInt() > 0) {
+        Object* o = ObjectOf(found, model ? obj_model::TypeNumber : obj_block::TypeNumber);
+        const VarType states = model ? static_cast<obj_model*>(o)->default_state : static_cast<obj_block*>(o)->default_state;
+        const int64_t stateMap = model ? static_cast<obj_model*>(o)->state_map : static_cast<obj_block*>(o)->state_map;
+        const int64_t count = states.type == VarType::TArray ? states.Arr()->length : 0;
+        for (int64_t i = 0; i < count; i += 2) {
+            const VarType name = ArrayElement(states, i);
+            if (contains(Text((model ? QStringLiteral("modelstate") : QStringLiteral("blockstate")) + string(name).ToQString())))
+                return true;
+            const VarType stateId = MapValue(stateMap, name);
+            if (stateId.type == VarType::TUndefined || stateId.ToInt() <= 0) continue;
+            VarType values;
+            int64_t valueCount = 0;
+            if (model) {
+                auto* st = static_cast<obj_model_state*>(ObjectOf(stateId, obj_model_state::TypeNumber));
+                values = st->value_name;
+                valueCount = int64_t(st->value_amount);
+            } else {
+                auto* st = static_cast<obj_block_state*>(ObjectOf(stateId, obj_block_state::TypeNumber));
+                values = st->value_name;
+                valueCount = int64_t(st->value_amount);
+            }
+            for (int64_t v = 0; v < valueCount; ++v)
+                if (contains(AssetName(model ? "modelstatevalue" : "blockstatevalue", ArrayElement(values, v))))
+                    return true;
+        }
+    }
+    return contains(AssetName(model ? "model" : "block", item));
 }
 
 }  // namespace
@@ -159,10 +213,21 @@ VarType sortlist_column_get(const VarType& list, const VarType& value, int64_t c
             if (text_exists(VarType(StringType::FromQString(id)))) return Text(id);
         return VarType(StringType::FromQString(name));
     }
-    if (kind == QLatin1String("libtype") || kind == QLatin1String("restype") || kind == QLatin1String("charname") ||
-        kind == QLatin1String("spblockname") || kind == QLatin1String("bodypartmodelname") ||
-        kind == QLatin1String("blockname") || kind == QLatin1String("blockfilter"))
-        NotBuilt("sortlist_column_get", kind);
+    if (kind == QLatin1String("libtype")) return TypeText(temp_type_list, InstanceOf<obj_template>(value)->type);
+    if (kind == QLatin1String("restype")) return TypeText(res_type_list, InstanceOf<obj_resource>(value)->type);
+    if (IsModelKind(kind)) {
+        const VarType model = MapValue(AssetSet().model_name_map, value);
+        if (model.type == VarType::TUndefined || model.ToInt() <= 0) return VarType(int64_t(0));
+        return AssetName("model", static_cast<obj_model*>(ObjectOf(model, obj_model::TypeNumber))->name);
+    }
+    if (kind == QLatin1String("blockname")) {
+        const VarType block = MapValue(AssetSet().block_name_map, value);
+        return AssetName("block", static_cast<obj_block*>(ObjectOf(block, obj_block::TypeNumber))->name);
+    }
+    if (kind == QLatin1String("blockfilter")) {
+        const VarType block = ds_list_find_value(AssetSet().block_list, value.ToInt());
+        return AssetName("block", static_cast<obj_block*>(ObjectOf(block, obj_block::TypeNumber))->name);
+    }
     return VarType();
 }
 
@@ -194,14 +259,14 @@ void sortlist_update(const VarType& listId) {
     const QString s = string(search->text).ToQString().toLower();
     if (l.sort_aux > 0 && !s.isEmpty()) {  // searching
         const QString kind0 = string(l.column_names.Get(0)).ToQString();
-        const bool assetList = kind0 == QLatin1String("charname") || kind0 == QLatin1String("spblockname") ||
-                               kind0 == QLatin1String("bodypartmodelname") || kind0 == QLatin1String("blockname");
+        const bool modelList = IsModelKind(kind0);
+        const bool assetList = modelList || kind0 == QLatin1String("blockname");
         QVector<DsEntry> kept;
         for (const DsEntry& e : shown.entries) {
             bool match = false;
             if (assetList) {
                 // Block and model lists also match their states' names and values.
-                NotBuilt("sortlist_update", kind0);
+                match = AssetMatches(modelList, e.value, s);
             } else {
                 for (int64_t c = 0; c < l.column_count && !match; ++c)
                     match = string(sortlist_column_get(listId, e.value, c)).ToQString().toLower().contains(s);
@@ -222,7 +287,15 @@ void sortlist_update(const VarType& listId) {
     if (!ds_list_empty(l.filters)) {
         const QString kind0 = string(l.column_names.Get(0)).ToQString();
         if (kind0 == QLatin1String("libname") || kind0 == QLatin1String("resname")) {
-            NotBuilt("sortlist_update", kind0);
+            const bool library = kind0 == QLatin1String("libname");
+            QVector<DsEntry> kept;
+            for (const DsEntry& e : shown.entries) {
+                const VarType typeIndex =
+                    library ? InstanceOf<obj_template>(e.value)->type : InstanceOf<obj_resource>(e.value)->type;
+                const VarType typeName = ds_list_find_value(library ? temp_type_list : res_type_list, typeIndex.ToInt());
+                if (ds_list_find_index(l.filters, typeName) >= 0) kept.append(e);
+            }
+            shown.entries = kept;
         }
     }
 }

@@ -12,6 +12,7 @@
 #include "runtime/core/list.h"
 #include "runtime/core/builtins/value_builtins.h"
 #include "runtime/core/script.h"
+#include "scripts/app/startup/startup.h"
 #include "scripts/ui/scrollbar/scrollbar.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,26 @@ TEST_F(SortlistModel, SearchMatchesAnyColumnAndClearKeepsTheFilter) {
     EXPECT_EQ(list->sort_column, -4);
     EXPECT_EQ(ds_list_size(list->list), 0);
     EXPECT_EQ(ds_list_size(list->filters), 1) << "the filter stays";
+}
+
+TEST_F(SortlistModel, TheTypeFilterKeepsTheTypesChosen) {
+    const int64_t types = ds_list_create();
+    for (const char* t : {"char", "block", "item"}) DsFindList(VarType(types))->Append(VarType(t));
+    const int64_t saved = temp_type_list;
+    temp_type_list = types;
+    const int64_t a1 = Template("steve", 1), b1 = Template("stone", 1), c1 = Template("sword", 1);
+    for (auto [t, type] : {std::pair{a1, 0}, {b1, 1}, {c1, 2}})
+        static_cast<obj_template*>(Asset::Find(t, AssetKey(AssetKind::Object, obj_template::TypeNumber)))->type =
+            VarType(int64_t(type));
+    DsFindList(VarType(list->filters))->Append(VarType("block"));
+    DsFindList(VarType(list->filters))->Append(VarType("item"));
+    sortlist_update(id);
+    EXPECT_EQ(Shown(), (Names{"stone", "sword"}));
+    ds_list_clear(list->filters);
+    sortlist_update(id);
+    EXPECT_EQ(Shown(), (Names{"steve", "stone", "sword"})) << "no filter: every item";
+    temp_type_list = saved;
+    ds_list_destroy(types);
 }
 
 TEST_F(SortlistModel, RemoveReturnsTheNextSelection) {
