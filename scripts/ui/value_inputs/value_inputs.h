@@ -74,23 +74,32 @@ VarType draw_textfield_group(const StringType& name, double x, double y, double 
 // ---- Meters -----------------------------------------------------------------------
 // draw_meter(name, x, y, w, value, value_min, value_max, value_default, snap,
 // tbx, script, [help], [disabled]): the slider with a typed field. Returns 0.
-double draw_meter(const VarArgs& args);
+double draw_meter(const StringType& name, const VarType& x, const VarType& y, const VarType& w, const VarType& value,
+                  double value_min, double value_max, double value_default, double snap_step, const VarType& tbx,
+                  int64_t script, const VarType& help = VarType(""), bool disabled = false);
 // draw_meter_range(name, x, y, w, value_min, value_max, snap, low, high,
 // low_default, high_default, low_tbx, high_tbx, low_script, high_script):
 // two handles that never cross. Returns 0.
-double draw_meter_range(const VarArgs& args);
+double draw_meter_range(const StringType& name, const VarType& x, const VarType& y, double w, double value_min,
+                        double value_max, double snap_step, const VarType& low, const VarType& high,
+                        double low_default, double high_default, const VarType& low_tbx, const VarType& high_tbx,
+                        int64_t low_script, int64_t high_script);
 
 // ---- Dials --------------------------------------------------------------------------
 // draw_wheel(name, x, y, color, value, value_min, value_max, value_default,
 // snap, tbx, script, [size = 24], [sprite]): the angle dial; whole turns
 // count. Returns 0.
-double draw_wheel(const VarArgs& args);
+double draw_wheel(const StringType& name, double x, double y, int64_t colour, const VarType& value, double value_min,
+                  double value_max, const VarType& value_default, double snap_step, const VarType& tbx,
+                  int64_t script, double size = 24, const VarType& sprite = VarType());
 // draw_wheel_sky(name, x, y, value, value_default, script, tbx, time_mode):
 // the ring with two handles for the sky time and rotation. Returns 0.
-double draw_wheel_sky(const VarArgs& args);
+double draw_wheel_sky(const StringType& name, double x, double y, const VarType& value, double value_default,
+                      int64_t script, const VarType& tbx, double time_mode);
 // draw_wind_dial(name, x, y, value, value_default, tbx): the background wind
 // direction as a compass bearing, edited through the wind actions. Returns 0.
-double draw_wind_dial(const VarArgs& args);
+double draw_wind_dial(const StringType& name, double x, double y, const VarType& value, double value_default,
+                      const VarType& tbx);
 
 // ---- Render curve editor ----------------------------------------------------------
 // draw_curve_editor(name, x, y, width, curves, script): the colour curves of
@@ -152,7 +161,8 @@ double Percent(double value, double from, double to);
 double Amount(int slot);
 // Sets the active goal of the current micro-animation.
 void MicroActive(bool on);
-int64_t SpriteIndex(const char* name);
+// The fixed index of a sprite or script of the asset table.
+int64_t AssetIndex(const char* name);
 // The caption text of a text id.
 VarType Text(const VarType& id);
 // `snap` to the step, then clamped into the limits unless values are

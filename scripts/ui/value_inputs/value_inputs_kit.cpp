@@ -104,7 +104,7 @@ void MicroActive(bool on) {
     if (active) active->value = VarType(on);
 }
 
-int64_t SpriteIndex(const char* name) { return Asset::IndexByName(QString::fromLatin1(name)); }
+int64_t AssetIndex(const char* name) { return Asset::IndexByName(QString::fromLatin1(name)); }
 
 VarType Text(const VarType& id) {
     VarType arg = id;
