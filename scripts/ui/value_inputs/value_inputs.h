@@ -105,7 +105,8 @@ double draw_wind_dial(const StringType& name, double x, double y, const VarType&
 // draw_curve_editor(name, x, y, width, curves, script): the colour curves of
 // one channel with points and level handles; every change is sent to
 // script as (new curves text, continue). Returns 0.
-double draw_curve_editor(const VarArgs& args);
+double draw_curve_editor(const StringType& name, double x, double y, double width, const VarType& curves,
+                         int64_t script);
 // round(width x 0.7) clamped to 110..200.
 double draw_curve_editor_graph_height(double width);
 // The graph height + 68 (the two level strips and the text line).
