@@ -46,6 +46,29 @@ void PressStep(const QString& name, const VarType& tbx, double fx, double y, dou
     }
 }
 
+// One frame of a running drag: the movement since the press point, times the
+// value per unit and the Shift factor, is added up unsnapped; `next` gives the
+// value to report from it and `shown` writes it into the field. The pointer
+// goes back to the press point, so a drag never runs out of the screen.
+template <class Next, class Shown>
+void DragStep(const QString& name, const VarType& tbx, const VarType& value, int64_t script, double perUnit,
+              Next next, Shown shown) {
+    app& a = App();
+    if (!BusyIs(name + "drag")) return;
+    a.mouse_cursor = -1;
+    a.drag_value += (a.mouse_x.ToReal() - a.mouse_click_x) * perUnit * a.drag_multiplier;
+    window_mouse_set(int64_t(a.mouse_click_x), int64_t(a.mouse_click_y));
+    const double delta = next(a.drag_value) - value.ToReal();
+    if (delta != 0) {
+        Report(VarType(script), VarType(delta), true);
+        SetText(tbx, shown(value.ToReal() + delta));
+    }
+    if (!a.mouse_left) {
+        SetBusy(QString());
+        MouseClear();
+    }
+}
+
 }  // namespace
 
 double draw_dragger(const StringType& name, double x, double y, double w, const VarType& value, double value_mul,
@@ -76,21 +99,9 @@ double draw_dragger(const StringType& name, double x, double y, double w, const 
     if (hovered && a.mouse_left_pressed > 0) SetFocus(key + "press");
     PressStep(key, tbx, fx, y, w, h, value, disabled, true, Decimals(value.ToReal()));
 
-    if (BusyIs(key + "drag")) {
-        a.mouse_cursor = -1;
-        a.drag_value += (a.mouse_x.ToReal() - a.mouse_click_x) * value_mul * a.drag_multiplier;
-        window_mouse_set(int64_t(a.mouse_click_x), int64_t(a.mouse_click_y));
-        const double next = SnapClamp(a.drag_value, snap_step, value_min, maxValue);
-        const double delta = next - value.ToReal();
-        if (delta != 0) {
-            Report(VarType(script), VarType(delta), true);
-            SetText(tbx, Decimals(value.ToReal() + delta));
-        }
-        if (!a.mouse_left) {
-            SetBusy(QString());
-            MouseClear();
-        }
-    }
+    DragStep(key, tbx, value, script, value_mul,
+             [&](double dragged) { return SnapClamp(dragged, snap_step, value_min, maxValue); },
+             [](double v) { return Decimals(v); });
 
     const bool testing = a.test_record_seen || !a.test_press_id.ToStr().ToQString().isEmpty();
     if (show_caption && !disabled && script != -4 && testing) {
@@ -157,20 +168,7 @@ double draw_dragger_sky(const StringType& name, double x, double y, const VarTyp
     if (hovered && a.mouse_left_pressed > 0) SetFocus(key + "press");
     PressStep(key, tbx, fx, y, w, h, value, false, !timeMode, Decimals(value.ToReal()));
 
-    if (BusyIs(key + "drag")) {
-        a.mouse_cursor = -1;
-        a.drag_value += (a.mouse_x.ToReal() - a.mouse_click_x) * a.drag_multiplier;
-        window_mouse_set(int64_t(a.mouse_click_x), int64_t(a.mouse_click_y));
-        const double delta = snap(VarType(a.drag_value), 1).ToReal() - value.ToReal();
-        if (delta != 0) {
-            Report(VarType(script), VarType(delta), true);
-            SetText(tbx, shown(value.ToReal() + delta));
-        }
-        if (!a.mouse_left) {
-            SetBusy(QString());
-            MouseClear();
-        }
-    }
+    DragStep(key, tbx, value, script, 1, [](double dragged) { return snap(VarType(dragged), 1).ToReal(); }, shown);
 
     const VarType edited = Call("draw_inputbox", {VarType(name), VarType(fx), VarType(y), VarType(w), VarType(h),
                                                   VarType(VarType(value_default).ToStr()), tbx, VarType(int64_t(-4)),
