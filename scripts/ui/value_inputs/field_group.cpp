@@ -127,7 +127,7 @@ VarType draw_textfield_group(const StringType& name, double x, double y, double 
     draw_set_font(a.font_bold);
     auto captionId = [&](int64_t i) {
         const VarType c = Entry(a.textfield_group_captions, i);
-        return c.ToReal() == -4 && c.type != VarType::TString ? Entry(a.textfield_group_names, i) : c;
+        return c.type == VarType::TString ? c : Entry(a.textfield_group_names, i);
     };
     double xx = x, yy = y, cw = 16;
     for (int64_t i = 0; i < n; ++i) {
@@ -194,7 +194,7 @@ VarType draw_textfield_group(const StringType& name, double x, double y, double 
         double captionAlpha = 1;
         const bool coloured = ModeColour(int64_t(color_mode), i, axis_edit, hv, act, captionColour, captionAlpha);
         const double midY = fy + std::ceil(fh * 0.5);
-        if (icon.ToReal() != -4)
+        if (icon.IsNumeric() && icon.ToReal() != -4)
             Call("draw_image", {VarType(AssetIndex("spr_icons")), icon, VarType(std::floor(xx + 14)), VarType(midY),
                                 VarType(int64_t(1)), VarType(int64_t(1)), VarType(color_text_secondary),
                                 VarType(0.6)});
@@ -248,7 +248,7 @@ VarType draw_textfield_group(const StringType& name, double x, double y, double 
             a.mouse_cursor = -1;
             const bool testing = a.test_fields_active > 0;
             const double moved = testing ? a.test_drag_x : a.mouse_x.ToReal() - a.mouse_click_x;
-            const double s = ownStep.ToReal() != -4 ? ownStep.ToReal() : step;
+            const double s = ownStep.IsNumeric() && ownStep.ToReal() != -4 ? ownStep.ToReal() : step;
             a.drag_value += s * moved * a.drag_multiplier;
             if (!testing) window_mouse_set(int64_t(a.mouse_click_x), int64_t(a.mouse_click_y));
             const double d = SnapClamp(a.drag_value, snap_step, lo, hi) - v;
