@@ -157,5 +157,54 @@ TEST_F(Dragger, OutOfViewOnlyRegistersForTab) {
     EXPECT_EQ(ds_list_size(a->tab_list), 1);
 }
 
+TEST_F(Dragger, SkyFieldTypesPlainNumbersWithinAHundredMillionOrTimes) {
+    a->window_focus = VarType(StringType::FromQString(Q(tbx)));
+    inputEdited = 1;
+    struct Case {
+        double timeMode;
+        const char* text;
+        const char* called;
+        double reported;
+    };
+    const Case cases[] = {{0, "5000000000", "string_get_real", 100000000},
+                          {0, "-5000000000", "string_get_real", -100000000},
+                          {0, "12.5", "string_get_real", 12.5},
+                          {1, "6:00", "time_get_rotation", 0}};
+    for (const Case& c : cases) {
+        ClearCalls();
+        ValueInputs::SetText(tbx, VarType(c.text));
+        Mouse(900, 10, false);
+        draw_dragger_sky(StringType::FromQString("backgroundskytime"), 0, 0, VarType(0.0), -45, Action, tbx,
+                         c.timeMode);
+        EndFrame();
+        const auto called = Calls(c.called);
+        ASSERT_EQ(called.size(), 1u) << c.text;
+        EXPECT_EQ(Q(called[0].args[0]), c.text);
+        const auto reports = Reports();
+        ASSERT_EQ(reports.size(), 1u) << c.text;
+        EXPECT_FALSE(reports[0].second);
+        if (c.timeMode == 0) EXPECT_EQ(reports[0].first, c.reported) << c.text;
+    }
+}
+
+TEST_F(Dragger, SkyFieldDragsWholeUnitsWithoutLimits) {
+    auto frame = [&](double mx, bool held, bool pressed = false) {
+        Mouse(mx, 10, held, pressed);
+        const size_t seen = Reports().size();
+        draw_dragger_sky(StringType::FromQString("backgroundskyrotation"), 0, 0, VarType(value), 0, Action, tbx, 0);
+        const auto reports = Reports();
+        for (size_t k = seen; k < reports.size(); ++k) value += reports[k].first;
+        EndFrame();
+    };
+    value = 359.5;
+    frame(150, false);
+    frame(150, true, true);
+    frame(153, true);  // three units right: 362.5 rounds to 363
+    EXPECT_EQ(TextOf(tbx), "363");
+    frame(150, false);
+    EXPECT_EQ(value, 363);
+    for (const auto& r : Reports()) EXPECT_TRUE(r.second);
+}
+
 }  // namespace
 }  // namespace CppProject

@@ -107,7 +107,12 @@ constexpr StandIn standInList[] = {
     {"action_tl_frame_ease_in", nullptr},
     {"action_tl_frame_ease_out", nullptr},
     {"time_get_rotation", nullptr},
-    {"string_get_real", +[](const VarArgs& a) { return VarType(a[0].ToReal()); }},
+    {"string_get_real",
+     +[](const VarArgs& a) {
+         bool ok = false;
+         const double v = a[0].ToStr().ToQString().toDouble(&ok);
+         return ok ? VarType(v) : a[1];
+     }},
     {"test_action", nullptr},
 };
 
