@@ -285,7 +285,7 @@ double draw_curve_editor(const StringType& name_, double x, double y, double wid
                " / " + byte(levels.Value(4).ToReal());
     }
     draw_set_font(a.font_regular);
-    Label(string_limit(VarType(StringType::FromQString(line)), VarType(width), StringType::FromQString("...")), x,
+    Label(string_limit(VarType(StringType::FromQString(line)), VarType(width), StringType::FromQString("...")).ToStr(), x,
           yEnd + 8, 0, 1, color_text_secondary, alpha_text_secondary, a.font_regular);
     return 0;
 }

@@ -114,7 +114,7 @@ double draw_wheel_sky(const StringType& name, double x, double y, const VarType&
 
     Image(VarType(AssetIndex("spr_circle_96")), x, y, 1, merge_color(color_text_tertiary, color_text_secondary, t),
           lerp(alpha_text_tertiary, alpha_text_secondary, t), 0);
-    Label(Text(VarType(name)), x, y - 4, 1, 2, merge_color(CaptionColour(hv, 0, 0), color_accent, lit),
+    Label(Text(VarType(name)).ToStr(), x, y - 4, 1, 2, merge_color(CaptionColour(hv, 0, 0), color_accent, lit),
           lerp(lerp(alpha_text_secondary, alpha_text_main, hv), 1, lit), a.font_bold);
 
     bool handleHover[2];
@@ -172,7 +172,7 @@ double draw_wheel_sky(const StringType& name, double x, double y, const VarType&
                        false);
         }
     } else {
-        Label(shown, tx, y + 4, 0, 0, color_text_main, alpha_text_main, a.font_regular);
+        Label(shown.ToStr(), tx, y + 4, 0, 0, color_text_main, alpha_text_main, a.font_regular);
     }
     if (MouseIn(tx, y + 4, tw, 16)) {
         a.mouse_cursor = -21;

@@ -103,11 +103,10 @@ double draw_dragger(const StringType& name, double x, double y, double w, const 
              [&](double dragged) { return SnapClamp(dragged, snap_step, value_min, maxValue); },
              [](double v) { return Decimals(v); });
 
-    const bool testing = a.test_record_seen || !a.test_press_id.ToStr().ToQString().isEmpty();
-    if (show_caption && !disabled && script != -4 && testing) {
+    if (show_caption && !disabled && script != -4) {
         const VarType id(StringType::FromQString("drag:" + key));
-        if (a.test_record_seen) Call("phys_test_button_seen", {id});
-        if (Call("phys_test_press", {id}).ToBool())
+        TestSeen(id);
+        if (TestPress(id))
             Call("phys_crawl_drag", {value, VarType(value_min), value_max, VarType(snap_step), VarType(value_mul),
                                      VarType(script)});
     }
@@ -123,7 +122,7 @@ double draw_dragger(const StringType& name, double x, double y, double w, const 
     const bool number = value.type == VarType::TReal || value.type == VarType::TInteger;
     if (number && value_min <= value.ToReal() && value.ToReal() <= maxValue) {
         if (std::abs(maxValue) + std::abs(value_min) < 100000)
-            draw_box(fx, y, w * Percent(value.ToReal(), value_min, maxValue), h, false, VarType(color_accent_hover),
+            draw_box(fx, y, w * percent(value.ToReal(), value_min, maxValue, true), h, false, VarType(color_accent_hover),
                      0.1);
     } else {
         draw_box(fx, y, w, h, false, VarType(color_error), 0.1);
@@ -134,7 +133,7 @@ double draw_dragger(const StringType& name, double x, double y, double w, const 
 
     if (show_caption) {
         const double hv = Amount(0), act = Amount(3), dis = Amount(4);
-        Label(caption, x, y + h / 2, 0, 1, CaptionColour(hv, act, dis), CaptionAlpha(hv, act, dis), a.font_bold);
+        Label(caption.ToStr(), x, y + h / 2, 0, 1, CaptionColour(hv, act, dis), CaptionAlpha(hv, act, dis), a.font_bold);
         const double captionWidth = double(string_width(caption.ToStr()));
         if (x + captionWidth + 28 < fx)
             Call("draw_help_circle",
@@ -188,7 +187,7 @@ double draw_dragger_sky(const StringType& name, double x, double y, const VarTyp
     if (hovered) a.mouse_cursor = -9;
 
     const double hv = Amount(0), act = Amount(3), dis = Amount(4);
-    Label(caption, x, y + h / 2, 0, 1, CaptionColour(hv, act, dis), CaptionAlpha(hv, act, dis), a.font_bold);
+    Label(caption.ToStr(), x, y + h / 2, 0, 1, CaptionColour(hv, act, dis), CaptionAlpha(hv, act, dis), a.font_bold);
 
     if (!BusyIs(key + "drag") && !FocusIs(tbxText)) SetText(tbx, shown(value.ToReal()));
     return 0;

@@ -114,7 +114,7 @@ VarType draw_textfield_group(const StringType& name, double x, double y, double 
         draw_set_font(a.font_bold);
         const VarType caption =
             string_limit(Text(VarType(name)), a.layout_width, StringType::FromQString("..."));
-        Label(caption, x, y, 0, 0, color_text_secondary, 0.6, a.font_bold);
+        Label(caption.ToStr(), x, y, 0, 0, color_text_secondary, 0.6, a.font_bold);
         const double cw = double(string_width(caption.ToStr()));
         if (a.layout_width.ToReal() > cw + 28)
             Call("draw_help_circle", {help, VarType(x + cw + 4), VarType(y - 2), VarType(false), VarType(name)});
@@ -199,7 +199,7 @@ VarType draw_textfield_group(const StringType& name, double x, double y, double 
                                 VarType(int64_t(1)), VarType(int64_t(1)), VarType(color_text_secondary),
                                 VarType(0.6)});
         else if (coloured)
-            Label(Text(captionId(i)), xx + 8, midY, 0, 1, captionColour, captionAlpha, a.font_bold);
+            Label(Text(captionId(i)).ToStr(), xx + 8, midY, 0, 1, captionColour, captionAlpha, a.font_bold);
 
         draw_outline(xx, fy, fwi, fh, 1, VarType(color_level_middle), std::max(act, hv), true);
         draw_outline(xx, fy, fwi, fh, 1, VarType(frame), frameAlpha, true);
@@ -209,7 +209,7 @@ VarType draw_textfield_group(const StringType& name, double x, double y, double 
         if (v < lo || v > hi)
             draw_box(xx, fy, fwi, fh, false, VarType(color_error), 0.1);
         else if (std::abs(hi) + std::abs(lo) < 100000)
-            draw_box(xx, fy, fwi * Percent(v, lo, hi), fh, false, VarType(color_accent_hover), 0.1);
+            draw_box(xx, fy, fwi * percent(v, lo, hi, true), fh, false, VarType(color_accent_hover), 0.1);
 
         if (focused) anyFocus = true;
         Call("microani_update", {VarType(hovered), VarType(hovered && a.mouse_left),

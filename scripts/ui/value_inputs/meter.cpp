@@ -38,11 +38,6 @@ double TrackValue(double x, double w, double lo, double hi) {
     return Unlimited() ? v : median(lo, v, hi);
 }
 
-void MicroSet(const VarType& key, const VarType& script, bool hover, bool press, double knob) {
-    microani_set(key, script, VarType(hover), VarType(press), VarType(false), VarType(int64_t(0)), VarType(knob),
-                 VarType(int64_t(0)), VarType(int64_t(0)));
-}
-
 // A handle: backing, accent body blended by hover and press, bevel and
 // highlight.
 void DrawHandle(double hx, double top, double hover, double press, double active, double disabled) {
@@ -77,14 +72,14 @@ double draw_meter(const StringType& name, const VarType& x_, const VarType& y_, 
     const bool hovered = MouseIn(x, y, w, MeterHeight) && ContentMouse() && !disabled;
     const bool trackHovered = MouseIn(x, y + CaptionRow, w, 20) && ContentMouse() && !disabled;
 
-    MicroSet(VarType(name), VarType(script), false, false, 1.5);
+    MicroSet(VarType(name), VarType(script), false, false, VarType(false));
     draw_dragger(StringType::FromQString(key + "input"), x + w - FieldWidth, y, FieldWidth, value, snap_step * 0.1,
                  value_min, VarType(value_max), VarType(value_default), snap_step, tbx, script, -4, false, disabled,
                  VarType(""));
     const double fieldActive = Amount(3);
     if (BusyIs(key) || !FocusIs(tbxText)) SetText(tbx, Decimals(value.ToReal()));
 
-    MicroSet(VarType(name), VarType(script), trackHovered || BusyIs(key), trackHovered && a.mouse_left, 1.0);
+    MicroSet(VarType(name), VarType(script), trackHovered || BusyIs(key), trackHovered && a.mouse_left, VarType(false));
     Call("microani_update", {VarType(trackHovered), VarType(trackHovered && a.mouse_left), VarType(BusyIs(key)),
                              VarType(inactive), VarType(hovered || FocusIs(tbxText))});
     const double hv = Amount(0), press = Amount(2), act = Amount(3), dis = Amount(4);
@@ -93,7 +88,7 @@ double draw_meter(const StringType& name, const VarType& x_, const VarType& y_, 
     const VarType caption = string_limit(Text(VarType(name)), VarType(a.layout_width.ToReal() - FieldWidth),
                                          StringType::FromQString("..."));
     const double lit = std::max(fieldActive, act);
-    Label(caption, x, y + a.layout_row_height / 2, 0, 1, disabled ? color_text_tertiary : CaptionColour(hv, lit, 0),
+    Label(caption.ToStr(), x, y + a.layout_row_height / 2, 0, 1, disabled ? color_text_tertiary : CaptionColour(hv, lit, 0),
           disabled ? 0.35 : CaptionAlpha(hv, lit, 0), a.font_bold);
     const double captionWidth = double(string_width(caption.ToStr()));
     if (a.layout_width.ToReal() > captionWidth)
@@ -106,11 +101,10 @@ double draw_meter(const StringType& name, const VarType& x_, const VarType& y_, 
         Call("context_menu_area", {VarType(x), VarType(top), VarType(w), VarType(20.0), VarType("contextmenuvalue"),
                                    value, VarType(int64_t(1)), VarType(script), VarType(value_default)});
 
-    const bool testing = a.test_record_seen || !a.test_press_id.ToStr().ToQString().isEmpty();
-    if (!inactive && script != -4 && testing) {
+    if (!inactive && script != -4) {
         const VarType id(StringType::FromQString("slide:" + key));
-        if (a.test_record_seen) Call("phys_test_button_seen", {id});
-        if (Call("phys_test_press", {id}).ToBool())
+        TestSeen(id);
+        if (TestPress(id))
             Call("phys_crawl_drag", {value, VarType(value_min), VarType(value_max), VarType(snap_step),
                                      VarType(int64_t(0)), VarType(script)});
     }
@@ -143,7 +137,7 @@ double draw_meter(const StringType& name, const VarType& x_, const VarType& y_, 
         fill = w * 0.5;
         hx = bx + fill - 6;
     } else {
-        fill = std::floor(Percent(shown, value_min, value_max) * (w - 12));
+        fill = std::floor(percent(shown, value_min, value_max, true) * (w - 12));
         hx = bx + fill - 6;
         // Ticks and the stepped fill need at least one whole step; a snap
         // wider than the span or no snap leaves the continuous fill.
@@ -155,7 +149,7 @@ double draw_meter(const StringType& name, const VarType& x_, const VarType& y_, 
                     Call("draw_line_ext", {VarType(tx), VarType(ty - 6), VarType(tx), VarType(ty + 6),
                                            VarType(color_border), VarType(0.15)});
                 }
-            fill = snap(VarType(std::floor(Percent(shown, value_min, value_max) * w)), w / steps).ToReal();
+            fill = snap(VarType(std::floor(percent(shown, value_min, value_max, true) * w)), w / steps).ToReal();
             hx = median(bx, bx + fill - 6, bx + w - 12) - 6;
         }
     }
@@ -180,7 +174,7 @@ double draw_meter_range(const StringType& name, const VarType& x_, const VarType
     const bool trackHovered = MouseIn(x, y + CaptionRow, w, 20) && ContentMouse();
     const double lowValue = low.ToReal(), highValue = high.ToReal();
 
-    MicroSet(VarType(name), VarType(int64_t(-4)), false, false, 1.5);
+    MicroSet(VarType(name), VarType(int64_t(-4)), false, false, VarType(false));
     auto add = [](const QString& field, const VarType& v, double def, int64_t script, const VarType& tbx, double lo,
                   double hi) {
         VarType args[10] = {VarType(StringType::FromQString(field)),
@@ -202,7 +196,7 @@ double draw_meter_range(const StringType& name, const VarType& x_, const VarType
     const double fieldsFocus = Amount(5);
 
     const bool dragged = BusyIs(minState) || BusyIs(maxState);
-    MicroSet(VarType(name), VarType(int64_t(-4)), dragged || trackHovered, trackHovered && a.mouse_left, 1.0);
+    MicroSet(VarType(name), VarType(int64_t(-4)), dragged || trackHovered, trackHovered && a.mouse_left, VarType(false));
     Call("microani_update", {VarType(dragged || trackHovered), VarType(trackHovered && a.mouse_left),
                              VarType(dragged), VarType(false), VarType(hovered || fieldsFocus > 0)});
     const double hv = Amount(0), press = Amount(2), act = Amount(3);
@@ -211,14 +205,14 @@ double draw_meter_range(const StringType& name, const VarType& x_, const VarType
     const VarType caption =
         string_limit(Text(VarType(name)), VarType(w - RangeFieldsWidth), StringType::FromQString("..."));
     const double lit = std::max(fieldsFocus, act);
-    Label(caption, x, y + a.layout_row_height / 2, 0, 1, CaptionColour(hv, lit, 0), CaptionAlpha(hv, lit, 0),
+    Label(caption.ToStr(), x, y + a.layout_row_height / 2, 0, 1, CaptionColour(hv, lit, 0), CaptionAlpha(hv, lit, 0),
           a.font_bold);
 
     if (Compact()) return 0;
 
     const double top = y + CaptionRow, bx = x + 6, ty = top + 10;
     auto handleX = [&](double shown) {
-        return bx + std::floor(Percent(shown, value_min, value_max) * (w - 12)) - 6;
+        return bx + std::floor(percent(shown, value_min, value_max, true) * (w - 12)) - 6;
     };
     double lx = handleX(BusyIs(minState) ? a.meter_drag_value : lowValue);
     double hx = handleX(BusyIs(maxState) ? a.meter_drag_value : highValue);
@@ -268,7 +262,7 @@ double draw_meter_range(const StringType& name, const VarType& x_, const VarType
         const QString state = isLow ? minState : maxState;
         const bool over = isLow ? lowHovered : highHovered;
         MicroSet(VarType(StringType::FromQString(state)), VarType(isLow ? low_script : high_script),
-                 BusyIs(state) || over, over && a.mouse_left, 1.5);
+                 BusyIs(state) || over, over && a.mouse_left, VarType(false));
         Call("microani_update", {VarType(BusyIs(state) || over), VarType(over && a.mouse_left), VarType(false)});
         DrawHandle(isLow ? lx : hx, ty - 10, Amount(0), Amount(2), Amount(3), 0);
     }

@@ -143,8 +143,6 @@ void SetBusy(const QString& state);
 void SetFocus(const QString& state);
 // The mouse may act in the content area being drawn.
 bool ContentMouse();
-// The box lies wholly outside the content area (touching its edge is inside).
-bool OutsideContent(double x, double y, double width, double height);
 // Appends the Tab-order record [tbx, content_tab, y, content_y,
 // content_height] while a Tab scan runs.
 void TabRecord(const VarType& tbx, const VarType& y);
@@ -157,7 +155,6 @@ obj_textbox& TextBox(const VarType& tbx);
 void SetText(const VarType& tbx, const VarType& text);
 // The number as a field shows it (at most five decimals).
 VarType Decimals(double value);
-double Percent(double value, double from, double to);
 // The eased amount of the current micro-animation in that slot.
 double Amount(int slot);
 // Sets the active goal of the current micro-animation.
@@ -175,9 +172,7 @@ bool Unlimited();
 bool TypedValue(const VarType& tbx, const VarType& fallback, double& out);
 // Colour blend and opacity of a caption by hover, active and disabled.
 int64_t CaptionColour(double hover, double active, double disabled);
-// draw_label with every argument given.
-void Label(const VarType& text, double x, double y, int64_t halign, int64_t valign, int64_t colour, double alpha,
-           int64_t font);
+
 double CaptionAlpha(double hover, double active, double disabled);
 
 }  // namespace ValueInputs

@@ -52,13 +52,6 @@ void SetFocus(const QString& state) { App().window_focus = VarType(StringType::F
 
 bool ContentMouse() { return App().content_mouse_on > 0; }
 
-bool OutsideContent(double x, double y, double width, double height) {
-    const app& a = App();
-    const double cx = a.content_x.ToReal(), cy = a.content_y.ToReal();
-    return x + width < cx || x > cx + a.content_width.ToReal() || y + height < cy ||
-           y > cy + a.content_height.ToReal();
-}
-
 void TabRecord(const VarType& tbx, const VarType& y) {
     const app& a = App();
     if (!a.tab_collect) return;
@@ -76,7 +69,7 @@ bool MouseIn(double x, double y, double width, double height) {
     return app_mouse_box(x, y, width, height, VarType(StringType()));
 }
 
-void MouseClear() { Call("app_mouse_clear", {}); }
+void MouseClear() { app_mouse_clear(); }
 
 QString IdText(const VarType& tbx) { return tbx.ToStr().ToQString(); }
 
@@ -88,10 +81,6 @@ obj_textbox& TextBox(const VarType& tbx) {
 void SetText(const VarType& tbx, const VarType& text) { TextBox(tbx).text = text; }
 
 VarType Decimals(double value) { return Call("string_decimals", {VarType(value)}); }
-
-double Percent(double value, double from, double to) {
-    return Call("percent", {VarType(value), VarType(from), VarType(to), VarType(true)}).ToReal();
-}
 
 double Amount(int slot) { return microAnimations.result.Value(slot).ToReal(); }
 
@@ -134,13 +123,6 @@ int64_t CaptionColour(double hover, double active, double disabled) {
 
 double CaptionAlpha(double hover, double active, double disabled) {
     return lerp(lerp(lerp(alpha_text_secondary, alpha_text_main, hover), 1.0, active), alpha_text_tertiary, disabled);
-}
-
-void Label(const VarType& text, double x, double y, int64_t halign, int64_t valign, int64_t colour, double alpha,
-           int64_t font) {
-    VarType args[8] = {text,          VarType(x),      VarType(y),     VarType(halign),
-                       VarType(valign), VarType(colour), VarType(alpha), VarType(font)};
-    draw_label(VarArgs(args, args + 8));
 }
 
 }  // namespace ValueInputs

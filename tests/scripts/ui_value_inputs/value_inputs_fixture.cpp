@@ -40,12 +40,6 @@ constexpr StandIn standInList[] = {
          return VarType(ValueInputsTest::current->textboxEdited &&
                         a[0].ToStr().ToQString() == AppInstance->window_focus.ToStr().ToQString());
      }},
-    {"percent",
-     +[](const VarArgs& a) {
-         const double v = a[0].ToReal(), from = a[1].ToReal(), to = a[2].ToReal();
-         if (from == to) return VarType(v < from ? 1.0 : 0.0);
-         return VarType(std::clamp((v - from) / (to - from), 0.0, 1.0));
-     }},
     {"string_decimals",
      +[](const VarArgs& a) {
          QString s = QString::number(a[0].ToReal(), 'f', 5);
@@ -54,16 +48,6 @@ constexpr StandIn standInList[] = {
          return Text(s);
      }},
     {"string_limit_scripted", +[](const VarArgs& a) { return a[0]; }},
-    {"app_mouse_clear",
-     +[](const VarArgs&) {
-         app* s = AppInstance;
-         s->mouse_left = false;
-         s->mouse_left_pressed = 0;
-         s->mouse_left_released = false;
-         s->mouse_left_double_pressed = false;
-         s->mouse_right_pressed = false;
-         return VarType();
-     }},
     {"microani_update", nullptr},
     {"context_menu_area", nullptr},
     {"draw_help_circle", nullptr},
