@@ -156,7 +156,7 @@ double draw_wheel_sky(const StringType& name, double x, double y, const VarType&
     obj_textbox& box = TextBox(tbx);
     const VarType shown = typing     ? box.text
                           : timeMode ? VarType(rotation_get_time(value.ToReal()))
-                                     : VarType(value.ToStr()) + box.suffix;
+                                     : VarType(string(value)) + box.suffix;
     const double tw = double(string_width(shown.ToStr())), tx = x - tw / 2;
     if (typing) {
         if (Call("textbox_draw", {tbx, VarType(tx), VarType(y + 4), VarType(tw), VarType(int64_t(18)), VarType(true),
@@ -166,10 +166,7 @@ double draw_wheel_sky(const StringType& name, double x, double y, const VarType&
             if (timeMode)
                 Report(VarType(script), Call("time_get_rotation", {text}), false);
             else
-                Report(VarType(script),
-                       VarType(median(Call("string_get_real", {text, VarType(0.0)}).ToReal(), -100000000.0,
-                                      100000000.0)),
-                       false);
+                ReportTypedNumber(script, text);
         }
     } else {
         Label(shown.ToStr(), tx, y + 4, 0, 0, color_text_main, alpha_text_main, a.font_regular);
@@ -177,7 +174,7 @@ double draw_wheel_sky(const StringType& name, double x, double y, const VarType&
     if (MouseIn(tx, y + 4, tw, 16)) {
         a.mouse_cursor = -21;
         if (a.mouse_left_pressed > 0) {
-            SetText(tbx, timeMode ? VarType(rotation_get_time(value.ToReal())) : VarType(value.ToStr()));
+            SetText(tbx, timeMode ? VarType(rotation_get_time(value.ToReal())) : VarType(string(value)));
             SetFocus(tbxText);
         }
     }

@@ -178,9 +178,7 @@ double draw_dragger_sky(const StringType& name, double x, double y, const VarTyp
         if (timeMode)
             Report(VarType(script), Call("time_get_rotation", {text}), false);
         else
-            Report(VarType(script),
-                   VarType(median(-100000000.0, Call("string_get_real", {text, VarType(0.0)}).ToReal(), 100000000.0)),
-                   false);
+            ReportTypedNumber(script, text);
     }
 
     if (BusyIs(key + "drag")) MicroActive(true);

@@ -170,6 +170,9 @@ bool Unlimited();
 // A typed expression's value, or false for a text that gives no finite
 // number (1e400 and (-1)^0.5 are no values).
 bool TypedValue(const VarType& tbx, const VarType& fallback, double& out);
+// Reports a plain typed number (0 for no number) within -100000000 ..
+// 100000000 as an absolute value; a non-finite number reports nothing.
+void ReportTypedNumber(int64_t script, const VarType& text);
 // Colour blend and opacity of a caption by hover, active and disabled.
 int64_t CaptionColour(double hover, double active, double disabled);
 

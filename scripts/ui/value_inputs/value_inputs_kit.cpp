@@ -115,6 +115,11 @@ bool TypedValue(const VarType& tbx, const VarType& fallback, double& out) {
     return std::isfinite(out);
 }
 
+void ReportTypedNumber(int64_t script, const VarType& text) {
+    const double v = CallScriptNamed("string_get_real", {text, VarType(0.0)}, "ReportTypedNumber").ToReal();
+    if (std::isfinite(v)) Report(VarType(script), VarType(median(v, -100000000.0, 100000000.0)), false);
+}
+
 int64_t CaptionColour(double hover, double active, double disabled) {
     int64_t c = merge_color(color_text_secondary, color_text_main, hover);
     c = merge_color(c, color_accent, active);

@@ -164,12 +164,14 @@ TEST_F(Dragger, SkyFieldTypesPlainNumbersWithinAHundredMillionOrTimes) {
         double timeMode;
         const char* text;
         const char* called;
+        size_t reports;
         double reported;
     };
-    const Case cases[] = {{0, "5000000000", "string_get_real", 100000000},
-                          {0, "-5000000000", "string_get_real", -100000000},
-                          {0, "12.5", "string_get_real", 12.5},
-                          {1, "6:00", "time_get_rotation", 0}};
+    const Case cases[] = {{0, "5000000000", "string_get_real", 1, 100000000},
+                          {0, "-5000000000", "string_get_real", 1, -100000000},
+                          {0, "12.5", "string_get_real", 1, 12.5},
+                          {0, "inf", "string_get_real", 0, 0},
+                          {1, "6:00", "time_get_rotation", 1, 0}};
     for (const Case& c : cases) {
         ClearCalls();
         ValueInputs::SetText(tbx, VarType(c.text));
@@ -181,7 +183,8 @@ TEST_F(Dragger, SkyFieldTypesPlainNumbersWithinAHundredMillionOrTimes) {
         ASSERT_EQ(called.size(), 1u) << c.text;
         EXPECT_EQ(Q(called[0].args[0]), c.text);
         const auto reports = Reports();
-        ASSERT_EQ(reports.size(), 1u) << c.text;
+        ASSERT_EQ(reports.size(), c.reports) << c.text;
+        if (c.reports == 0) continue;
         EXPECT_FALSE(reports[0].second);
         if (c.timeMode == 0) EXPECT_EQ(reports[0].first, c.reported) << c.text;
     }
