@@ -125,7 +125,7 @@ double draw_wheel_sky(const StringType& name, double x, double y, const VarType&
         const double amount = k == 0 ? press : second;
         Call("draw_circle_ext", {VarType(hx), VarType(hy), VarType(14.0), VarType(false), VarType(int64_t(16)),
                                  VarType(color_level_middle), VarType(1.0)});
-        Call("draw_image", {VarType(AssetIndex("spr_icons")), VarType(int64_t(k == 0 ? 336 : 217)), VarType(hx),
+        Call("draw_image", {VarType(uiSprites.icons), VarType(int64_t(k == 0 ? 336 : 217)), VarType(hx),
                             VarType(hy), VarType(int64_t(1)), VarType(int64_t(1)),
                             VarType(merge_color(merge_color(color_text_secondary, color_text_main, amount),
                                                 color_accent, amount)),

@@ -25,7 +25,7 @@ namespace {
 // press anywhere cannot drag this value. `rewriteOnRelease` is false for the
 // time field, whose text already shows the time.
 void PressStep(const QString& name, const VarType& tbx, double fx, double y, double w, double h,
-               const VarType& value, bool disabled, bool rewriteOnRelease, const VarType& shownValue) {
+               const VarType& value, bool disabled, bool rewriteOnRelease) {
     app& a = App();
     if (!FocusIs(name + "press")) return;
     a.mouse_cursor = -9;
@@ -33,7 +33,7 @@ void PressStep(const QString& name, const VarType& tbx, double fx, double y, dou
         SetBusy(QString());
         MouseClear();
         if (MouseIn(fx, y, w, h) && !disabled) {
-            if (rewriteOnRelease) SetText(tbx, shownValue);
+            if (rewriteOnRelease) SetText(tbx, Decimals(value.ToReal()));
             SetFocus(IdText(tbx));
             SetBusy(QString());
         } else {
@@ -97,7 +97,7 @@ double draw_dragger(const StringType& name, double x, double y, double w, const 
     const QString tbxText = IdText(tbx);
     const bool hovered = MouseIn(fx, y, w, h) && ContentMouse() && !FocusIs(tbxText) && !disabled;
     if (hovered && a.mouse_left_pressed > 0) SetFocus(key + "press");
-    PressStep(key, tbx, fx, y, w, h, value, disabled, true, Decimals(value.ToReal()));
+    PressStep(key, tbx, fx, y, w, h, value, disabled, true);
 
     DragStep(key, tbx, value, script, value_mul,
              [&](double dragged) { return SnapClamp(dragged, snap_step, value_min, maxValue); },
@@ -165,7 +165,7 @@ double draw_dragger_sky(const StringType& name, double x, double y, const VarTyp
     const QString tbxText = IdText(tbx);
     const bool hovered = MouseIn(fx, y, w, h) && ContentMouse() && !FocusIs(tbxText);
     if (hovered && a.mouse_left_pressed > 0) SetFocus(key + "press");
-    PressStep(key, tbx, fx, y, w, h, value, false, !timeMode, Decimals(value.ToReal()));
+    PressStep(key, tbx, fx, y, w, h, value, false, !timeMode);
 
     DragStep(key, tbx, value, script, 1, [](double dragged) { return snap(VarType(dragged), 1).ToReal(); }, shown);
 

@@ -195,7 +195,7 @@ VarType draw_textfield_group(const StringType& name, double x, double y, double 
         const bool coloured = ModeColour(int64_t(color_mode), i, axis_edit, hv, act, captionColour, captionAlpha);
         const double midY = fy + std::ceil(fh * 0.5);
         if (icon.IsNumeric() && icon.ToReal() != -4)
-            Call("draw_image", {VarType(AssetIndex("spr_icons")), icon, VarType(std::floor(xx + 14)), VarType(midY),
+            Call("draw_image", {VarType(uiSprites.icons), icon, VarType(std::floor(xx + 14)), VarType(midY),
                                 VarType(int64_t(1)), VarType(int64_t(1)), VarType(color_text_secondary),
                                 VarType(0.6)});
         else if (coloured)
