@@ -3,6 +3,8 @@
 // nothing, the range's ends never cross and a right click resets both.
 #include "tests/scripts/ui_value_inputs/value_inputs_fixture.h"
 
+#include "scripts/ui/draw/ui_draw.h"
+
 namespace CppProject {
 namespace {
 
@@ -65,6 +67,28 @@ TEST_F(Meter, TicksOnlyForWholeStepsWideEnough) {
         Mouse(900, 900, false);
         Draw(c.w, c.lo, c.hi, c.snap);
         EXPECT_EQ(Calls("draw_line_ext").size(), c.ticks) << c.w << " " << c.hi << " " << c.snap;
+    }
+}
+
+TEST_F(Meter, HandleSitsOnTheTickOfTheShownValue) {
+    color_accent = 0x00FF00;
+    color_level_middle = 0;
+    // 0..100 over 300 units from x = -120: 52 is 156 units in, which the
+    // 15-unit steps put on the tick at 150 (handle 24..36); without a snap the
+    // handle follows the 288-unit track (149 in: 29..41).
+    struct Case {
+        double snap;
+        bool at26, at39;
+    };
+    const Case cases[] = {{5, true, false}, {0, false, true}};
+    value = 52;
+    for (const Case& c : cases) {
+        Retarget();
+        Mouse(900, 900, false);
+        draw_meter(StringType::FromQString("fog"), VarType(-120.0), VarType(0.0), VarType(300.0), VarType(value), 0,
+                   100, 50, c.snap, tbx, Action);
+        EXPECT_EQ(Pixel(26, 30).green() > 200, c.at26) << c.snap;
+        EXPECT_EQ(Pixel(39, 30).green() > 200, c.at39) << c.snap;
     }
 }
 
