@@ -17,6 +17,7 @@
 #include "scripts/ui/draw/ui_draw.h"
 #include "scripts/ui/textbox/textbox.h"
 #include "scripts/ui/textbox/textbox_controls.h"
+#include "scripts/ui/value_inputs/value_inputs.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +106,7 @@ double draw_inputbox(const VarArgs& args) {
     opacity = Lerp(opacity, 1, std::max(m.press, m.active));
     opacity = Lerp(opacity, alpha_border, m.disabled) * alpha;
     if (error) {
-        colour = ErrorColour;
+        colour = color_error;
         opacity = alpha;
     }
 
@@ -116,7 +117,7 @@ double draw_inputbox(const VarArgs& args) {
     const QString text = string(box->text).ToQString();
     const QString suffix = string(box->suffix).ToQString();
     if (error) {
-        DrawIcon(377, x + w - 14, y + h / 2, ErrorColour, 1);
+        DrawIcon(377, x + w - 14, y + h / 2, color_error, 1);
         w -= 28;
     }
     if (name.type == VarType::TString && name.ToStr().ToQString().contains(QLatin1String("search"))) {

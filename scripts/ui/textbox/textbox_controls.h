@@ -12,8 +12,6 @@ namespace CppProject {
 
 // The interface icons' sprite (its asset-table row).
 constexpr int64_t SprIcons = 108;
-// The theme's error colour.
-constexpr int64_t ErrorColour = 0x0F1DFF;
 
 // A flag argument: a number above 0, or any text.
 bool FlagOn(const VarType& v);

@@ -9,6 +9,7 @@
 #include "scripts/ui/draw/ui_draw.h"
 #include "scripts/ui/textbox/textbox.h"
 #include "scripts/ui/textbox/textbox_controls.h"
+#include "scripts/ui/value_inputs/value_inputs.h"
 
 #include <cmath>
 
@@ -46,7 +47,7 @@ double draw_textfield(const VarArgs& args) {
     double opacity = 0.6 + (0.9 - 0.6) * hover;
     opacity += (1.0 - opacity) * active;
     if (error) {
-        colour = ErrorColour;
+        colour = color_error;
         opacity = 1;
     }
     if (position == QLatin1String("top")) {
