@@ -3,6 +3,7 @@
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/font_builtins.h"
 #include "runtime/core/builtins/system_builtins.h"
+#include "scripts/ui/draw/ui_draw.h"
 #include "scripts/ui/textbox/textbox.h"
 
 #include <QHash>
@@ -55,8 +56,9 @@ class BuiltinServices final : public TextboxServices {
         draw_rectangle(int64_t(x1), int64_t(y1), int64_t(x2), int64_t(y2), false);
     }
     void Line(double x1, double y1, double x2, double y2, int64_t colour, double alpha) override {
+        // The line's own alpha factor is 1: draw_line_ext multiplies it by the draw alpha.
         draw_set_alpha(alpha);
-        draw_line_width_color(int64_t(x1), int64_t(y1), int64_t(x2), int64_t(y2), 1, colour, colour);
+        draw_line_ext(x1, y1, x2, y2, colour, 1);
     }
     int64_t Now() override { return current_time(); }
     QString ClipboardGet() override { return clipboard_get_text().ToQString(); }
