@@ -370,5 +370,121 @@ TEST_F(ProgramReadbackTest, NeutralColourCorrectionReproducesThePicture) {
     }
 }
 
+// The six-face shadow map: a surface lit from a light below reads the Z+
+// cell of the 3 x 2 atlas (second column, lower row); with that cell near
+// (depth 0) the surface is in shadow, with every other cell near it is lit.
+TEST_F(ProgramReadbackTest, PointLightReadsTheShadowMapFaceItsDirectionFalls) {
+    const QVector3D light(0, 0, -3);
+    for (bool zPlusNear : {true, false}) {
+        SCOPED_TRACE(zPlusNear ? "Z+ cell near" : "other cells near");
+        auto s = Load("shader_high_light_point");
+        ASSERT_TRUE(Begin(*s, 4, 4));
+        for (const char* sampler : {"uTexture", "uTextureMaterial", "uTextureNormal", "uTextureToonRamp", "uTextureToonFace"})
+            Flat(*s, sampler, QColor(255, 255, 255, 255));
+        // Cells of 4 x 4 texels; the picture's rows count from the bottom, so
+        // the atlas's lower row (V from 1/2) is rows 0 to 3 here.
+        Texture2D(*s, "uDepthBuffer", 12, 8, [zPlusNear](int x, int y) {
+            const bool zPlus = x / 4 == 1 && y < 4;
+            return zPlus == zPlusNear ? QColor(0, 0, 0, 0) : QColor(255, 255, 255, 255);
+        });
+        Set(*s, "uLightPosition", {light.x(), light.y(), light.z()});
+        Set(*s, "uShadowPosition", {light.x(), light.y(), light.z()});
+        Set(*s, "uLightColor", {1, 1, 1, 1});
+        Set(*s, "uLightStrength", {1});
+        Set(*s, "uLightFar", {10});
+        // The bias grows with the map's texel size: a fine map keeps it small.
+        Set(*s, "uDepthBufferSize", {1024});
+        Set(*s, "uRoughness", {1});
+        const Picture p = Draw(*s, 0.5f, QVector4D(0, 0, -1, 0));
+        for (int y = 0; y < 4; y++)
+            for (int x = 0; x < 4; x++) {
+                const QVector3D at(PixelPosition(x, y, 4, 4), 0.5f);
+                // A normal of -1 is stored as byte 0 and reads back exactly.
+                const float lit = -(light - at).normalized().z();
+                EXPECT_NEAR(p.At(0, x, y).x(), zPlusNear ? 0 : lit, 2e-4) << x << " " << y;
+            }
+    }
+}
+
+// The shadowless point light list: a light linked to tag 5 lights only an
+// object drawn with tag 5, a light for every object (-1) lights any, and no
+// lights light nothing.
+TEST_F(ProgramReadbackTest, ShadowlessLightsFollowTheirLinks) {
+    struct Case {
+        const char* what;
+        int amount;
+        float link;
+        int objectTag;
+        bool lit;
+    };
+    const Case cases[] = {{"every object", 1, -1, 3, true},
+                          {"linked to this object", 1, 5, 5, true},
+                          {"linked to another object", 1, 5, 3, false},
+                          {"no lights", 0, -1, 3, false}};
+    const QVector3D light(0, 0, 1.5f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = Load("shader_high_light_point_shadowless");
+        ASSERT_TRUE(Begin(*s, 4, 4));
+        for (const char* sampler : {"uTexture", "uTextureMaterial", "uTextureNormal", "uTextureToonRamp", "uTextureToonFace"})
+            Flat(*s, sampler, QColor(255, 255, 255, 255));
+        Set(*s, "uLightAmount", {float(c.amount)});
+        Array(*s, "uLightData", {light.x(), light.y(), light.z(), 5, 1, 1, 1, 0, 1.5f, 0, c.link, 0});
+        Set(*s, "uIgnoreInt", {float(c.objectTag)});
+        Set(*s, "uRoughness", {1});
+        const Picture p = Draw(*s);
+        for (int y = 0; y < 4; y++)
+            for (int x = 0; x < 4; x++) {
+                const QVector3D at(PixelPosition(x, y, 4, 4), 0.5f);
+                const float want = c.lit ? 1.5f * normalLength * (light - at).normalized().z() : 0;
+                EXPECT_NEAR(p.At(0, x, y).x(), want, 2e-4) << x << " " << y;
+                EXPECT_EQ(p.At(0, x, y).w(), 1.0f);
+            }
+    }
+}
+
+// The scene buffers: linear depth 0.5 packs to red 127/255 and green 0.5,
+// and a surface facing the camera stores the normal (0, 0, 1) scaled.
+TEST_F(ProgramReadbackTest, DepthNormalBufferPacksDepthAndNormal) {
+    auto s = Load("shader_high_depth_normal");
+    ASSERT_TRUE(Begin(*s, 2, 2));
+    Flat(*s, "uTexture", QColor(255, 255, 255, 255));
+    Flat(*s, "uTextureNormal", QColor(128, 128, 255, 255));
+    Set(*s, "uNear", {0});
+    Set(*s, "uFar", {1});
+    Set(*s, "uNormalBufferScale", {0.5f});
+    // With an identity view, view-space z is the world z.
+    const Picture p = Draw(*s, 0.5f);
+    const QVector4D depth = p.At(0, 0, 0), normal = p.At(1, 0, 0);
+    EXPECT_NEAR(depth.x(), 127.0f / 255, 1e-6);
+    EXPECT_NEAR(depth.y(), 0.5f, 1e-5);
+    EXPECT_NEAR(normal.x(), 0.25f, 1e-5);
+    EXPECT_NEAR(normal.y(), 0.25f, 1e-5);
+    EXPECT_NEAR(normal.z(), 0.5f, 1e-5);
+    EXPECT_EQ(normal.w(), 1.0f);
+}
+
+// Fog from the fog buffer, with neither shadowing nor volumes: the buffer's
+// red is the alpha, green mixes towards the sunlit colour and blue towards
+// the mist colour.
+TEST_F(ProgramReadbackTest, FogApplyColoursTheFogBuffer) {
+    auto s = Load("shader_high_fog_apply");
+    ASSERT_TRUE(Begin(*s, 2, 2));
+    Flat(*s, "uFogBuffer", QColor(153, 51, 102, 255));
+    for (const char* sampler : {"uVolumetric", "uVolumeBuffer", "uVolumeFogBuffer"})
+        Flat(*s, sampler, QColor(255, 255, 255, 255));
+    Set(*s, "uFogColor", {0.2f, 0.4f, 0.6f, 1});
+    Set(*s, "uFogSunColor", {1, 0.8f, 0.4f, 1});
+    Set(*s, "uMistColor", {0.5f, 0.5f, 0.5f, 1});
+    const float lit = 0.2f, mist = 0.4f;
+    const QVector3D fog(0.2f, 0.4f, 0.6f), sun(1, 0.8f, 0.4f);
+    const QVector3D want = (fog + (sun - fog) * lit) * (1 + (0.5f - 1) * mist);
+    const QVector4D c = Draw(*s).At(0, 0, 0);
+    EXPECT_NEAR(c.x(), want.x(), 1e-5);
+    EXPECT_NEAR(c.y(), want.y(), 1e-5);
+    EXPECT_NEAR(c.z(), want.z(), 1e-5);
+    EXPECT_NEAR(c.w(), 0.6f, 1e-5);
+}
+
 }  // namespace
 }  // namespace CppProject
