@@ -28,7 +28,7 @@ const BuiltInProgram builtInPrograms[] = {
      ,
 #include "runtime/graphics/programs/interface_scale.fsh.inc"
     },
-#include "runtime/graphics/programs/scene_programs.inc"
+#include "runtime/graphics/scene_program_table.inc"
 };
 
 struct SharedRoutine {
@@ -74,12 +74,14 @@ QString ExpandIncludes(const QString& text, QSet<QString>& seen, int depth) {
 }
 }  // namespace
 
+QString ExpandProgramIncludes(const QString& text) {
+    QSet<QString> seen;
+    return ExpandIncludes(text, seen, 0);
+}
+
 QString BuiltInProgramSource(const QString& name, int stage) {
     for (const BuiltInProgram& p : builtInPrograms)
-        if (name == QLatin1String(p.name)) {
-            QSet<QString> seen;
-            return ExpandIncludes(QString::fromUtf8(stage == 0 ? p.vertex : p.fragment), seen, 0);
-        }
+        if (name == QLatin1String(p.name)) return ExpandProgramIncludes(QString::fromUtf8(stage == 0 ? p.vertex : p.fragment));
     return QString();
 }
 

@@ -46,5 +46,18 @@ TEST_F(SceneProgramsTest, EveryProgramIsAShaderRowOfTheAssetTable) {
     }
 }
 
+// A stage read from the resource bundle still names its shared routines by
+// #include lines: each is expanded once, however often it is named, and a
+// name with no routine stays as written for the compiler to refuse.
+TEST(SharedRoutines, IncludeLinesExpandOncePerStage) {
+    const QString text = ExpandProgramIncludes(
+        "#include \"common\"\n#include \"scene_fragment\"\n#include \"common\"\n#include \"no_such_routine\"\nvoid main()\n{\n}\n");
+    EXPECT_EQ(text.count("float safeDiv(float a, float b)"), 1);
+    EXPECT_EQ(text.count("bool cutInside(vec3 p)"), 1);
+    EXPECT_FALSE(text.contains("#include \"common\""));
+    EXPECT_TRUE(text.contains("#include \"no_such_routine\""));
+    EXPECT_TRUE(text.endsWith("void main()\n{\n}\n"));
+}
+
 }  // namespace
 }  // namespace CppProject
