@@ -486,5 +486,46 @@ TEST_F(ProgramReadbackTest, FogApplyColoursTheFogBuffer) {
     EXPECT_NEAR(c.w(), 0.6f, 1e-5);
 }
 
+// Cut holes and the alpha hash of the scene programs: a cut volume removes
+// what lies inside it (edges enlarged by 0.001) only while it is counted;
+// with the hash a half-transparent object is either not drawn or drawn
+// opaque, and which pixels are drawn changes with the sample.
+TEST_F(ProgramReadbackTest, CutHolesAndTheAlphaHashDecideWhichPixelsAreDrawn) {
+    for (int count : {0, 1}) {
+        SCOPED_TRACE(count);
+        auto s = Load("shader_blend");
+        ASSERT_TRUE(Begin(*s, 8, 8));
+        Flat(*s, "uTexture", QColor(255, 255, 255, 255));
+        Set(*s, "uCutCount", {float(count)});
+        Mat4(*s, "uCutMat0", Matrix::Scaling(2, 2, 2));  // the cube of half size 0.5
+        const Picture p = Draw(*s, 0.25f);
+        for (int y = 0; y < 8; y++)
+            for (int x = 0; x < 8; x++) {
+                const QVector2D xy = PixelPosition(x, y, 8, 8);
+                const bool inside = std::abs(xy.x()) < 0.5005f && std::abs(xy.y()) < 0.5005f;
+                EXPECT_EQ(p.Written(0, x, y), count == 0 || !inside) << x << " " << y;
+            }
+    }
+    std::vector<bool> kept[2];
+    for (int sample : {0, 1}) {
+        auto s = Load("shader_blend");
+        ASSERT_TRUE(Begin(*s, 16, 16));
+        Flat(*s, "uTexture", QColor(255, 255, 255, 255));
+        Set(*s, "uBlendColor", {1, 1, 1, 0.5f});
+        Set(*s, "uAlphaHash", {1});
+        Set(*s, "uSampleIndex", {float(sample * 7)});
+        const Picture p = Draw(*s);
+        for (int y = 0; y < 16; y++)
+            for (int x = 0; x < 16; x++) {
+                kept[sample].push_back(p.Written(0, x, y));
+                if (p.Written(0, x, y)) EXPECT_EQ(p.At(0, x, y).w(), 1.0f);
+            }
+    }
+    const auto drawn = std::count(kept[0].begin(), kept[0].end(), true);
+    EXPECT_GT(drawn, 256 / 4);
+    EXPECT_LT(drawn, 256 * 3 / 4);
+    EXPECT_NE(kept[0], kept[1]);
+}
+
 }  // namespace
 }  // namespace CppProject
