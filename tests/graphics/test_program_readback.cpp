@@ -527,5 +527,60 @@ TEST_F(ProgramReadbackTest, CutHolesAndTheAlphaHashDecideWhichPixelsAreDrawn) {
     EXPECT_NE(kept[0], kept[1]);
 }
 
+// The spot program's gobo and area modes: a pure red picture passed as
+// brightness lets 0.2126 of the light through; an area emitter lights the
+// side its normal faces and nothing behind it.
+TEST_F(ProgramReadbackTest, SpotGoboAndAreaEmitterShapeTheLight) {
+    struct Case {
+        const char* what;
+        bool area;
+        float normalZ;
+        float factor;  // of the plain spot's light at the cone's middle; -1: any light above 0
+    };
+    const Case cases[] = {{"plain spot", false, 0, 1},
+                          {"red gobo as brightness", false, 0, 0.2126f},
+                          {"area lighting its side", true, -1, -1},
+                          {"area seen from behind", true, 1, 0}};
+    float plain = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto s = Load("shader_high_light_spot");
+        ASSERT_TRUE(Begin(*s, 8, 8));
+        for (const char* sampler : {"uTexture", "uTextureMaterial", "uTextureNormal", "uTextureToonRamp",
+                                    "uTextureToonFace", "uDepthBuffer"})
+            Flat(*s, sampler, QColor(255, 255, 255, 255));
+        Flat(*s, "uGoboTexture", QColor(255, 0, 0, 255));
+        Mat4(*s, "uLightMatrix", Matrix::Identity());
+        Mat4(*s, "uShadowMatrix", Matrix::Identity());
+        Set(*s, "uLightPosition", {0, 0, 1.5f});
+        Set(*s, "uLightColor", {1, 1, 1, 1});
+        Set(*s, "uLightStrength", {1});
+        Set(*s, "uLightFar", {3});
+        Set(*s, "uLightSpotSharpness", {0.5f});
+        Set(*s, "uRoughness", {1});
+        Set(*s, "uGoboOn", {c.factor > 0 && c.factor < 1 ? 1.0f : 0.0f});
+        Set(*s, "uGoboMat", {1, 0, 0, 1});
+        Set(*s, "uAreaOn", {c.area ? 1.0f : 0.0f});
+        Set(*s, "uAreaSize", {0.2f, 0.2f, 0});
+        Set(*s, "uAreaNormal", {0, 0, c.normalZ});
+        Set(*s, "uAreaRight", {1, 0, 0});
+        Set(*s, "uAreaUp", {0, 1, 0});
+        Set(*s, "uAreaTan", {0.5f});
+        Set(*s, "uLightSize", {0.1f});
+        const Picture p = Draw(*s);
+        EXPECT_EQ(p.FirstNotFinite(), std::string());
+        const float middle = p.At(0, 4, 4).x();
+        if (!c.area && c.factor == 1) plain = middle;
+        if (c.factor < 0)
+            EXPECT_GT(middle, 0.0f);
+        else
+            EXPECT_NEAR(middle, plain * c.factor, 1e-4);
+        if (c.area && c.factor == 0)
+            for (int y = 0; y < 8; y++)
+                for (int x = 0; x < 8; x++) EXPECT_EQ(p.At(0, x, y).x(), 0.0f) << x << " " << y;
+    }
+    EXPECT_GT(plain, 0.5f);
+}
+
 }  // namespace
 }  // namespace CppProject
