@@ -582,5 +582,43 @@ TEST_F(ProgramReadbackTest, SpotGoboAndAreaEmitterShapeTheLight) {
     EXPECT_GT(plain, 0.5f);
 }
 
+// The sky in the lit viewport takes no light, Fresnel, exposure, tone
+// mapping or gamma: it shows its own colour times (1 - metallic); the same
+// object off the sky, lit by the ambient light alone, loses the Fresnel
+// share and goes through Reinhard's curve in linear light.
+TEST_F(ProgramReadbackTest, LitViewportLeavesTheSkyUnshadedAndTonemapsTheRest) {
+    const QColor base(200, 100, 50);
+    for (int sky : {1, 0}) {
+        SCOPED_TRACE(sky);
+        auto s = Load("shader_color_fog_lights");
+        ASSERT_TRUE(Begin(*s, 2, 2));
+        Flat(*s, "uTexture", base);
+        for (const char* sampler : {"uTextureMaterial", "uGlintTexture", "uTextureToonRamp", "uTextureToonFace"})
+            Flat(*s, sampler, QColor(255, 255, 255, 255));
+        Set(*s, "uIsSky", {float(sky)});
+        Set(*s, "uLightAmount", {1});
+        Set(*s, "uAmbientColor", {0.5f, 0.5f, 0.5f, 1});
+        Set(*s, "uMetallic", {0.25f});
+        Set(*s, "uRoughness", {1});
+        Set(*s, "uGamma", {2.2f});
+        Set(*s, "uExposure", {3});
+        Set(*s, "uTonemapper", {1});
+        Set(*s, "uCameraPosition", {0, 0, 5});
+        const QVector4D c = Draw(*s).At(0, 0, 0);
+        const float channels[3] = {float(base.redF()), float(base.greenF()), float(base.blueF())};
+        for (int i = 0; i < 3; i++) {
+            float want = channels[i] * 0.75f;
+            if (!sky) {
+                // Fresnel F0 is the metallic amount: F = 0.25 at roughness 1,
+                // taken off the light before the metallic share.
+                const float lit = std::pow(channels[i], 2.2f) * 0.5f * (1 - 0.25f) * 0.75f * 3;
+                want = std::pow(lit / (1 + lit), 1 / 2.2f);
+            }
+            EXPECT_NEAR(c[i], want, 2e-4) << i;
+        }
+        EXPECT_EQ(c.w(), 1.0f);
+    }
+}
+
 }  // namespace
 }  // namespace CppProject
