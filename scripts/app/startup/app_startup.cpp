@@ -19,6 +19,8 @@
 #include "scripts/app/log/app_log.h"
 #include "scripts/app/startup/startup_kit.h"
 #include "scripts/math/math.h"
+#include "scripts/render/view_nav/views.h"
+#include "scripts/ui/panels/panels.h"
 #include "scripts/ui/widgets/widgets.h"
 
 #include <QFileInfo>
@@ -82,6 +84,8 @@ void ThirdBlock(app& a) { a.phys_bake_step_ms = 80; }
 void app_event_create() {
     app& a = App("app_event_create");
     WidgetEventsBind();
+    PanelEventsBind();
+    ViewEventsBind();
     debug_indent = 0;
     a.debug_overlay_mode = 0;
     randomize();

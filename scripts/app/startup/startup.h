@@ -4,6 +4,7 @@
 #pragma once
 
 #include "runtime/core/string_type.h"
+#include "runtime/core/var_args.h"
 #include "runtime/core/var_type.h"
 
 #include <cstdint>
@@ -82,6 +83,15 @@ int64_t new_textbox_decimals();
 int64_t new_textbox_ndecimals();
 int64_t new_textbox_ninteger();
 int64_t new_textbox_hex();
+
+int64_t new_tab(const VarType& panelName, bool show, const VarType& userValue, const VarType& windowId);
+int64_t new_popup(const VarArgs& args);
+void app_startup_interface();
+void app_startup_interface_panels();
+void app_startup_interface_toolbar();
+void app_startup_interface_views();
+void app_startup_interface_world_import();
+void app_startup_interface_tabs();
 
 // The steps of app_startup_lists, in its order (tl_curve_startup and the
 // transition pictures come between TypeLists and TransitionMenu).
