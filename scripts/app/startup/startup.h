@@ -84,6 +84,9 @@ int64_t new_textbox_ndecimals();
 int64_t new_textbox_ninteger();
 int64_t new_textbox_hex();
 
+int64_t new_tl(const VarType& type);
+int64_t new_shader(const StringType& name);
+int64_t new_minecraft_map(const StringType& file);
 int64_t new_tab(const VarType& panelName, bool show, const VarType& userValue, const VarType& windowId);
 int64_t new_popup(const VarArgs& args);
 void app_startup_interface();

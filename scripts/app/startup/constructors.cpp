@@ -1,0 +1,157 @@
+// Object constructors shared by many areas: timelines, the script-side
+// record of a compiled shader, and the texture of a Minecraft map item.
+#include "generated/project/objects/object_types.h"
+#include "runtime/app/shell_globals.h"
+#include "runtime/app/zip.h"
+#include "runtime/builtins/buffer_builtins.h"
+#include "runtime/builtins/draw_builtins.h"
+#include "runtime/builtins/ds_builtins.h"
+#include "runtime/builtins/sprite_builtins.h"
+#include "runtime/core/buffer.h"
+#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/core/builtins/graphics_builtins.h"
+#include "runtime/core/builtins/surface_builtins.h"
+#include "runtime/core/ds_entry.h"
+#include "runtime/core/map.h"
+#include "runtime/core/script.h"
+#include "runtime/core/script_adapter.h"
+#include "scripts/app/startup/startup.h"
+#include "scripts/app/startup/startup_kit.h"
+
+#include <QFile>
+
+namespace CppProject {
+
+// The shader registry's map from a shader asset index to its record; the
+// shader area makes it (a program without that area has none).
+extern int64_t shader_objects __attribute__((weak));
+
+namespace {
+
+using StartupKit::Log;
+
+obj_shader& ShaderSelf(const ScriptScope& scope, const char* script) {
+    if (!scope.self || scope.self->index != obj_shader::TypeNumber)
+        FatalError(QStringLiteral("%1 runs on a shader record").arg(QLatin1String(script)));
+    return *static_cast<obj_shader*>(scope.self);
+}
+
+// The uniforms every shader record looks up, in order.
+constexpr const char* Uniforms[] = {
+    "uTextureSize", "uTextureOffset", "uBlendColor", "uTime", "uWindEnable", "uWindTerrain", "uWindSpeed",
+    "uWindStrength", "uWindDirection", "uWindDirectionalSpeed", "uWindDirectionalStrength", "uFogShow",
+    "uFogHeightShow", "uFogColor", "uFogDistance", "uFogSize", "uFogHeight", "uFogHeightSize", "uFogHeightOffset",
+    "uFogHeightColor", "uFogRealistic", "uFogSunDirection", "uFogSunColor", "uMistShow", "uMistHeight",
+    "uMistThickness", "uMistDensity", "uMistScale", "uMistCoverage", "uMistColor", "uMistWind", "uFogDome",
+    "uCameraPosition", "uBackFaces", "uTAAMatrix", "uSampleIndex", "uAlphaHash", "uCutCount", "uCutMat0",
+    "uCutMat1", "uCutMat2", "uCutMat3"};
+
+// A map item's picture is 128 x 128 colour indexes.
+constexpr int64_t MapSide = 128;
+constexpr int64_t MapBytes = MapSide * MapSide;
+
+int64_t MapError(const char* reason) {
+    Log({VarType("Minecraft map error"), VarType(reason)});
+    return 0;
+}
+
+}  // namespace
+
+int64_t new_tl(const VarType& type) {
+    auto* tl = new obj_timeline();
+    tl->type = type;
+    for (const char* script : {"tl_update", "tl_set_parent_root", "tl_value_spawn"})
+        CallScriptNamedOn(script, tl->id, {}, "new_tl");
+    if (type.IsNumeric() && type.ToInt() == 24) CallScriptNamedOn("drawing_tl_spawn", tl->id, {}, "new_tl");
+    return tl->id;
+}
+
+void new_shader_uniform(ScriptScope scope, const StringType& name) {
+    obj_shader& shader = ShaderSelf(scope, "new_shader_uniform");
+    const int64_t location = shader_get_uniform(shader.shader, name);
+    if (location >= 0) ds_map_add(shader.uniform_map, VarType(name), VarType(location));
+}
+
+// A sampler the shader lacks is entered with its stage -1.
+void new_shader_sampler(ScriptScope scope, const StringType& name) {
+    obj_shader& shader = ShaderSelf(scope, "new_shader_sampler");
+    const int64_t stage = shader_get_sampler_index(shader.shader, name);
+    if (stage > -10) ds_map_add(shader.sampler_map, VarType(name), VarType(stage));
+}
+
+int64_t new_shader(const StringType& name) {
+    if (!&shader_objects)
+        FatalError(QStringLiteral("new_shader: the shader registry (shader_objects) is not built into this program"));
+    auto* shader = new obj_shader();
+    shader->name = name;
+    shader->shader = Asset::IndexByName(name.ToQString());
+    shader->script = VarType(Asset::IndexByName(name.ToQString() + QStringLiteral("_set")));
+    shader->uniform_map = ds_string_map_create();
+    shader->sampler_map = ds_string_map_create();
+    ScriptScope scope(shader, NoInstance);
+    new_shader_sampler(scope, StringType::FromQString(QStringLiteral("uTexture")));
+    for (const char* uniform : Uniforms) new_shader_uniform(scope, StringType::FromQString(QLatin1String(uniform)));
+    ds_map_add(shader_objects, VarType(shader->shader), VarType(shader->id));
+    return shader->id;
+}
+
+// The picture of a map item file (gzip of an NBT compound whose "data" holds
+// "colors", 128 x 128 indexes into the asset set's map colours). The colour
+// array must have its full size and lie inside the file; an index beyond the
+// colour table draws nothing. The file's buffer is freed before returning.
+int64_t new_minecraft_map(const StringType& file) {
+    const StringType unpacked = StringType::FromQString(temporary_directory.ToQString() + QStringLiteral("tmp.file"));
+    QFile::remove(unpacked.ToQString());
+    lib_gzunzip(file, unpacked);
+    if (!QFile::exists(unpacked.ToQString())) {
+        Log({VarType("GZunzip error"), VarType("gzunzip")});
+        return 0;
+    }
+    const int64_t buffer = buffer_load(unpacked);
+    struct Release {
+        int64_t buffer, map = -1;
+        ~Release() {
+            if (map >= 0) ds_map_destroy(map);
+            buffer_delete(buffer);
+        }
+    } release{buffer};
+    const VarType root = CallScriptNamed("nbt_read_tag_compound", {VarType(buffer)}, "new_minecraft_map");
+    if (!DsFindMap(root)) return MapError("Not a map file");
+    release.map = root.ToInt();
+    const VarType data = ds_map_find_value(root.ToInt(), VarType("data"));
+    if (!DsFindMap(data)) return MapError("Data not available");
+    const VarType colors = ds_map_find_value(data.ToInt(), VarType("colors"));
+    if (!colors.IsNumeric()) return MapError("Colors not found");
+
+    // The byte array's length stands, big-endian, in the four bytes before it.
+    const int64_t at = colors.ToInt(), size = buffer_get_size(buffer);
+    int64_t length = -1;
+    if (at >= 4 && at <= size) {
+        length = 0;
+        for (int64_t i = at - 4; i < at; ++i) length = length << 8 | buffer_peek(buffer, i, BufferType::U8).ToInt();
+    }
+    if (length != MapBytes || at + MapBytes > size) return MapError("Colors not found");
+
+    ArrType shades;
+    if (map_color_shades.type == VarType::TArray) map_color_shades.ToArr(shades);
+    const int64_t surface = surface_create(MapSide, MapSide);
+    surface_set_target(surface);
+    draw_clear_alpha(0, 0);
+    for (int64_t x = 0; x < MapSide; ++x)
+        for (int64_t y = 0; y < MapSide; ++y) {
+            const int64_t index = buffer_peek(buffer, at + y * MapSide + x, BufferType::U8).ToInt();
+            if (index > 3 && index < shades.length) draw_point_color(x, y, shades.Get(index).ToInt());
+        }
+    surface_reset_target();
+    const int64_t texture = sprite_create_from_surface(surface, 0, 0, MapSide, MapSide, 0, 0, 0, 0);
+    surface_free(surface);
+    return texture;
+}
+
+ZB_SCRIPT(new_tl);
+ZB_SCRIPT(new_shader);
+ZB_SCRIPT(new_shader_sampler);
+ZB_SCRIPT(new_shader_uniform);
+ZB_SCRIPT(new_minecraft_map);
+
+}  // namespace CppProject
