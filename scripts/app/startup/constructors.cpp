@@ -102,8 +102,8 @@ int64_t new_shader(const StringType& name) {
 int64_t new_minecraft_map(const StringType& file) {
     const StringType unpacked = StringType::FromQString(temporary_directory.ToQString() + QStringLiteral("tmp.file"));
     QFile::remove(unpacked.ToQString());
-    lib_gzunzip(file, unpacked);
-    if (!QFile::exists(unpacked.ToQString())) {
+    // The unpacker leaves an empty file behind when the source is unreadable.
+    if (!Gzip::Decompress(file.ToQString(), unpacked.ToQString()) || !QFile::exists(unpacked.ToQString())) {
         Log({VarType("GZunzip error"), VarType("gzunzip")});
         return 0;
     }
