@@ -215,7 +215,9 @@ void app_startup_interface() {
         window_set_min_width(740);
         window_set_min_height(450);
     }
-    for (const char* script : {"app_startup_shortcut_bar", "app_startup_interface_bench", "app_startup_interface_timeline",
+    Call("app_startup_shortcut_bar");
+    app_startup_interface_bench();
+    for (const char* script : {"app_startup_interface_timeline",
                                "app_startup_interface_export", "app_startup_interface_menus",
                                "app_startup_interface_settings_menus", "app_startup_interface_popups"})
         Call(script);

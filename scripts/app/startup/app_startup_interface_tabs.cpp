@@ -9,6 +9,7 @@
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"
 #include "runtime/core/script_adapter.h"
+#include "scripts/app/startup/interface_build.h"
 #include "scripts/app/startup/startup.h"
 #include "scripts/app/startup/startup_kit.h"
 #include "scripts/ui/widgets/widgets.h"
@@ -28,13 +29,9 @@ using StartupKit::App;
 using TabTable::TabOp;
 using TabTable::TabOpKind;
 
-int64_t ScriptIndex(const char* name) { return name ? Asset::IndexByName(QLatin1String(name)) : -4; }
-
-template <class T>
-T* Live(int64_t id) {
-    auto* o = static_cast<T*>(Asset::Find(id, AssetKey(AssetKind::Object, T::TypeNumber)));
-    return o && o->IsLive() ? o : nullptr;
-}
+using InterfaceBuild::AssetList;
+using InterfaceBuild::Live;
+using InterfaceBuild::ScriptIndex;
 
 int64_t MakeTextbox(const char* kind, double single, double length, const char* chars) {
     if (!std::strcmp(kind, "integer")) return new_textbox_integer();
@@ -59,24 +56,13 @@ void SetSuffix(int64_t box, const char* suffix, bool isTextId) {
     }
 }
 
-// The ids of an ordered list of the loaded asset set (a member of the
-// minecraft assets object), or an empty list.
-std::vector<int64_t> AssetList(const char* member) {
-    std::vector<int64_t> ids;
-    const ScriptScope assets = ScriptScope::FromId(obj_minecraft_assets::TypeNumber, NoInstance);
-    if (!assets.self) return ids;
-    const List* list = DsFindList(MemberGet(*assets.self, member));
-    for (int64_t i = 0; list && i < list->Size(); ++i) ids.push_back(list->Get(i).value.ToInt());
-    return ids;
-}
-
 void FillList(int64_t list, const char* sources) {
     for (const QString& source : QString::fromLatin1(sources).split(u',')) {
         if (source == QLatin1String("minecraft_resource")) {
             if (&mc_res && mc_res > 0) sortlist_add(VarType(list), VarType(mc_res), -1);
         } else if (source == QLatin1String("char_models") || source == QLatin1String("special_blocks")) {
-            for (int64_t id : AssetList(source == QLatin1String("char_models") ? "char_list" : "special_block_list"))
-                if (obj_model* m = Live<obj_model>(id)) sortlist_add(VarType(list), m->name, -1);
+            if (obj_sortlist* l = Live<obj_sortlist>(list))
+                InterfaceBuild::AddModelNames(*l, source == QLatin1String("char_models") ? "char_list" : "special_block_list");
         } else if (source == QLatin1String("blocks")) {
             for (int64_t id : AssetList("block_list")) {
                 obj_block* b = Live<obj_block>(id);

@@ -95,6 +95,7 @@ void app_startup_interface_toolbar();
 void app_startup_interface_views();
 void app_startup_interface_world_import();
 void app_startup_interface_tabs();
+void app_startup_interface_bench();
 
 // The steps of app_startup_lists, in its order (tl_curve_startup and the
 // transition pictures come between TypeLists and TransitionMenu).
