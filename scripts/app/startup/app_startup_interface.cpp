@@ -15,8 +15,8 @@
 
 #include <QFileInfo>
 #include <algorithm>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 
 namespace CppProject {
 
@@ -32,9 +32,12 @@ struct PanelRow {
     const char* sizeSetting;
 };
 constexpr PanelRow Panels[] = {
-    {"left_secondary", "setting_panel_left_bottom_size"}, {"right_secondary", "setting_panel_right_bottom_size"},
-    {"bottom", "setting_panel_bottom_size"},              {"top", "setting_panel_top_size"},
-    {"left", "setting_panel_left_top_size"},              {"right", "setting_panel_right_top_size"},
+    {"left_secondary", "setting_panel_left_bottom_size"},
+    {"right_secondary", "setting_panel_right_bottom_size"},
+    {"bottom", "setting_panel_bottom_size"},
+    {"top", "setting_panel_top_size"},
+    {"left", "setting_panel_left_top_size"},
+    {"right", "setting_panel_right_top_size"},
 };
 
 // The view members filled from the view settings, main then second view.
@@ -126,10 +129,13 @@ void app_startup_interface_views() {
     a.view_split = MemberGet(a, "setting_view_split").ToReal();
 
     auto fill = [&](obj_view& view, bool second) {
-        MemberSet(view, "render_scaling", MemberGet(a, second ? "view_second_render_scaling" : "view_main_render_scaling"));
+        MemberSet(view, "render_scaling",
+                  MemberGet(a, second ? "view_second_render_scaling" : "view_main_render_scaling"));
         view.quality_prev = 1;
-        for (const ViewSetting& s : ViewSettings) MemberSet(view, s.member, MemberGet(a, second ? s.secondSetting : s.mainSetting));
-        MemberSet(view, "location", MemberGet(a, second ? "setting_view_second_location" : "setting_view_main_location"));
+        for (const ViewSetting& s : ViewSettings)
+            MemberSet(view, s.member, MemberGet(a, second ? s.secondSetting : s.mainSetting));
+        MemberSet(view, "location",
+                  MemberGet(a, second ? "setting_view_second_location" : "setting_view_main_location"));
         if (second) {
             MemberSet(view, "location_prev", MemberGet(view, "location"));
             view.width = MemberGet(a, "setting_view_second_width");
@@ -165,9 +171,15 @@ void app_startup_interface_views() {
 
 void app_startup_interface_world_import() {
     app& a = App("app_startup_interface_world_import");
-    VarType args[] = {VarType("worldsettings"), VarType(Asset::IndexByName(QStringLiteral("popup_worldsettings_draw"))),
-                      VarType(int64_t(600)), VarType(int64_t(532)), VarType(true), VarType(false), VarType(false),
-                      VarType(true), VarType(Asset::IndexByName(QStringLiteral("world_import_apply_settings")))};
+    VarType args[] = {VarType("worldsettings"),
+                      VarType(Asset::IndexByName(QStringLiteral("popup_worldsettings_draw"))),
+                      VarType(int64_t(600)),
+                      VarType(int64_t(532)),
+                      VarType(true),
+                      VarType(false),
+                      VarType(false),
+                      VarType(true),
+                      VarType(Asset::IndexByName(QStringLiteral("world_import_apply_settings")))};
     a.popup_worldsettings = new_popup(VarArgs(std::begin(args), std::end(args)));
     MemberSet(a, "world_import_surface", VarType(int64_t(-4)));
     MemberSet(a, "world_import_objects", VarType(false));
@@ -210,17 +222,20 @@ void app_startup_interface() {
     const bool encoder = EncoderMode(a);
     if (!encoder) {
         const VarType maximized = Setting("setting_window_maximized");
-        CallScriptNamed("window_main_restore", {Setting("setting_window_rect"), VarType(maximized.type != VarType::TUndefined && maximized.ToBool())},
-                        "app_startup_interface");
+        CallScriptNamed(
+            "window_main_restore",
+            {Setting("setting_window_rect"), VarType(maximized.type != VarType::TUndefined && maximized.ToBool())},
+            "app_startup_interface");
         window_set_min_width(740);
         window_set_min_height(450);
     }
     Call("app_startup_shortcut_bar");
     app_startup_interface_bench();
-    for (const char* script : {"app_startup_interface_timeline",
-                               "app_startup_interface_export", "app_startup_interface_menus",
-                               "app_startup_interface_settings_menus", "app_startup_interface_popups"})
-        Call(script);
+    Call("app_startup_interface_timeline");
+    app_startup_interface_export();
+    app_startup_interface_menus();
+    app_startup_interface_settings_menus();
+    Call("app_startup_interface_popups");
     app_startup_interface_panels();
     app_startup_interface_tabs();
     Call("tab_window_restore_all");
@@ -228,8 +243,9 @@ void app_startup_interface() {
     app_startup_interface_views();
     Call("workspace_startup");
     app_startup_interface_world_import();
-    for (const char* script : {"app_startup_interface_context_menu", "togglebutton_reset", "textbox_startup", "history_startup",
-                               "textfield_group_reset", "background_ground_startup", "background_sky_startup"})
+    app_startup_interface_context_menu();
+    for (const char* script : {"togglebutton_reset", "textbox_startup", "history_startup", "textfield_group_reset",
+                               "background_ground_startup", "background_sky_startup"})
         Call(script);
     if (encoder) {
         Call("project_reset");
@@ -237,14 +253,15 @@ void app_startup_interface() {
     }
     const bool checks = MemberGet(a, "setting_update_check").ToReal() > 0 && !a.test_mode;
     if (checks) CallScriptNamed("update_check", {VarType(false)}, "app_startup_interface");
-    if (checks && environment_get_variable(StringType::FromQString(QStringLiteral("ZB_PHYSICS_TEST"))).ToQString().isEmpty())
+    if (checks &&
+        environment_get_variable(StringType::FromQString(QStringLiteral("ZB_PHYSICS_TEST"))).ToQString().isEmpty())
         SplashListCheck();
     Call("project_reset");
     Call("recent_scan");
     // The first start: no settings file yet.
     const bool first = !QFileInfo::exists(user_directory_get().ToQString() + QStringLiteral("settings.zbdata"));
-    if (obj_popup* welcome = static_cast<obj_popup*>(
-            Asset::Find(a.popup_welcome, AssetKey(AssetKind::Object, obj_popup::TypeNumber))))
+    if (obj_popup* welcome =
+            static_cast<obj_popup*>(Asset::Find(a.popup_welcome, AssetKey(AssetKind::Object, obj_popup::TypeNumber))))
         welcome->first_start = first;
     if (welcome_should_show(first)) CallScriptNamed("popup_show", {VarType(a.popup_welcome)}, "app_startup_interface");
 }

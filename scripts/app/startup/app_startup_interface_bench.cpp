@@ -23,20 +23,29 @@ using StartupKit::App;
 struct BenchType {
     const char* name;  // text id
     int type;
-    int icon;          // -1: the drawing timelines' icon
+    int icon;  // -1: the drawing timelines' icon
     const char* script;
 };
 constexpr BenchType Types[] = {
-    {"typemodel", 15, 216, "bench_click"},     {"typeshape", 29, 311, "bench_click"},
-    {"typetext", 7, 340, "bench_click"},       {"typepath", 22, 239, "bench_click"},
-    {"typedrawing", 24, -1, "bench_click"},    {"typecamera", 16, 38, "bench_click"},
-    {"typeparticles", 6, 134, "bench_click"},  {"typelightsource", 28, 187, "bench_click"},
-    {"typearealight", 27, 190, "bench_click"}, {"typevolume", 25, 397, "bench_click"},
-    {"typeaudio", 21, 225, "bench_click"},     {"typebackground", 20, 66, "bench_click"},
+    {"typemodel", 15, 216, "bench_click"},
+    {"typeshape", 29, 311, "bench_click"},
+    {"typetext", 7, 340, "bench_click"},
+    {"typepath", 22, 239, "bench_click"},
+    {"typedrawing", 24, -1, "bench_click"},
+    {"typecamera", 16, 38, "bench_click"},
+    {"typeparticles", 6, 134, "bench_click"},
+    {"typelightsource", 28, 187, "bench_click"},
+    {"typearealight", 27, 190, "bench_click"},
+    {"typevolume", 25, 397, "bench_click"},
+    {"typeaudio", 21, 225, "bench_click"},
+    {"typebackground", 20, 66, "bench_click"},
     {"typerendersettings", 26, 314, "render_keys_bench_click"},
-    {"typechar", 0, 43, "bench_click"},        {"typebodypart", 5, 229, "bench_click"},
-    {"typeitem", 3, 169, "bench_click"},       {"typescenery", 2, 299, "bench_click"},
-    {"typeblock", 4, 26, "bench_click"},       {"typespblock", 1, 27, "bench_click"},
+    {"typechar", 0, 43, "bench_click"},
+    {"typebodypart", 5, 229, "bench_click"},
+    {"typeitem", 3, 169, "bench_click"},
+    {"typescenery", 2, 299, "bench_click"},
+    {"typeblock", 4, 26, "bench_click"},
+    {"typespblock", 1, 27, "bench_click"},
 };
 
 // A copy of the default state of the asset set's entry under name in the
@@ -45,7 +54,9 @@ VarType DefaultState(const char* mapMember, const VarType& name) {
     Object* assets = InterfaceBuild::Assets();
     if (!assets) return VarType();
     const VarType found = ds_map_find_value(MemberGet(*assets, mapMember).ToInt(), name);
-    Object* entry = found.IsNumeric() ? static_cast<Object*>(Asset::Find(found.ToInt(), AssetKey(AssetKind::Object, 0, true))) : nullptr;
+    Object* entry = found.IsNumeric()
+                        ? static_cast<Object*>(Asset::Find(found.ToInt(), AssetKey(AssetKind::Object, 0, true)))
+                        : nullptr;
     if (!entry) return VarType();
     const VarType state = MemberGet(*entry, "default_state");
     if (state.type != VarType::TArray) return state;
@@ -83,7 +94,8 @@ void app_startup_interface_bench() {
         types->dividers = false;
     }
     for (const BenchType& t : Types) {
-        const VarType icon = t.icon < 0 ? CallScriptNamed("drawing_icon", {}, "app_startup_interface_bench") : VarType(int64_t(t.icon));
+        const VarType icon =
+            t.icon < 0 ? CallScriptNamed("drawing_icon", {}, "app_startup_interface_bench") : VarType(int64_t(t.icon));
         CallScriptNamed("list_item_add",
                         {VarType(t.name), VarType(int64_t(t.type)), VarType(StringType()), VarType(int64_t(-4)), icon,
                          VarType(int64_t(-4)), VarType(ScriptIndex(t.script)), VarType(false), VarType(true)},
@@ -122,7 +134,8 @@ void app_startup_interface_bench() {
     MemberSet(*bench, "item_texture_scroll", VarType((new obj_scrollbar())->id));
     obj_sortlist* blocks = InterfaceBuild::NewSortlist("action_bench_block_name", "blockname", false);
     for (int64_t id : AssetList("block_list"))
-        if (obj_block* b = Live<obj_block>(id); b && BenchListsBlock(*b)) sortlist_add(VarType(blocks->id), b->name, -1);
+        if (obj_block* b = Live<obj_block>(id); b && BenchListsBlock(*b))
+            sortlist_add(VarType(blocks->id), b->name, -1);
     MemberSet(*bench, "block_list", VarType(blocks->id));
     obj_sortlist* special = InterfaceBuild::NewSortlist("action_bench_model_name", "spblockname", false);
     InterfaceBuild::AddModelNames(*special, "special_block_list");

@@ -123,8 +123,9 @@ void ValueNames() {
                                "area_light_value_names_add", "volume_shape_value_names_add", "bend_ik_value_names_add"})
         CallScriptNamed(script, {}, "app_startup_lists");
     InsertValueName(465);
-    for (const char* script : {"video_time_value_names_add", "toon_value_names_add", "light_gobo_value_names_add",
-                               "surface_bend_value_names_add", "bokeh_dof_value_names_add", "path_point_value_names_add"})
+    for (const char* script :
+         {"video_time_value_names_add", "toon_value_names_add", "light_gobo_value_names_add",
+          "surface_bend_value_names_add", "bokeh_dof_value_names_add", "path_point_value_names_add"})
         CallScriptNamed(script, {}, "app_startup_lists");
     InsertValueName(505);
     InsertValueName(506);
@@ -179,7 +180,8 @@ void VideoPresets() {
     videotemplate_list = ds_list_create();
     for (const Vocabulary::VideoTemplate& t : Vocabulary::VideotemplateList)
         DsFindList(VarType(videotemplate_list))
-            ->Append(VarType(new_videotemplate(VarType(t.name), VarType(int64_t(t.width)), VarType(int64_t(t.height)))));
+            ->Append(
+                VarType(new_videotemplate(VarType(t.name), VarType(int64_t(t.width)), VarType(int64_t(t.height)))));
     videoquality_list = ds_list_create();
     for (const Vocabulary::VideoQuality& q : Vocabulary::VideoqualityList)
         DsFindList(VarType(videoquality_list))->Append(VarType(new_videoquality(VarType(q.name), VarType(q.bitrate))));

@@ -37,14 +37,48 @@ obj_shader& ShaderSelf(const ScriptScope& scope, const char* script) {
 }
 
 // The uniforms every shader record looks up, in order.
-constexpr const char* Uniforms[] = {
-    "uTextureSize", "uTextureOffset", "uBlendColor", "uTime", "uWindEnable", "uWindTerrain", "uWindSpeed",
-    "uWindStrength", "uWindDirection", "uWindDirectionalSpeed", "uWindDirectionalStrength", "uFogShow",
-    "uFogHeightShow", "uFogColor", "uFogDistance", "uFogSize", "uFogHeight", "uFogHeightSize", "uFogHeightOffset",
-    "uFogHeightColor", "uFogRealistic", "uFogSunDirection", "uFogSunColor", "uMistShow", "uMistHeight",
-    "uMistThickness", "uMistDensity", "uMistScale", "uMistCoverage", "uMistColor", "uMistWind", "uFogDome",
-    "uCameraPosition", "uBackFaces", "uTAAMatrix", "uSampleIndex", "uAlphaHash", "uCutCount", "uCutMat0",
-    "uCutMat1", "uCutMat2", "uCutMat3"};
+constexpr const char* Uniforms[] = {"uTextureSize",
+                                    "uTextureOffset",
+                                    "uBlendColor",
+                                    "uTime",
+                                    "uWindEnable",
+                                    "uWindTerrain",
+                                    "uWindSpeed",
+                                    "uWindStrength",
+                                    "uWindDirection",
+                                    "uWindDirectionalSpeed",
+                                    "uWindDirectionalStrength",
+                                    "uFogShow",
+                                    "uFogHeightShow",
+                                    "uFogColor",
+                                    "uFogDistance",
+                                    "uFogSize",
+                                    "uFogHeight",
+                                    "uFogHeightSize",
+                                    "uFogHeightOffset",
+                                    "uFogHeightColor",
+                                    "uFogRealistic",
+                                    "uFogSunDirection",
+                                    "uFogSunColor",
+                                    "uMistShow",
+                                    "uMistHeight",
+                                    "uMistThickness",
+                                    "uMistDensity",
+                                    "uMistScale",
+                                    "uMistCoverage",
+                                    "uMistColor",
+                                    "uMistWind",
+                                    "uFogDome",
+                                    "uCameraPosition",
+                                    "uBackFaces",
+                                    "uTAAMatrix",
+                                    "uSampleIndex",
+                                    "uAlphaHash",
+                                    "uCutCount",
+                                    "uCutMat0",
+                                    "uCutMat1",
+                                    "uCutMat2",
+                                    "uCutMat3"};
 
 // A map item's picture is 128 x 128 colour indexes.
 constexpr int64_t MapSide = 128;
@@ -81,7 +115,9 @@ void new_shader_sampler(ScriptScope scope, const StringType& name) {
 
 int64_t new_shader(const StringType& name) {
     if (!&shader_objects)
-        FatalError(QStringLiteral("new_shader: the shader registry (shader_objects) is not built into this program"));
+        FatalError(
+            QStringLiteral("new_shader: the shader registry (shader_objects) is "
+                           "not built into this program"));
     auto* shader = new obj_shader();
     shader->name = name;
     shader->shader = Asset::IndexByName(name.ToQString());

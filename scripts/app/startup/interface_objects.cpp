@@ -52,8 +52,12 @@ int64_t new_textbox(const VarType& singleLine, const VarType& maxLength, const V
 
 int64_t new_textbox_integer() { return Typed(1, 64, QStringLiteral("0123456789") + QLatin1String(ExpressionChars)); }
 int64_t new_textbox_decimals() { return Typed(1, 64, QStringLiteral(".0123456789") + QLatin1String(ExpressionChars)); }
-int64_t new_textbox_ndecimals() { return Typed(1, 64, QStringLiteral("-.0123456789") + QLatin1String(ExpressionChars)); }
-int64_t new_textbox_ninteger() { return Typed(1, 64, QStringLiteral(" - 0123456789") + QLatin1String(ExpressionChars)); }
+int64_t new_textbox_ndecimals() {
+    return Typed(1, 64, QStringLiteral("-.0123456789") + QLatin1String(ExpressionChars));
+}
+int64_t new_textbox_ninteger() {
+    return Typed(1, 64, QStringLiteral(" - 0123456789") + QLatin1String(ExpressionChars));
+}
 int64_t new_textbox_hex() { return Typed(1, 6, QStringLiteral("0123456789ABCDEFabcdef")); }
 
 int64_t new_tab(const VarType& panelName, bool show, const VarType& userValue, const VarType& windowId) {
@@ -76,7 +80,8 @@ int64_t new_tab(const VarType& panelName, bool show, const VarType& userValue, c
     if (show && !CallScriptNamed("window_exists", {VarType(window)}, "new_tab").ToBool()) {
         const obj_panel* docked =
             static_cast<obj_panel*>(Asset::Find(panel.ToInt(), AssetKey(AssetKind::Object, obj_panel::TypeNumber)));
-        CallScriptNamed("panel_tab_list_add", {panel, VarType(docked ? docked->tab_list_amount : 0), VarType(tab->id)}, "new_tab");
+        CallScriptNamed("panel_tab_list_add", {panel, VarType(docked ? docked->tab_list_amount : 0), VarType(tab->id)},
+                        "new_tab");
     }
     return tab->id;
 }

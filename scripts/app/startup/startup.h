@@ -14,7 +14,8 @@
 namespace CppProject {
 
 // ---- Program-wide tables (ids of lists and maps; -4 until start-up) ----
-// value_name_list itself belongs to the channel keys (scripts/timeline/channels).
+// value_name_list itself belongs to the channel keys
+// (scripts/timeline/channels).
 extern int64_t camera_value_list;        // the 113 camera value slots
 extern int64_t camera_value_reset_list;  // per camera slot: false, -4 or true
 extern int64_t temp_type_list;
@@ -96,6 +97,10 @@ void app_startup_interface_views();
 void app_startup_interface_world_import();
 void app_startup_interface_tabs();
 void app_startup_interface_bench();
+void app_startup_interface_export();
+void app_startup_interface_menus();
+void app_startup_interface_settings_menus();
+void app_startup_interface_context_menu();
 
 // The steps of app_startup_lists, in its order (tl_curve_startup and the
 // transition pictures come between TypeLists and TransitionMenu).

@@ -192,3 +192,43 @@ TEST_F(InterfaceTabs, WorldImportListsSplitTheBlocksByTheFilterOfWholeIndexes) {
 
 }  // namespace
 }  // namespace CppProject::Testing
+
+namespace CppProject::Testing {
+namespace {
+
+using InterfaceState = StartupTest;
+
+TEST_F(InterfaceState, NoExportMenuOrContextMenuIsOpenAfterStart) {
+    WidgetEventsBind();
+    Replace({"colorpicker_startup"});
+    Fatal([] {
+        app_startup_interface_export();
+        app_startup_interface_menus();
+        app_startup_interface_settings_menus();
+        app_startup_interface_context_menu();
+    });
+    for (const char* member : {"export_surface", "export_kept_surface", "export_buffer", "menu"})
+        EXPECT_EQ(MemberGet(*state, member).ToInt(), -4) << member;
+    EXPECT_EQ(MemberGet(*state, "export_escape_time"), VarType(0.0));
+    EXPECT_TRUE(MemberGet(*state, "export_high_quality").ToBool());
+    for (const char* member : {"context_menu_name", "settings_menu_name", "menu_search_text"})
+        EXPECT_EQ(MemberGet(*state, member).ToStr().ToQString(), QString()) << member;
+    const int64_t clipboard = MemberGet(*state, "value_group_clipboard").ToInt();
+    ASSERT_EQ(ds_list_size(clipboard), 13);
+    for (int64_t i = 0; i < 13; ++i) EXPECT_EQ(ds_list_find_value(clipboard, i), VarType(int64_t(-4)));
+    EXPECT_EQ(ds_list_size(MemberGet(*state, "context_menu_levels").ToInt()), 0);
+    EXPECT_EQ(MemberGet(*state, "context_menu_left").ToInt(), 100000000);
+    EXPECT_EQ(MemberGet(*state, "context_menu_right").ToInt(), -100000000);
+    auto suffix = [&](const char* member) {
+        auto* box = static_cast<obj_textbox*>(
+            Asset::Find(MemberGet(*state, member).ToInt(), AssetKey(AssetKind::Object, obj_textbox::TypeNumber)));
+        return box ? box->suffix.ToStr().ToQString() : QStringLiteral("(none)");
+    };
+    EXPECT_EQ(suffix("grid_opacity_textbox"), QStringLiteral("%"));
+    EXPECT_EQ(suffix("scaling_textbox"), QStringLiteral("x"));
+    EXPECT_EQ(suffix("snap_move_textbox"), QString());
+    EXPECT_EQ(Record().calls, std::vector<std::string>{"colorpicker_startup"});
+}
+
+}  // namespace
+}  // namespace CppProject::Testing
