@@ -1,7 +1,7 @@
 // app_startup_lists: the vocabulary tables built once at start-up from the
 // generated tables of vocabulary.txt, the twelve scripts that add the value
 // name groups, and the indexed name search of those fixed lists.
-#include "generated/scripts/app/startup/vocabulary_tables.h"
+#include "generated/project/tables/vocabulary_tables.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/interface_text.h"
 #include "runtime/core/builtins/collection_builtins.h"
