@@ -1,11 +1,14 @@
 // Object constructors shared by many areas: timelines, the script-side
-// record of a compiled shader, and the texture of a Minecraft map item.
+// record of a compiled shader, the Minecraft text font and the texture of a
+// Minecraft map item.
 #include "generated/project/objects/object_types.h"
+#include "runtime/app/font_fallback.h"
 #include "runtime/app/shell_globals.h"
 #include "runtime/app/zip.h"
 #include "runtime/builtins/buffer_builtins.h"
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/ds_builtins.h"
+#include "runtime/builtins/font_builtins.h"
 #include "runtime/builtins/sprite_builtins.h"
 #include "runtime/core/buffer.h"
 #include "runtime/core/builtins/collection_builtins.h"
@@ -19,6 +22,7 @@
 #include "scripts/app/startup/startup_kit.h"
 
 #include <QFile>
+#include <algorithm>
 
 namespace CppProject {
 
@@ -184,7 +188,27 @@ int64_t new_minecraft_map(const StringType& file) {
     return texture;
 }
 
+// The Minecraft text font from the sprite spr_font (161 glyphs), with the
+// CJK fallback fonts behind it; detail above 0 renders the fallback glyphs
+// that much finer (1 to 16). -1 when the sprite is missing.
+int64_t new_minecraft_font(double detail, bool smooth) {
+    CallScriptNamed("font_fallback_cjk", {VarType("Regular"), VarType(true)}, "new_minecraft_font");
+    if (detail > 0) FontFallbackScripts::font_fallback_detail(std::clamp<int64_t>(int64_t(detail), 1, 16), 8, smooth);
+    QString glyphs;
+    for (char16_t c = 0x20; c <= 0x7E; ++c) glyphs += QChar(c);
+    glyphs += QChar(0xBF);
+    for (char16_t c = 0xC0; c <= 0xFF; ++c) glyphs += QChar(c);
+    glyphs += QChar(0x1EF3);
+    const int64_t sprite = Asset::IndexByName(QStringLiteral("spr_font"));
+    const int64_t font =
+        sprite > 0 && sprite_exists(sprite) ? font_add_sprite(sprite, StringType::FromQString(glyphs), true, 1) : -1;
+    if (detail > 0) FontFallbackScripts::font_fallback_detail(1, 0, true);
+    FontFallbackScripts::font_fallback_set(StringType(), false);
+    return font;
+}
+
 ZB_SCRIPT(new_tl);
+ZB_SCRIPT(new_minecraft_font);
 ZB_SCRIPT(new_shader);
 ZB_SCRIPT(new_shader_sampler);
 ZB_SCRIPT(new_shader_uniform);

@@ -88,6 +88,7 @@ int64_t new_textbox_hex();
 int64_t new_tl(const VarType& type);
 int64_t new_shader(const StringType& name);
 int64_t new_minecraft_map(const StringType& file);
+int64_t new_minecraft_font(double detail, bool smooth);
 int64_t new_tab(const VarType& panelName, bool show, const VarType& userValue, const VarType& windowId);
 int64_t new_popup(const VarArgs& args);
 void app_startup_interface();
