@@ -13,4 +13,7 @@ double log(const VarArgs& args);
 // The line that log writes for these arguments.
 StringType LogLine(const VarArgs& args);
 
+// Writes nothing; gives its last argument (Undefined without any).
+VarType debug(const VarArgs& args);
+
 }  // namespace CppProject

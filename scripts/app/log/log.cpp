@@ -1,4 +1,5 @@
-// log: one line of the program's log made of a text and further values.
+// log: one line of the program's log made of a text and further values;
+// debug: a trace point that writes nothing and hands back its last value.
 #include "scripts/app/log/app_log.h"
 
 #include "runtime/core/builtins/system_builtins.h"
@@ -21,6 +22,9 @@ double log(const VarArgs& args) {
     return 1;
 }
 
+VarType debug(const VarArgs& args) { return args.Count() > 0 ? args[args.Count() - 1] : VarType(); }
+
 ZB_SCRIPT(log);
+ZB_SCRIPT(debug);
 
 }  // namespace CppProject

@@ -68,6 +68,10 @@ void FirstBlock(app& a) {
     a.onion_color = VarType(int64_t(16777215));
     a.model_edit_model = VarType(int64_t(-4));
     a.model_edit_document = -4;
+    a.model_edit_bone_hover = -1;
+    // The windows' panel of the timeline and the help popup's text.
+    a.panel_timeline_window = -4;
+    a.help_popup_text = VarType("");
 }
 
 // Every micro animation made from now on is in the list and, under its key,

@@ -11,7 +11,6 @@
 namespace CppProject {
 
 int64_t window_list = -4;
-double current_step = 0;
 int64_t particle_step_slots = 0;
 
 namespace {

@@ -1,6 +1,5 @@
-// Object constructors shared by many areas: timelines, the script-side
-// record of a compiled shader, the Minecraft text font and the texture of a
-// Minecraft map item.
+// Object constructors shared by many areas: timelines, the Minecraft text
+// font and the texture of a Minecraft map item.
 #include "generated/project/objects/object_types.h"
 #include "runtime/app/font_fallback.h"
 #include "runtime/app/shell_globals.h"
@@ -26,63 +25,9 @@
 
 namespace CppProject {
 
-// The shader registry's map from a shader asset index to its record; the
-// shader area makes it (a program without that area has none).
-extern int64_t shader_objects __attribute__((weak));
-
 namespace {
 
 using StartupKit::Log;
-
-obj_shader& ShaderSelf(const ScriptScope& scope, const char* script) {
-    if (!scope.self || scope.self->index != obj_shader::TypeNumber)
-        FatalError(QStringLiteral("%1 runs on a shader record").arg(QLatin1String(script)));
-    return *static_cast<obj_shader*>(scope.self);
-}
-
-// The uniforms every shader record looks up, in order.
-constexpr const char* Uniforms[] = {"uTextureSize",
-                                    "uTextureOffset",
-                                    "uBlendColor",
-                                    "uTime",
-                                    "uWindEnable",
-                                    "uWindTerrain",
-                                    "uWindSpeed",
-                                    "uWindStrength",
-                                    "uWindDirection",
-                                    "uWindDirectionalSpeed",
-                                    "uWindDirectionalStrength",
-                                    "uFogShow",
-                                    "uFogHeightShow",
-                                    "uFogColor",
-                                    "uFogDistance",
-                                    "uFogSize",
-                                    "uFogHeight",
-                                    "uFogHeightSize",
-                                    "uFogHeightOffset",
-                                    "uFogHeightColor",
-                                    "uFogRealistic",
-                                    "uFogSunDirection",
-                                    "uFogSunColor",
-                                    "uMistShow",
-                                    "uMistHeight",
-                                    "uMistThickness",
-                                    "uMistDensity",
-                                    "uMistScale",
-                                    "uMistCoverage",
-                                    "uMistColor",
-                                    "uMistWind",
-                                    "uFogDome",
-                                    "uCameraPosition",
-                                    "uBackFaces",
-                                    "uTAAMatrix",
-                                    "uSampleIndex",
-                                    "uAlphaHash",
-                                    "uCutCount",
-                                    "uCutMat0",
-                                    "uCutMat1",
-                                    "uCutMat2",
-                                    "uCutMat3"};
 
 // A map item's picture is 128 x 128 colour indexes.
 constexpr int64_t MapSide = 128;
@@ -102,37 +47,6 @@ int64_t new_tl(const VarType& type) {
         CallScriptNamedOn(script, tl->id, {}, "new_tl");
     if (type.IsNumeric() && type.ToInt() == 24) CallScriptNamedOn("drawing_tl_spawn", tl->id, {}, "new_tl");
     return tl->id;
-}
-
-void new_shader_uniform(ScriptScope scope, const StringType& name) {
-    obj_shader& shader = ShaderSelf(scope, "new_shader_uniform");
-    const int64_t location = shader_get_uniform(shader.shader, name);
-    if (location >= 0) ds_map_add(shader.uniform_map, VarType(name), VarType(location));
-}
-
-// A sampler the shader lacks is entered with its stage -1.
-void new_shader_sampler(ScriptScope scope, const StringType& name) {
-    obj_shader& shader = ShaderSelf(scope, "new_shader_sampler");
-    const int64_t stage = shader_get_sampler_index(shader.shader, name);
-    if (stage > -10) ds_map_add(shader.sampler_map, VarType(name), VarType(stage));
-}
-
-int64_t new_shader(const StringType& name) {
-    if (!&shader_objects)
-        FatalError(
-            QStringLiteral("new_shader: the shader registry (shader_objects) is "
-                           "not built into this program"));
-    auto* shader = new obj_shader();
-    shader->name = name;
-    shader->shader = Asset::IndexByName(name.ToQString());
-    shader->script = VarType(Asset::IndexByName(name.ToQString() + QStringLiteral("_set")));
-    shader->uniform_map = ds_string_map_create();
-    shader->sampler_map = ds_string_map_create();
-    ScriptScope scope(shader, NoInstance);
-    new_shader_sampler(scope, StringType::FromQString(QStringLiteral("uTexture")));
-    for (const char* uniform : Uniforms) new_shader_uniform(scope, StringType::FromQString(QLatin1String(uniform)));
-    ds_map_add(shader_objects, VarType(shader->shader), VarType(shader->id));
-    return shader->id;
 }
 
 // The picture of a map item file (gzip of an NBT compound whose "data" holds
@@ -209,9 +123,6 @@ int64_t new_minecraft_font(double detail, bool smooth) {
 
 ZB_SCRIPT(new_tl);
 ZB_SCRIPT(new_minecraft_font);
-ZB_SCRIPT(new_shader);
-ZB_SCRIPT(new_shader_sampler);
-ZB_SCRIPT(new_shader_uniform);
 ZB_SCRIPT(new_minecraft_map);
 
 }  // namespace CppProject

@@ -3,6 +3,8 @@
 // resting state, and the small constructors the tables are built with.
 #pragma once
 
+#include "scripts/minecraft/tables/mc_tables.h"
+
 #include "runtime/core/string_type.h"
 #include "runtime/core/var_args.h"
 #include "runtime/core/var_type.h"
@@ -25,26 +27,7 @@ extern int64_t transition_list;
 extern int64_t transition_menu_list;
 extern int64_t videotemplate_list;
 extern int64_t videoquality_list;
-extern int64_t biome_list;
-extern int64_t particle_template_list;
-extern int64_t particle_template_map;
-extern VarType block_sheet_size;
-extern VarType block_animated_sheet_size;
-extern VarType item_sheet_size;
-extern int64_t pattern_list;
-extern int64_t pattern_legacy_list;
-extern int64_t sherd_map;
-extern int64_t armor_pattern_list;
-extern int64_t armor_material_list;
-extern VarType map_color_shades;
-extern VarType swatch_list;
-extern int64_t swatch_color_map;
 // The names the Minecraft asset loading knows the same tables by.
-extern int64_t& banner_pattern_names;  // pattern_list
-extern int64_t& banner_pattern_codes;  // pattern_legacy_list
-extern int64_t& armor_trim_patterns;   // armor_pattern_list
-extern int64_t& armor_trim_materials;  // armor_material_list
-extern int64_t& swatch_colors;         // swatch_color_map
 extern int64_t blend_mode_list;
 extern int64_t effect_blend_mode_list;
 extern int64_t blend_mode_map;
@@ -86,7 +69,6 @@ int64_t new_textbox_ninteger();
 int64_t new_textbox_hex();
 
 int64_t new_tl(const VarType& type);
-int64_t new_shader(const StringType& name);
 int64_t new_minecraft_map(const StringType& file);
 int64_t new_minecraft_font(double detail, bool smooth);
 int64_t new_tab(const VarType& panelName, bool show, const VarType& userValue, const VarType& windowId);

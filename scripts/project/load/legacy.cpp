@@ -18,12 +18,6 @@
 namespace CppProject {
 
 LegacyTables legacyTables;
-int64_t legacy_block_table = -4;
-VarType legacy_block_ids_seen;
-VarType legacy_block_names;
-VarType legacy_blocks;
-VarType legacy_block_state_vars;
-VarType legacy_block_state_ids;
 
 namespace {
 

@@ -2,6 +2,8 @@
 // program-wide after start-up, and the legacy block table.
 #pragma once
 
+#include "scripts/minecraft/tables/mc_tables.h"
+
 #include "runtime/core/string_type.h"
 #include "runtime/core/var_type.h"
 
@@ -39,12 +41,6 @@ extern LegacyTables legacyTables;
 // [old id 0-255] and, but for legacy_block_ids_seen, [data value 0-15]. The
 // Minecraft asset loading fills them for the ids the map lists; until then
 // every id is unseen, every block -4, state id 0, name "" and state -4.
-extern int64_t legacy_block_table;
-extern VarType legacy_block_ids_seen;
-extern VarType legacy_block_names;
-extern VarType legacy_blocks;
-extern VarType legacy_block_state_vars;
-extern VarType legacy_block_state_ids;
 
 // Loads "Data/legacy.zbdata" of the program folder; false, after logging
 // "Error loading legacy.zbdata", when it is missing or no JSON object.

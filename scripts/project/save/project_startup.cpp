@@ -8,16 +8,15 @@
 #include "runtime/core/builtins/value_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/save_id/save_id.h"
+#include "scripts/app/settings/settings.h"
+#include "scripts/app/step/app_step.h"
 #include "scripts/timeline/selection/selection.h"
 
 namespace CppProject {
 
-// The resource loading queue, the format of the file being read, the
-// selections of the editors, the base of the keyframe value slots, the
+// The selections of the editors, the base of the keyframe value slots, the
 // creators of new templates and resources, the save ids read from the last
 // file and the texture of shape templates.
-int64_t load_queue = -4;
-int64_t load_format = 35;
 int64_t temp_edit = -4;
 int64_t ptype_edit = -4;
 int64_t res_edit = -4;

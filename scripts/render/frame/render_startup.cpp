@@ -6,6 +6,7 @@
 #include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
+#include "scripts/ui/text/ui_text.h"
 
 namespace CppProject {
 
@@ -24,8 +25,6 @@ ObjectBlurState objectBlur;
 // The frustum of each shadow cascade and of the render camera.
 ArrType render_cascade_frustums;
 int64_t cam_frustum = -4;
-// The six CJK fallback fonts of 3D text, -4 until loaded.
-ArrType text_cjk_fonts;
 
 void render_object_blur_startup() {
     objectBlur = ObjectBlurState();
@@ -39,8 +38,10 @@ void render_startup() {
     prof_results = double(ds_map_create());
     render_cascade_frustums = ArrType();
     for (int i = 0; i < 3; ++i) render_cascade_frustums.Push(VarType((new frustum())->id));
-    text_cjk_fonts = ArrType();
-    for (int i = 0; i < 6; ++i) text_cjk_fonts.Push(VarType(int64_t(-4)));
+    // The six CJK fallback fonts of 3D text, -4 until loaded.
+    ArrType cjkFonts;
+    for (int i = 0; i < 6; ++i) cjkFonts.Push(VarType(int64_t(-4)));
+    text_cjk_fonts = VarType(std::move(cjkFonts));
 }
 
 void camera_startup() { cam_frustum = (new frustum())->id; }

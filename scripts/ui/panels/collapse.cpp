@@ -2,11 +2,12 @@
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/builtins/collection_builtins.h"
 #include "runtime/core/script_adapter.h"
+#include "scripts/ui/tab/layout_cursor.h"
 
 namespace CppProject {
 
-// Section name -> whether it is collapsed.
-int64_t collapse_map = -4;
+// Section name -> whether it is collapsed: collapse_map, beside the layout
+// cursor that reads it.
 
 void collapse_register(const VarType& name) {
     if (ds_map_exists(collapse_map, name)) ds_map_delete(collapse_map, name);

@@ -29,3 +29,16 @@ void toast_add_action(const VarType& name, const VarType& script, const VarType&
 void toast_close(const VarType& toast);
 
 }  // namespace CppProject
+
+namespace CppProject {
+
+// Once per editor step: runs the script a toast button asked for (app as
+// self, its argument unless -4), fades closing toasts and closes the faded
+// ones, and eases the others into a stack 16 units apart above the lower
+// edge, newest lowest.
+void app_update_toasts();
+// Draws the toasts newest first with their eased alpha; a popup's own busy
+// state is lifted while they draw, so they stay clickable above it.
+void window_draw_toasts();
+
+}  // namespace CppProject

@@ -1,0 +1,48 @@
+// The screens of the main window that are not the editor (asset set loading,
+// Minecraft asset set-up, home, export progress) and the resource loading
+// queue that the loading popup runs over the editor.
+#pragma once
+
+#include "runtime/core/var_type.h"
+
+#include <cstdint>
+
+namespace CppProject {
+
+// ---- The resource loading queue (its variable: app_step.h) ------------------
+// Makes the resource the loading popup's current job, with its first step,
+// opening the popup if it is not the one shown.
+void load_start(const VarType& object, const VarType& script);
+// The finished resource leaves the queue; the next one starts, or the popup
+// closes and the previews draw the new resources.
+void load_next();
+// Ends a scenery load at once (the scenery stays, empty and ready) and, when
+// the history is as it was when the scenery came in, takes back its undo
+// entries and the files that load made. -4 or a gone resource: nothing.
+void load_cancel_scenery(const VarType& resource);
+
+// ---- The Minecraft asset set-up ----------------------------------------------
+// The set-up's state: filled and advanced by the Minecraft asset area, shown
+// and (for the selection) written by the set-up screen.
+struct McSetupState {
+    VarType installs;         // array of [version name, game file, folder, ...]
+    int64_t selected = -1;    // index of the selected entry, -1 when none
+    int64_t scrollbar = -4;   // the list's obj_scrollbar
+    StringType state;         // "build" while a build runs, else ""
+    VarType message;          // why the last search, build or cancel ended so, "" when none
+    VarType buildVersion;     // the version being built, "none" without Minecraft
+};
+extern McSetupState mcSetup;
+// The colour of the set-up's messages (the light theme's error red).
+inline constexpr int64_t McSetupErrorColour = 0x3C3CE0;
+
+// ---- Screens ----------------------------------------------------------------------
+// One stage of the asset set loading per frame, over the splash card; ends on
+// the home screen with the interface built.
+void window_draw_load_assets();
+// The Minecraft asset set-up card: choosing a version, or a build's progress.
+void window_draw_mc_setup();
+// The home screen: header, new and open buttons, the recent projects.
+void window_draw_startup();
+
+}  // namespace CppProject

@@ -1,0 +1,98 @@
+// The application's side of the idle rate (whether anything moves this frame)
+// and of the viewport optimisation (whether the main view must render again).
+#include "scripts/app/step/app_step.h"
+
+#include "generated/project/objects/object_types.h"
+#include "runtime/app/shell_globals.h"
+#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/core/ds_entry.h"
+#include "runtime/core/list_priority.h"
+#include "runtime/core/script_adapter.h"
+#include "scripts/app/step/app_step.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace CppProject {
+
+int64_t view_unchanged_frames = 0;
+
+namespace {
+
+const char* const IdleCaller = "CppProject::app_idle_ok";
+
+bool Differs(const VarType& a, const VarType& b, double by) { return std::fabs(a.ToReal() - b.ToReal()) > by; }
+
+bool ParticlesType(const VarType& objectId) {
+    if (auto* t = LiveInstance<obj_template>(objectId)) return t->type.ToReal() == 6;
+    if (auto* t = LiveInstance<obj_timeline>(objectId)) return t->type.ToReal() == 6;
+    return false;
+}
+
+// A micro-animation still moving: its value short of its goal, or a channel
+// short of its target (both clamped to 0..1).
+bool MicroAnimationMoving(const micro_animation& m) {
+    if (m.goal_smooth.ToReal() != std::clamp(m.goal.ToReal(), 0.0, 1.0)) return true;
+    for (const VarType& c : {m.active, m.hover, VarType(m.hold), VarType(m.disabled), m.custom, VarType(m.fade)})
+        if (auto* v = LiveInstance<value_animation>(c))
+            if (v->value_ease.ToReal() != std::clamp(v->value.ToReal(), 0.0, 1.0)) return true;
+    return false;
+}
+
+bool InteractionOrMotion(app& a) {
+    if (!a.current_screen.EqualCStr("") && !a.current_screen.EqualCStr("startup")) return true;
+    if (!BusyStateIdle(a.interface_busy)) return true;
+    if (a.popup != -4) return true;
+    if (a.timeline_playing > 0 || a.textbox_editing) return true;
+    if (a.popup_transition_amount > 0 || a.cover_amount > 0) return true;
+    if (!a.settings_menu_name.EqualCStr("")) return true;
+    if (!a.bench_ani.EqualCStr("")) return true;
+    if (render_quality == 2 && !render_samples_done) return true;
+    if (a.phys_job_active) return true;
+    if (LoadQueueSize() > 0) return true;
+    if (a.project_physics.length > 7 && a.project_physics.Get(7).ToBool() && !a.phys_live_ready && !a.model_edit_mode &&
+        CallScriptNamed("phys_available", {}, IdleCaller).ToBool())
+        return true;
+    if (a.setting_viewport_optimization > 0 && a.current_screen.EqualCStr("")) {
+        if (auto* view = LiveInstance<obj_view>(VarType(a.view_main)))
+            if (view->show > 0 && view->quality != 2 && view_unchanged_frames < 3) return true;
+    }
+    if (a.view_nav_snap_active || a.cam_work_update_skip) return true;
+    if (Differs(a.cam_work_zoom_goal, a.cam_work_zoom, std::fabs(a.cam_work_zoom_goal.ToReal()) * 0.000001)) return true;
+    if (a.mouse_click_count > 0 || a.backup_notice > 0 || a.project_thumbnail_state > 0 || a.scene_changed) return true;
+    if (!(a.timeline_scroll == a.timeline_scroll_goal)) return true;
+    if (a.tip_alpha > 0 && (a.tip_alpha.ToReal() < 1 || Differs(a.tip_x, a.tip_x_goal, 0.01) ||
+                            Differs(a.tip_y, a.tip_y_goal, 0.01)))
+        return true;
+    const bool animatedTexture = a.block_texture_animated;
+    a.block_texture_animated = false;
+    if (animatedTexture) return true;
+    if (current_time() < a.theme_fade_until) return true;
+    for (micro_animation* m : LiveInstances<micro_animation>())
+        if (MicroAnimationMoving(*m)) return true;
+    return false;
+}
+
+bool ObjectsMoving() {
+    for (obj_toast* t : LiveInstances<obj_toast>())
+        if (t->removed || t->dismiss_time != 100000000 || std::fabs(t->toast_x - t->toast_y) > 0.01) return true;
+    for (obj_scrollbar* s : LiveInstances<obj_scrollbar>())
+        if (Differs(s->value, s->value_goal, 0.01)) return true;
+    for (obj_preview* p : LiveInstances<obj_preview>()) {
+        if (p->sound_play != -4) return true;
+        if (!LiveInstance<obj_resource>(p->particle_preview) && ParticlesType(p->particle_preview)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool app_idle_ok() {
+    app& a = AppFor("app_idle_ok");
+    if (InteractionOrMotion(a)) return false;
+    return !ObjectsMoving();
+}
+
+ZB_SCRIPT(app_idle_ok);
+
+}  // namespace CppProject

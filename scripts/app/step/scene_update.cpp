@@ -1,0 +1,89 @@
+// The scene's share of the step: the playback clock, the scene evaluation,
+// the work camera and the preview viewers. The clock is complete; the
+// evaluation, the camera and the previews do what holds while the scene has
+// nothing to show (no timelines, no previewed objects) and say so loudly
+// when they meet what the timeline, viewport and preview areas must do.
+#include "scripts/app/step/app_step.h"
+
+#include "generated/project/objects/object_types.h"
+#include "runtime/app/log.h"
+#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/core/script_adapter.h"
+
+#include <cmath>
+
+namespace CppProject {
+
+namespace {
+
+const char* const PlayCaller = "CppProject::app_update_play";
+
+// Frames per second of the project; a file can hold 0, which would make
+// every division by it infinite: such a project plays at one frame a second.
+double Tempo(const app& a) {
+    const double tempo = a.project_tempo.ToReal();
+    return tempo > 0 ? tempo : 1;
+}
+
+[[noreturn]] void NotYet(const char* script, const char* what) {
+    FatalError(QStringLiteral("%1: %2 are not part of this program yet").arg(QLatin1String(script), QLatin1String(what)));
+}
+
+}  // namespace
+
+void app_update_play() {
+    app& a = AppFor("app_update_play");
+    if (!(a.timeline_playing > 0)) return;
+    const VarType from = a.timeline_marker;
+    double marker = a.timeline_play_start.ToReal() +
+                    (double(current_time()) - a.timeline_play_start_time) / 1000 * Tempo(a);
+    if (a.setting_timeline_frame_snap) marker = std::floor(marker);
+    const double hold = RunScript("tl_sound_hold", {from, VarType(marker)}, PlayCaller).ToReal();
+    if (marker > hold) {
+        a.timeline_play_start_time += (marker - hold) / Tempo(a) * 1000;
+        marker = hold;
+    }
+    a.timeline_marker = VarType(marker);
+    if (a.timeline_repeat > 0 || a.timeline_seamless_repeat > 0) {
+        const bool noRegion = a.timeline_region_end.IsNumeric() && a.timeline_region_end.ToReal() == -4;
+        const bool restart = noRegion ? (marker >= a.timeline_length.ToReal() && a.timeline_length > 0)
+                                      : marker >= a.timeline_region_end.ToReal();
+        if (restart) RunScript("action_tl_play_beginning", {}, PlayCaller);
+    }
+}
+
+void app_update_animate(bool force) {
+    app& a = AppFor("app_update_animate");
+    (void)force;  // an empty scene evaluates the same either way
+    if (!LiveInstances<obj_timeline>().empty())
+        NotYet("app_update_animate", "the evaluation of timelines and the scene's renderer settings");
+    // An empty scene: its clock follows the marker and nothing else changes.
+    a.scene_ticks_previous = a.scene_ticks;
+    a.scene_ticks = a.timeline_marker.ToReal() / Tempo(a) * 60;
+    a.timeline_marker_previous = a.timeline_marker;
+    a.marker_current = VarType(int64_t(-4));
+    a.scene_changed = false;
+}
+
+void app_update_work_camera() {
+    app& a = AppFor("app_update_work_camera");
+    if (a.cam_work_update_skip) {
+        a.cam_work_update_skip = false;
+        return;
+    }
+    NotYet("app_update_work_camera", "the viewport navigation scripts");
+}
+
+void app_update_previews() {
+    AppFor("app_update_previews");
+    // Nothing is previewed until a preview viewer shows an object.
+    for (obj_preview* p : LiveInstances<obj_preview>())
+        if (p->particle_preview.ToReal() > 0) NotYet("app_update_previews", "the preview viewers");
+}
+
+ZB_SCRIPT(app_update_play);
+ZB_SCRIPT(app_update_animate, false);
+ZB_SCRIPT(app_update_work_camera);
+ZB_SCRIPT(app_update_previews);
+
+}  // namespace CppProject

@@ -1,0 +1,191 @@
+// The screen dispatch of every window with the shared overlays on top, the
+// dark cover under popups, dropped files, the window services (beep, flash,
+// taskbar progress) and the main window's per-step size, caption and
+// interface-size bookkeeping.
+#include "scripts/app/window/window_draw.h"
+
+#include "generated/project/objects/object_types.h"
+#include "runtime/app/window_builtins.h"
+#include "runtime/builtins/draw_builtins.h"
+#include "runtime/core/arr_type.h"
+#include "runtime/core/script.h"
+#include "runtime/core/script_adapter.h"
+#include "runtime/core/string_literal.h"
+#include "scripts/app/step/app_step.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QWidget>
+#include <cmath>
+
+namespace CppProject {
+
+TaskbarProgress taskbarProgress;
+
+namespace {
+
+const char* const DrawCaller = "CppProject::window_draw";
+constexpr const char* ProgramName = "Tav Razezud";
+
+void Run(const char* name) { RunScript(name, {}, DrawCaller); }
+
+// The menu layer goes under the cover and the popup while a popup is shown
+// and no drop-down menu is open.
+bool MenuUnderPopup(const app& a) { return a.menu == -4 && a.popup > 0; }
+
+void OverlaysOfPopups() {
+    Run("window_draw_toasts");
+    Run("popup_draw");
+}
+
+void OverlaysOnTop(const app& a) {
+    Run("menu_settings_draw");
+    if (!MenuUnderPopup(a)) Run("menu_draw");
+    for (const char* name : {"context_menu_draw", "tip_draw", "help_popup_draw", "debug_info_draw"}) Run(name);
+}
+
+void MenuLayerUnderPopup(const app& a) {
+    if (MenuUnderPopup(a)) Run("menu_draw");
+}
+
+void CaptionOfSecondWindow(const VarType& title) {
+    window_set_caption(StringType::FromQString(title.ToStr().ToQString() + QStringLiteral(" - ") + QLatin1String(ProgramName)));
+}
+
+void DrawMainWindow(app& a) {
+    const StringType& screen = a.current_screen;
+    if (screen.EqualCStr("load_assets")) return Run("window_draw_load_assets");
+    if (screen.EqualCStr("mc_setup")) return Run("window_draw_mc_setup");
+    if (a.encoder_mode > 0) {
+        Run("encoder_draw");
+        return OverlaysOnTop(a);
+    }
+    if (screen.EqualCStr("export_movie") || screen.EqualCStr("export_image")) return Run("window_draw_export");
+    if (screen.EqualCStr("startup")) {
+        Run("window_draw_startup");
+        Run("window_draw_cover");
+    } else if (screen.EqualCStr("world_import")) {
+        for (const char* name : {"window_draw_world_import", "toolbar_draw", "shortcut_bar_draw"}) Run(name);
+        MenuLayerUnderPopup(a);
+        Run("window_draw_cover");
+    } else {
+        for (const char* name : {"panel_area_draw", "toolbar_draw", "shortcut_bar_draw", "bench_draw"}) Run(name);
+        MenuLayerUnderPopup(a);
+        for (const char* name : {"window_draw_cover", "window_draw_timeline_move", "encoder_handoff_draw"}) Run(name);
+    }
+    OverlaysOfPopups();
+    OverlaysOnTop(a);
+}
+
+}  // namespace
+
+void window_draw() {
+    app& a = AppFor("window_draw");
+    const int64_t window = WindowBeingDrawn();
+    if (window == 0) return DrawMainWindow(a);
+    if (window == 1) {
+        CallScriptNamedOn("view_draw", a.view_second, {}, DrawCaller);
+        MenuLayerUnderPopup(a);
+        if (auto* view = LiveInstance<obj_view>(VarType(a.view_second))) CaptionOfSecondWindow(view->view_text);
+    } else if (window == 2) {
+        if (auto* panel = LiveInstance<obj_panel>(VarType(a.panel_timeline_window))) {
+            panel->tab_list = ArrType();
+            panel->tab_list.Push(a.timeline_tab);
+            panel->tab_list_amount = 1;
+        }
+        RunScript("panel_draw", {VarType(a.panel_timeline_window)}, DrawCaller);
+        MenuLayerUnderPopup(a);
+        CaptionOfSecondWindow(Text("tabtimeline", {}, DrawCaller));
+    } else {
+        RunScript("tab_window_draw", {VarType(window)}, DrawCaller);
+        MenuLayerUnderPopup(a);
+    }
+    OverlaysOnTop(a);
+}
+
+void window_draw_cover() {
+    app& a = AppFor("window_draw_cover");
+    if (!(a.cover_amount > 0)) return;
+    const double eased =
+        CallScriptNamed("ease", {VarType(a.cover_ease), a.cover_amount}, "CppProject::window_draw_cover").ToReal();
+    draw_rect_fill(0, 0, a.window_width, a.window_height, 0, 0.45 * eased);
+}
+
+bool window_drop_enter(const VarType& files) {
+    app& a = AppFor("window_drop_enter");
+    if (a.interface_busy.type != VarType::TString || !TextEmpty(a.interface_busy)) return false;
+    if (files.type != VarType::TArray || files.Arr()->length != 1) return false;
+    const QString suffix = QFileInfo(files.Arr()->Get(0).ToStr().ToQString()).suffix().toLower();
+    if (suffix.isEmpty()) return false;
+    return QString::fromLatin1(DropFilter).contains(QStringLiteral("*.") + suffix + QLatin1Char(';'));
+}
+
+void window_drop(const VarType& files) {
+    if (files.type != VarType::TArray || files.Arr()->length < 1) return;
+    RunScript("asset_load", {files.Arr()->Get(0)}, "CppProject::window_drop");
+}
+
+void window_beep() { QApplication::beep(); }
+
+void window_flash() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isWindow() && w->isVisible()) {
+            QApplication::alert(w, 0);
+            break;
+        }
+}
+
+void window_taskbar_progress_state_set(int64_t state) {
+    taskbarProgress.state = (state == 1 || state == 2 || state == 4 || state == 8) ? state : 0;
+}
+
+void window_taskbar_progress_value_set(double fraction) { taskbarProgress.permille = int64_t(fraction * 1000); }
+
+int64_t window_maximize() { return 0; }
+int64_t window_set_focus() { return 0; }
+
+void app_update_window() {
+    app& a = AppFor("app_update_window");
+    const int64_t w = window_get_width(), h = window_get_height();
+    if ((double(w) == a.window_width && double(h) == a.window_height) || w <= 0 || h <= 0) return;
+    a.window_width = double(w);
+    a.window_height = double(h);
+}
+
+void app_update_caption() {
+    app& a = AppFor("app_update_caption");
+    const QString name = a.project_name.ToStr().ToQString();
+    if (name.isEmpty()) return window_set_caption(StringType::FromQString(QLatin1String(ProgramName)));
+    window_set_caption(StringType::FromQString(name + QStringLiteral(" * ").repeated(std::max<int64_t>(0, a.project_changed)) +
+                                               QStringLiteral(" - ") + QLatin1String(ProgramName)));
+}
+
+void app_update_interface() {
+    app& a = AppFor("app_update_interface");
+    if (a.theme_changed) {
+        RunScript("interface_update_instant", {}, "CppProject::app_update_interface");
+        a.theme_changed = false;
+    }
+    const bool large = a.interface_compact_mode == VarType(int64_t(0)) ||
+                       (a.window_height > 900 && !(a.setting_interface_compact > 0) &&
+                        !(a.interface_compact_mode == VarType(int64_t(1))));
+    a.ui_height_large = large ? 32 : 24;
+    a.ui_height = large ? 24 : 20;
+    a.ui_compact = large ? 0 : 1;
+}
+
+ZB_SCRIPT(window_draw);
+ZB_SCRIPT(window_draw_cover);
+ZB_SCRIPT(window_drop_enter);
+ZB_SCRIPT(window_drop);
+ZB_SCRIPT(window_beep);
+ZB_SCRIPT(window_flash);
+ZB_SCRIPT(window_taskbar_progress_state_set);
+ZB_SCRIPT(window_taskbar_progress_value_set);
+ZB_SCRIPT(window_maximize);
+ZB_SCRIPT(window_set_focus);
+ZB_SCRIPT(app_update_window);
+ZB_SCRIPT(app_update_caption);
+ZB_SCRIPT(app_update_interface);
+
+}  // namespace CppProject
