@@ -1,5 +1,6 @@
 // Members by name through the catalogue: the declared kind decides the
-// typed slot written or read.
+// typed slot written or read; a declared dynamic name is the instance's
+// dynamic variable of that name.
 #include "project/objects/member_by_name.h"
 
 #include "project/objects/object_catalogue.h"
@@ -15,6 +16,7 @@ namespace {
 struct Found {
     int64_t id = -1;
     uint8_t code = 0;
+    bool dynamic = false;  // a declared dynamic name: the instance's dynamic variable
 };
 
 Found Lookup(Object& instance, const char* name) {
@@ -27,6 +29,8 @@ Found Lookup(Object& instance, const char* name) {
         for (int64_t i = 0; i < type->memberCount; ++i)
             if (!type->members[i].isId && std::strcmp(type->members[i].name, member) == 0)
                 return {MemberNameId(QLatin1String(member)), type->members[i].code};
+    const int64_t id = MemberNameId(QLatin1String(name));
+    if (id >= 0 && id < MemberNameTableSize() && MemberNameTable()[id].dynamic) return {id, 0, true};
     return {};
 }
 
@@ -44,6 +48,10 @@ bool MemberDeclared(Object& instance, const char* name) { return Lookup(instance
 
 void MemberSet(Object& instance, const char* name, const VarType& value) {
     const Found f = Find(instance, name);
+    if (f.dynamic) {
+        instance.DynamicVar(f.id) = value;
+        return;
+    }
     switch (f.code) {
         case VarType::TReal: *instance.GetRealRef(f.id) = value.ToReal(); break;
         case VarType::TInteger: *instance.GetIntRef(f.id) = value.ToInt(); break;
@@ -58,6 +66,7 @@ void MemberSet(Object& instance, const char* name, const VarType& value) {
 
 VarType MemberGet(Object& instance, const char* name) {
     const Found f = Find(instance, name);
+    if (f.dynamic) return instance.DynamicVar(f.id);
     switch (f.code) {
         case VarType::TReal: return VarType(*instance.GetRealRef(f.id));
         case VarType::TInteger: return VarType(*instance.GetIntRef(f.id));

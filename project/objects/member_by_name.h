@@ -1,5 +1,6 @@
-// Members of any instance by name (a layout name or an alias), for code that
-// builds objects from data: the value is converted to the member's kind.
+// Members of any instance by name (a layout name, an alias or a declared
+// dynamic name), for code that builds objects from data: the value is
+// converted to the member's kind.
 #pragma once
 
 #include "runtime/core/var_type.h"

@@ -131,7 +131,7 @@ void app_startup_interface_views() {
     auto fill = [&](obj_view& view, bool second) {
         MemberSet(view, "render_scaling",
                   MemberGet(a, second ? "view_second_render_scaling" : "view_main_render_scaling"));
-        view.quality_prev = 1;
+        MemberSet(view, "quality_prev", VarType(int64_t(1)));
         for (const ViewSetting& s : ViewSettings)
             MemberSet(view, s.member, MemberGet(a, second ? s.secondSetting : s.mainSetting));
         MemberSet(view, "location",
@@ -143,7 +143,7 @@ void app_startup_interface_views() {
         }
         view.quality = 1;
         MemberSet(view, "view_camera", VarType(int64_t(second ? -5 : -4)));
-        view.window_caption = VarType(StringType());
+        MemberSet(view, "window_caption", VarType(StringType()));
     };
     auto* main = new obj_view();
     fill(*main, false);

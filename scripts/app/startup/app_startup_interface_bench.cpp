@@ -70,7 +70,7 @@ VarType DefaultState(const char* mapMember, const VarType& name) {
 bool BenchListsBlock(obj_block& block) {
     const bool timeline = block.timeline.type == VarType::TString || block.timeline.ToReal() > 0;
     if (!timeline) return true;
-    return block.timeline_state == VarType(StringType()) || block.builder_model.ToReal() > 0;
+    return MemberGet(block, "timeline_state") == VarType(StringType()) || MemberGet(block, "builder_model").ToReal() > 0;
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ void app_startup_interface_bench() {
     list_edit = list;
     if (obj_list* types = Live<obj_list>(list.ToInt())) {
         MemberSet(*types, "names_are_text_ids", VarType(true));
-        types->dividers = false;
+        MemberSet(*types, "dividers", VarType(false));
     }
     for (const BenchType& t : Types) {
         const VarType icon =
@@ -109,7 +109,7 @@ void app_startup_interface_bench() {
     MemberSet(*bench, "draw_x", VarType(int64_t(0)));
     MemberSet(*bench, "draw_y", VarType(int64_t(0)));
     MemberSet(*bench, "height", VarType(int64_t(0)));
-    bench->draw_width = a.bench_width;
+    MemberSet(*bench, "draw_width", VarType(a.bench_width));
     CallScriptNamedOn("temp_event_create", bench->id, {}, "app_startup_interface_bench");
     MemberSet(*bench, "model_name", VarType("human"));
     MemberSet(*bench, "model_state", DefaultState("char_model_map", VarType("human")));
@@ -124,7 +124,7 @@ void app_startup_interface_bench() {
         MemberSet(*bench, member, resource);
     MemberSet(*bench, "particle_preset", VarType(StringType()));
     MemberSet(*bench, "type", VarType(int64_t(0)));
-    bench->shape_option = VarType(int64_t(0));
+    MemberSet(*bench, "shape_option", VarType(int64_t(0)));
     MemberSet(*bench, "light_type", VarType(int64_t(18)));
     MemberSet(*bench, "preview", VarType((new obj_preview())->id));
 
@@ -143,7 +143,7 @@ void app_startup_interface_bench() {
     obj_sortlist* parts = InterfaceBuild::NewSortlist("action_bench_model_name", "bodypartmodelname", false);
     InterfaceBuild::AddModelNames(*parts, "char_list");
     InterfaceBuild::AddModelNames(*parts, "special_block_list");
-    bench->bodypart_model_list = parts->id;
+    MemberSet(*bench, "bodypart_model_list", VarType(parts->id));
     MemberSet(*bench, "particle_preset_list",
               VarType(InterfaceBuild::NewSortlist("action_bench_particles", "particlepresetname", false)->id));
 }

@@ -74,7 +74,7 @@ void FillList(int64_t list, const char* sources) {
                 // Blocks drawn as timelines are listed only with a state of
                 // their own or a builder model.
                 const bool listed =
-                    !(b->timeline > 0) || !(b->timeline_state == VarType(StringType())) || b->builder_model > 0;
+                    !(b->timeline > 0) || !(MemberGet(*b, "timeline_state") == VarType(StringType())) || MemberGet(*b, "builder_model").ToReal() > 0;
                 if (listed) sortlist_add(VarType(list), b->name, -1);
             }
         }

@@ -17,9 +17,9 @@ void view_event_create(ScriptScope scope) {
         FatalError(QStringLiteral("view_event_create runs on a view"));
     auto& view = *static_cast<obj_view*>(scope.self);
     view.quality = 1;
-    view.quality_prev = 1;
+    MemberSet(view, "quality_prev", VarType(int64_t(1)));
     MemberSet(view, "view_camera", VarType(int64_t(-4)));
-    view.window_caption = VarType(StringType());
+    MemberSet(view, "window_caption", VarType(StringType()));
 }
 
 void ViewEventsBind() {

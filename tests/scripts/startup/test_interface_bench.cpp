@@ -48,8 +48,8 @@ class Bench : public StartupTest {
         auto* b = new obj_block();
         b->name = VarType(name);
         b->timeline = timeline;
-        b->timeline_state = VarType(state);
-        b->builder_model = VarType(int64_t(builder));
+        MemberSet(*b, "timeline_state", VarType(state));
+        MemberSet(*b, "builder_model", VarType(int64_t(builder)));
         DsFindList(VarType(assets->block_list))->Append(VarType(b->id));
     }
     std::vector<QString> Names(const char* member) {
