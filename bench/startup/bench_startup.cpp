@@ -1,6 +1,6 @@
 // Start-up benchmark: the first frame tick of the real shell, which creates
-// the app object and runs its whole start-up before stepping and drawing the
-// first frame; each area's start-up script's time is reported as a counter.
+// the app object and runs its whole start-up before the first (empty) step
+// and draw; each area's start-up script's time is reported as a counter.
 // Scripts whose areas are not built into the program answer as stand-ins
 // (true) so that the start runs to its end.
 #include "project/tables/asset_table.h"
@@ -36,6 +36,7 @@ using namespace CppProject;
 namespace {
 
 VarType StandIn(int64_t, int64_t, const VarArgs&) { return VarType(true); }
+VarType Empty(int64_t, int64_t, const VarArgs&) { return VarType(); }
 VarType Saves(int64_t, int64_t, const VarArgs&) { return VarType("/nonexistent/saves"); }
 
 void BM_StartupToFirstFrame(benchmark::State& state) {
@@ -54,6 +55,9 @@ void BM_StartupToFirstFrame(benchmark::State& state) {
         }
     }
     ScriptNamed("world_import_get_saves_dir")->callable.function = Saves;
+    // The frame after the start: the step and draw of the screens are
+    // measured by their own benchmarks, here they do nothing.
+    for (const char* name : {"app_event_step", "app_event_draw", "app_idle_ok"}) ScriptNamed(name)->callable.function = Empty;
 
     static int argc = 1;
     static char name[] = "bench_startup";

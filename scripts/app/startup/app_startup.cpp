@@ -4,21 +4,23 @@
 #include "scripts/app/startup/startup.h"
 
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
 #include "project/objects/micro_animation_registry.h"
+#include "runtime/app/log.h"
 #include "runtime/builtins/app_natives.h"
 #include "runtime/builtins/ds_builtins.h"
-#include "runtime/core/ds_entry.h"
-#include "runtime/core/list.h"
 #include "runtime/core/builtins/collection_builtins.h"
 #include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/builtins/value_builtins.h"
+#include "runtime/core/ds_entry.h"
+#include "runtime/core/list.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/string_literal.h"
 #include "scripts/app/log/app_log.h"
 #include "scripts/app/startup/startup_kit.h"
 #include "scripts/math/math.h"
+#include "scripts/render/view_nav/views.h"
+#include "scripts/ui/panels/panels.h"
 #include "scripts/ui/widgets/widgets.h"
 
 #include <QFileInfo>
@@ -53,7 +55,9 @@ VarType Run(const char* script) {
 bool RunChecked(const char* script) { return Run(script).ToBool(); }
 
 // The program folder with "Data/" and the rest of the path behind it.
-StringType DataFile(const char* rest) { return StringType::FromQString(ProgramFolder() + QLatin1String("Data/") + QLatin1String(rest)); }
+StringType DataFile(const char* rest) {
+    return StringType::FromQString(ProgramFolder() + QLatin1String("Data/") + QLatin1String(rest));
+}
 
 // Initial values other areas' members take before their own start-up runs;
 // every member not named keeps the zero the app constructor gave it.
@@ -86,6 +90,8 @@ void ThirdBlock(app& a) { a.phys_bake_step_ms = 80; }
 void app_event_create() {
     app& a = App("app_event_create");
     WidgetEventsBind();
+    PanelEventsBind();
+    ViewEventsBind();
     debug_indent = 0;
     a.debug_overlay_mode = 0;
     randomize();
@@ -107,9 +113,9 @@ bool app_startup() {
     Run("mesh_edit_ui_startup");
     SecondBlock(a);
     for (const char* script :
-         {"painter_startup", "mesh_uv_startup", "hold_startup", "rig_startup", "kf_stretch_startup",
-          "view_nav_startup", "rot_quat_startup", "render_object_blur_startup", "gltf_startup", "scene_startup",
-          "mc_capes_startup", "scene_import_startup", "bbmodel_startup", "model_import_source_startup"})
+         {"painter_startup", "mesh_uv_startup", "hold_startup", "rig_startup", "kf_stretch_startup", "view_nav_startup",
+          "rot_quat_startup", "render_object_blur_startup", "gltf_startup", "scene_startup", "mc_capes_startup",
+          "scene_import_startup", "bbmodel_startup", "model_import_source_startup"})
         Run(script);
     Run("mesh_modifier_startup");
     ThirdBlock(a);
@@ -171,8 +177,8 @@ void app_startup_recent() {
     scrollbar->snap = 44.0;  // the wheel step
     a.recent_scrollbar = VarType(scrollbar->id);
     a.project_thumbnail_state = 0;
-    a.recent_search_textbox =
-        CallScriptNamed("new_textbox", {VarType(int64_t(1)), VarType(int64_t(0)), VarType(StringType())}, "app_startup_recent");
+    a.recent_search_textbox = CallScriptNamed(
+        "new_textbox", {VarType(int64_t(1)), VarType(int64_t(0)), VarType(StringType())}, "app_startup_recent");
     a.project_thumbnail = -4;
     CallScriptNamed("recent_load", {VarType(int64_t(0))}, "app_startup_recent");
 }
@@ -184,10 +190,11 @@ bool lib_startup() {
 
 int64_t access_error() {
     play_audio_from_files(DataFile("Audio/error.wav"), 1);
-    show_message(StringType::FromQString(
-        QStringLiteral("There was an error with the Tav Razezud startup.\n"
-                       "Make sure you have administrative rights (Right click->Run as administrator) or try "
-                       "re-installing the program in a different location.")));
+    show_message(
+        StringType::FromQString(QStringLiteral("There was an error with the Tav Razezud startup.\n"
+                                               "Make sure you have administrative rights (Right "
+                                               "click->Run as administrator) or try "
+                                               "re-installing the program in a different location.")));
     return 0;
 }
 

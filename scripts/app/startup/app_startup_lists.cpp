@@ -1,7 +1,7 @@
 // app_startup_lists: the vocabulary tables built once at start-up from the
 // generated tables of vocabulary.txt, the twelve scripts that add the value
 // name groups, and the indexed name search of those fixed lists.
-#include "generated/scripts/app/startup/vocabulary_tables.h"
+#include "generated/project/tables/vocabulary_tables.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/interface_text.h"
 #include "runtime/core/builtins/collection_builtins.h"
@@ -104,8 +104,9 @@ void ValueNames() {
                                "area_light_value_names_add", "volume_shape_value_names_add", "bend_ik_value_names_add"})
         CallScriptNamed(script, {}, "app_startup_lists");
     InsertValueName(465);
-    for (const char* script : {"video_time_value_names_add", "toon_value_names_add", "light_gobo_value_names_add",
-                               "surface_bend_value_names_add", "bokeh_dof_value_names_add", "path_point_value_names_add"})
+    for (const char* script :
+         {"video_time_value_names_add", "toon_value_names_add", "light_gobo_value_names_add",
+          "surface_bend_value_names_add", "bokeh_dof_value_names_add", "path_point_value_names_add"})
         CallScriptNamed(script, {}, "app_startup_lists");
     InsertValueName(505);
     InsertValueName(506);
@@ -160,7 +161,8 @@ void VideoPresets() {
     videotemplate_list = ds_list_create();
     for (const Vocabulary::VideoTemplate& t : Vocabulary::VideotemplateList)
         DsFindList(VarType(videotemplate_list))
-            ->Append(VarType(new_videotemplate(VarType(t.name), VarType(int64_t(t.width)), VarType(int64_t(t.height)))));
+            ->Append(
+                VarType(new_videotemplate(VarType(t.name), VarType(int64_t(t.width)), VarType(int64_t(t.height)))));
     videoquality_list = ds_list_create();
     for (const Vocabulary::VideoQuality& q : Vocabulary::VideoqualityList)
         DsFindList(VarType(videoquality_list))->Append(VarType(new_videoquality(VarType(q.name), VarType(q.bitrate))));

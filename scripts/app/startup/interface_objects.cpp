@@ -1,6 +1,12 @@
 // The interface object constructors: the editing state of a text or number
-// field, plain and in its typed forms.
+// field, plain and in its typed forms, tabs docked in their panels, and
+// popup descriptions.
 #include "generated/project/objects/object_types.h"
+#include "project/objects/app_instance.h"
+#include "project/objects/member_by_name.h"
+#include "runtime/builtins/ds_builtins.h"
+#include "runtime/builtins/interface_text.h"
+#include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/startup/startup.h"
 
@@ -46,11 +52,68 @@ int64_t new_textbox(const VarType& singleLine, const VarType& maxLength, const V
 
 int64_t new_textbox_integer() { return Typed(1, 64, QStringLiteral("0123456789") + QLatin1String(ExpressionChars)); }
 int64_t new_textbox_decimals() { return Typed(1, 64, QStringLiteral(".0123456789") + QLatin1String(ExpressionChars)); }
-int64_t new_textbox_ndecimals() { return Typed(1, 64, QStringLiteral("-.0123456789") + QLatin1String(ExpressionChars)); }
-int64_t new_textbox_ninteger() { return Typed(1, 64, QStringLiteral(" - 0123456789") + QLatin1String(ExpressionChars)); }
+int64_t new_textbox_ndecimals() {
+    return Typed(1, 64, QStringLiteral("-.0123456789") + QLatin1String(ExpressionChars));
+}
+int64_t new_textbox_ninteger() {
+    return Typed(1, 64, QStringLiteral(" - 0123456789") + QLatin1String(ExpressionChars));
+}
 int64_t new_textbox_hex() { return Typed(1, 6, QStringLiteral("0123456789ABCDEFabcdef")); }
 
+int64_t new_tab(const VarType& panelName, bool show, const VarType& userValue, const VarType& windowId) {
+    app& a = AppFor("new_tab");
+    auto* tab = new obj_tab();
+    QString name = panelName.type == VarType::TString ? panelName.ToStr().ToQString() : QString();
+    name.remove(QStringLiteral("_top"));
+    name.replace(QStringLiteral("_bottom"), QStringLiteral("_secondary"));
+    VarType panel = ds_map_find_value(a.panel_map, VarType(StringType::FromQString(name)));
+    if (panel.type == VarType::TUndefined) panel = ds_map_find_value(a.panel_map, VarType("right"));
+    MemberSet(*tab, "panel", panel);
+    MemberSet(*tab, "home_panel", panel);
+    tab->show = show ? 1 : 0;
+    tab->closeable = !show;
+    MemberSet(*tab, "scrollbar", VarType((new obj_scrollbar())->id));
+    MemberSet(*tab, "content_inset", VarType(true));
+    MemberSet(*tab, "user_value", VarType(userValue.type == VarType::TUndefined ? int64_t(-4) : userValue.ToInt()));
+    const int64_t window = windowId.type == VarType::TUndefined ? 0 : windowId.ToInt();
+    MemberSet(*tab, "window_id", VarType(window));
+    if (show && !CallScriptNamed("window_exists", {VarType(window)}, "new_tab").ToBool()) {
+        const obj_panel* docked =
+            static_cast<obj_panel*>(Asset::Find(panel.ToInt(), AssetKey(AssetKind::Object, obj_panel::TypeNumber)));
+        CallScriptNamed("panel_tab_list_add", {panel, VarType(docked ? docked->tab_list_amount : 0), VarType(tab->id)},
+                        "new_tab");
+    }
+    return tab->id;
+}
+
+// Arguments: name, draw script, width, height, block, then optionally the
+// caption switch, the close-to-previous switch, the close button switch and
+// the close script.
+int64_t new_popup(const VarArgs& args) {
+    auto* p = new obj_popup();
+    const int64_t n = args.Count();
+    p->name = args[0];
+    p->script = args[1];
+    p->width = args[2];
+    p->height = args[3];
+    p->block = args[4];
+    VarType id(StringType::FromQString(p->name.ToStr().ToQString() + QStringLiteral("caption")));
+    p->caption = text_get(VarArgs(&id, &id + 1));
+    p->offset_x = p->offset_y = 0;
+    MemberSet(*p, "show_caption", n > 5 ? args[5] : VarType(false));
+    MemberSet(*p, "close_to_previous", n > 6 ? args[6] : VarType(false));
+    const VarType caption = MemberGet(*p, "show_caption");
+    const bool captionShown = caption.type == VarType::TBoolean ? caption.ToBool() : caption.ToReal() > 0;
+    MemberSet(*p, "show_close", n > 7 ? args[7] : VarType(!captionShown));
+    MemberSet(*p, "close_script", n > 8 ? args[8] : VarType(int64_t(-4)));
+    MemberSet(*p, "state_id", VarType(int64_t(-4)));
+    MemberSet(*p, "state_value", VarType(int64_t(0)));
+    return p->id;
+}
+
 ZB_SCRIPT(new_textbox);
+ZB_SCRIPT(new_tab, false, -4, 0);
+ZB_SCRIPT(new_popup);
 ZB_SCRIPT(new_textbox_integer);
 ZB_SCRIPT(new_textbox_decimals);
 ZB_SCRIPT(new_textbox_ndecimals);

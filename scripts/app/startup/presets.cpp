@@ -58,9 +58,9 @@ int64_t new_transition_texture_map(double width, double height, double margin, b
         for (double v = 0; v <= outer; v += 1) {
             const double t = v / outer, t0 = t - back;
             const double y0 = CurveValue(name, t0), y1 = CurveValue(name, t);
-            draw_line_width(int64_t(std::floor(t0 * innerWidth) + offset), int64_t(std::floor((1 - y0) * innerHeight) + offset),
-                            int64_t(std::floor(t * innerWidth) + offset), int64_t(std::floor((1 - y1) * innerHeight) + offset),
-                            9);
+            draw_line_width(
+                int64_t(std::floor(t0 * innerWidth) + offset), int64_t(std::floor((1 - y0) * innerHeight) + offset),
+                int64_t(std::floor(t * innerWidth) + offset), int64_t(std::floor((1 - y1) * innerHeight) + offset), 9);
         }
         surface_reset_target();
         gpu_set_tex_filter(true);

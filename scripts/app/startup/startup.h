@@ -6,6 +6,7 @@
 #include "scripts/minecraft/tables/mc_tables.h"
 
 #include "runtime/core/string_type.h"
+#include "runtime/core/var_args.h"
 #include "runtime/core/var_type.h"
 
 #include <cstdint>
@@ -15,7 +16,8 @@
 namespace CppProject {
 
 // ---- Program-wide tables (ids of lists and maps; -4 until start-up) ----
-// value_name_list itself belongs to the channel keys (scripts/timeline/channels).
+// value_name_list itself belongs to the channel keys
+// (scripts/timeline/channels).
 extern int64_t camera_value_list;        // the 113 camera value slots
 extern int64_t camera_value_reset_list;  // per camera slot: false, -4 or true
 extern int64_t temp_type_list;
@@ -65,6 +67,23 @@ int64_t new_textbox_decimals();
 int64_t new_textbox_ndecimals();
 int64_t new_textbox_ninteger();
 int64_t new_textbox_hex();
+
+int64_t new_tl(const VarType& type);
+int64_t new_minecraft_map(const StringType& file);
+int64_t new_minecraft_font(double detail, bool smooth);
+int64_t new_tab(const VarType& panelName, bool show, const VarType& userValue, const VarType& windowId);
+int64_t new_popup(const VarArgs& args);
+void app_startup_interface();
+void app_startup_interface_panels();
+void app_startup_interface_toolbar();
+void app_startup_interface_views();
+void app_startup_interface_world_import();
+void app_startup_interface_tabs();
+void app_startup_interface_bench();
+void app_startup_interface_export();
+void app_startup_interface_menus();
+void app_startup_interface_settings_menus();
+void app_startup_interface_context_menu();
 
 // The steps of app_startup_lists, in its order (tl_curve_startup and the
 // transition pictures come between TypeLists and TransitionMenu).

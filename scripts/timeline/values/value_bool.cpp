@@ -1,5 +1,5 @@
 // tl_value_is_bool: whether a value slot holds an on/off value.
-#include "generated/scripts/app/startup/vocabulary_tables.h"
+#include "generated/project/tables/vocabulary_tables.h"
 #include "runtime/core/script_adapter.h"
 
 #include <array>

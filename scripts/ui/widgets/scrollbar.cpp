@@ -1,4 +1,5 @@
-// The scroll state object of a scrollable area: its create event.
+// The scroll state object of a scrollable area: its create event; the
+// event slots of the widget types.
 #include "scripts/ui/widgets/widgets.h"
 
 #include "generated/project/objects/object_types.h"
@@ -9,6 +10,8 @@
 namespace CppProject {
 
 extern "C" const ScriptCallable zb_script_callable_scrollbar_event_create;
+extern "C" const ScriptCallable zb_script_callable_sortlist_event_create;
+extern "C" const ScriptCallable zb_script_callable_preview_event_create;
 
 void scrollbar_event_create(ScriptScope scope) {
     if (!scope.self || scope.self->index != obj_scrollbar::TypeNumber)
@@ -29,6 +32,8 @@ void scrollbar_event_create(ScriptScope scope) {
 void WidgetEventsBind() {
     static const bool bound = [] {
         ObjectEvents::Bind(QStringLiteral("scrollbar_event_create"), zb_script_callable_scrollbar_event_create);
+        ObjectEvents::Bind(QStringLiteral("sortlist_event_create"), zb_script_callable_sortlist_event_create);
+        ObjectEvents::Bind(QStringLiteral("preview_event_create"), zb_script_callable_preview_event_create);
         return true;
     }();
     (void)bound;

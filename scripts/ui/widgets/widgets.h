@@ -1,13 +1,21 @@
-// Interface widgets: the scroll state of a scrollable area.
+// Interface widgets: the scroll state of a scrollable area, the sortable
+// list and the preview.
 #pragma once
 
 #include "runtime/core/script_scope.h"
+#include "runtime/core/var_type.h"
+
+#include <cstdint>
 
 namespace CppProject {
 
 // The create event of obj_scrollbar: no offset, no wheel step, hidden, the
 // bar enabled, and its own animation of the bar's highlight.
 void scrollbar_event_create(ScriptScope scope);
+void sortlist_event_create(ScriptScope scope);
+void preview_event_create(ScriptScope scope);
+void sortlist_column_add(const VarType& list, const VarType& name, double x);
+void sortlist_add(const VarType& list, const VarType& value, int64_t position);
 // Fills the event slots of the widget types; start-up calls it before the
 // first widget is made.
 void WidgetEventsBind();

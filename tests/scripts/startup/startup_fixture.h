@@ -130,6 +130,17 @@ class StartupTest : public ::testing::Test {
         return false;
     }
 
+    // Runs the code, turning the program's fatal error into a test failure
+    // with its text.
+    template <class F>
+    static void Fatal(F&& code) {
+        try {
+            code();
+        } catch (const QString& error) {
+            FAIL() << "fatal error: " << error.toStdString();
+        }
+    }
+
     QTemporaryDir folder;
     app* state = nullptr;
     std::vector<std::pair<Script*, ScriptCallable>> replaced;
