@@ -1,9 +1,10 @@
-// Interface widgets: the scroll state of a scrollable area, the sortable
-// list and the preview.
+// Interface widgets: the scroll state of a scrollable area and the preview;
+// the sortable list (scripts/ui/sortlist) is declared with them.
 #pragma once
 
 #include "runtime/core/script_scope.h"
 #include "runtime/core/var_type.h"
+#include "scripts/ui/sortlist/sortlist.h"
 
 #include <cstdint>
 
@@ -12,10 +13,7 @@ namespace CppProject {
 // The create event of obj_scrollbar: no offset, no wheel step, hidden, the
 // bar enabled, and its own animation of the bar's highlight.
 void scrollbar_event_create(ScriptScope scope);
-void sortlist_event_create(ScriptScope scope);
 void preview_event_create(ScriptScope scope);
-void sortlist_column_add(const VarType& list, const VarType& name, double x);
-void sortlist_add(const VarType& list, const VarType& value, int64_t position);
 // Fills the event slots of the widget types; start-up calls it before the
 // first widget is made.
 void WidgetEventsBind();
