@@ -6,6 +6,7 @@
 #include "scripts/minecraft/setup/setup.h"
 
 #include "generated/project/objects/object_types.h"
+#include "project/objects/object_events.h"
 #include "runtime/builtins/interface_text.h"
 #include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/object.h"
@@ -68,6 +69,14 @@ bool ShippedNoneSet() {
            !Text(set.Get(3)).startsWith(QLatin1String("built_"));
 }
 
+// The scrollbar's create event comes from its owner's row; a row not built
+// yet leaves the slot empty and the construction fails loudly, naming it.
+void BindScrollbarEvent() {
+    if (!ObjectEvents::IsBound(QStringLiteral("scrollbar_event_create")))
+        ObjectEvents::Bind(QStringLiteral("scrollbar_event_create"),
+                           ScriptNamed("scrollbar_event_create", "minecraft_assets_setup").callable);
+}
+
 void SelfTestFailed(const QString& what) {
     Log({VarType("Physics test"), VarType("FAILED"), VarType(Str(what))});
     game_end();
@@ -91,6 +100,7 @@ void minecraft_assets_setup(const VarType& version) {
     mcSetup.buildVersion = VarType(StringType());
     // Each opening has a scrollbar of its own; the one of an earlier opening goes.
     if (auto* old = InstanceOf<obj_scrollbar>(VarType(mcSetup.scrollbar))) Object::Destroy(old);
+    BindScrollbarEvent();
     mcSetup.scrollbar = (new obj_scrollbar())->id;
 
     a.current_screen = StringType::FromCStr("mc_setup");
