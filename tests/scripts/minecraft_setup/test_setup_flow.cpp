@@ -10,11 +10,15 @@
 #include "tests/scripts/minecraft_assets/synthetic_set.h"
 
 #include "runtime/builtins/ds_builtins.h"
+#include "runtime/builtins/file_builtins.h"
+#include "tests/builtins/test_draw_support.h"
 #include "runtime/builtins/interface_text.h"
 #include "runtime/core/list.h"
 #include "runtime/core/ds_entry.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <gtest/gtest.h>
 
 namespace CppProject {
@@ -288,6 +292,32 @@ TEST_F(SetupFlow, AnArchivePickedByDialogIsListedOnceFirstAndSelected) {
     minecraft_assets_setup_pick_file(VarType(false));
     EXPECT_EQ(Versions(), QStringList({"1.8.9", "26.2", "26.4"}));
     EXPECT_TRUE(Message().isEmpty());
+}
+
+TEST_F(SetupFlow, AFolderPickedByDialogAddsItsInstallsOrSaysItHasNone) {
+    Testing::EnsureWidgetApplication();
+    Install("26.2");
+    minecraft_assets_setup(VarType("26.2"));
+    const QString empty = tree.root.path() + "/Empty Folder", game = tree.root.path() + "/game";
+    QDir().mkpath(empty);
+    SyntheticTree::Write(game + "/.minecraft/versions/1.21.4/1.21.4.jar", ZipArchive({{"a", "a"}}));
+    QString picked;
+    SetFileDialogRunner([&picked](QFileDialog& dialog) {
+        dialog.selectFile(picked);
+        return true;
+    });
+
+    picked = empty;
+    minecraft_assets_setup_pick_file(VarType(true));
+    EXPECT_EQ(Message(), "nothing in Empty Folder");
+    EXPECT_EQ(Versions(), QStringList({"26.2"})) << "the list stays";
+
+    picked = game;
+    minecraft_assets_setup_pick_file(VarType(true));
+    EXPECT_EQ(Versions(), QStringList({"1.21.4", "26.2"}));
+    EXPECT_EQ(mcSetup.selected, 0);
+    EXPECT_TRUE(Message().isEmpty());
+    SetFileDialogRunner(nullptr);
 }
 
 TEST_F(SetupFlow, TheSettingsTextAndTheToastSayWhatTheLoadedSetLacks) {
