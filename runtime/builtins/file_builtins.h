@@ -66,6 +66,8 @@ StringType get_open_filename_ext(StringType filter, StringType name, StringType 
 StringType get_save_filename_ext(StringType filter, StringType name, StringType folder, StringType title);
 // The chosen paths joined by "\n".
 StringType get_open_filenames_ext(StringType filter, StringType name, StringType folder, StringType title);
+// A folder (folders only shown); the first selected one.
+StringType get_open_folder(StringType title);
 
 // The dialog's name filters of a filter text of "name|patterns|..." pairs.
 QStringList ParseDialogFilter(const QString& filter);

@@ -37,6 +37,7 @@ QStringList ShowDialog(QFileDialog::AcceptMode accept, QFileDialog::FileMode mod
     dialog.setModal(true);
     dialog.setAcceptMode(accept);
     dialog.setFileMode(mode);
+    if (mode == QFileDialog::Directory) dialog.setOption(QFileDialog::ShowDirsOnly);
     const QStringList filters = ParseDialogFilter(filter.ToQString());
     if (!filters.isEmpty()) dialog.setNameFilters(filters);
 
@@ -92,6 +93,12 @@ StringType get_save_filename_ext(StringType filter, StringType name, StringType 
 StringType get_open_filenames_ext(StringType filter, StringType name, StringType folder, StringType title) {
     const QStringList files = ShowDialog(QFileDialog::AcceptOpen, QFileDialog::ExistingFiles, filter, name, folder, title);
     return files.isEmpty() ? StringType() : StringType::FromQString(files.join(QLatin1Char('\n')));
+}
+
+StringType get_open_folder(StringType title) {
+    const QStringList folders =
+        ShowDialog(QFileDialog::AcceptOpen, QFileDialog::Directory, StringType(), StringType(), StringType(), title);
+    return folders.isEmpty() ? StringType() : StringType::FromQString(folders.first());
 }
 
 ZB_SCRIPT(get_open_filenames_ext);

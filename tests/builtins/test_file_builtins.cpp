@@ -269,6 +269,22 @@ TEST_F(FileDialogs, PreselectionTitleAndResults) {
     EXPECT_EQ(QSet<QString>(chosen.begin(), chosen.end()), (QSet<QString>{one, two}));
 }
 
+TEST_F(FileDialogs, TheFolderDialogShowsOnlyFolders) {
+    bool folders = false;
+    QString title;
+    SetFileDialogRunner([&](QFileDialog& dialog) {
+        folders = dialog.fileMode() == QFileDialog::Directory && dialog.testOption(QFileDialog::ShowDirsOnly);
+        title = dialog.windowTitle();
+        dialog.selectFile(dir.path());
+        return true;
+    });
+    EXPECT_EQ(Q(get_open_folder(S("Pick a folder"))), dir.path());
+    EXPECT_TRUE(folders);
+    EXPECT_EQ(title, QStringLiteral("Pick a folder"));
+    SetFileDialogRunner([](QFileDialog&) { return false; });
+    EXPECT_EQ(Q(get_open_folder(S("Pick a folder"))), QString());
+}
+
 TEST_F(FileDialogs, ACancelledOrSkippedDialogGivesNothing) {
     SetFileDialogRunner([](QFileDialog&) { return false; });
     EXPECT_EQ(Q(get_open_filename_ext(S(""), S("one.png"), S(dir.path()), S("Open"))), QString());

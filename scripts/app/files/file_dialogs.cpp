@@ -8,6 +8,13 @@
 
 namespace CppProject {
 
+// One existing file: the filter text's pairs, the suggested name, the
+// starting folder and the caption as texts; "" when cancelled.
+StringType file_dialog_open(const VarType& filter, const VarType& name, const VarType& folder, const VarType& caption) {
+    return get_open_filename_ext(string(filter), string(name), string(folder), string(caption));
+}
+ZB_SCRIPT(file_dialog_open);
+
 // A language file from the language folder; "" when cancelled.
 StringType file_dialog_open_language() {
     const QString filter = string(TextOf(VarType("filedialogopenlanguage"))).ToQString() +

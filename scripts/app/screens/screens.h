@@ -3,6 +3,7 @@
 // queue that the loading popup runs over the editor.
 #pragma once
 
+#include "runtime/core/string_type.h"
 #include "runtime/core/var_type.h"
 
 #include <cstdint>
@@ -35,6 +36,10 @@ struct McSetupState {
 extern McSetupState mcSetup;
 // The colour of the set-up's messages (the light theme's error red).
 inline constexpr int64_t McSetupErrorColour = 0x3C3CE0;
+
+// The loading screen's picture (-4 when none) and its texts, set by splash_load.
+extern VarType splash_sprite;
+extern StringType splash_description, splash_credits;
 
 // ---- Screens ----------------------------------------------------------------------
 // One stage of the asset set loading per frame, over the splash card; ends on

@@ -85,7 +85,12 @@ bool minecraft_assets_startup(ScriptScope scope) {
     a.setting_minecraft_assets_new = VarType(StringType());
 
     const ArrType sets = minecraft_assets_find(a.setting_minecraft_assets_version);
-    const int64_t found = sets.length;
+    // The set without Minecraft content comes with the program; standing in
+    // for a version the user never set up, it does not count as a set, so
+    // the set-up screen offers the choice until the user makes it.
+    const bool noneInPlace = sets.length > 0 && Text(sets.Get(4)) == QLatin1String("none") &&
+                             Text(a.setting_minecraft_assets_version) != QLatin1String("none");
+    const int64_t found = noneInPlace ? 0 : sets.length;
     if (!EncoderProcess(a)) {
         const bool asked = a.setting_minecraft_assets_setup;
         if (asked && !Call("mc_assets_startup_setup", {VarType(true), VarType(found)}).ToBool())

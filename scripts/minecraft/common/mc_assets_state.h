@@ -30,8 +30,9 @@ extern int64_t block_state_file_cache, block_model_file_cache;
 extern VarType block_sheet_buffers;  // two buffer ids, or undefined
 
 // The frame counter of the loading and set-up screens: 0 when the main
-// window starts; the unpacking waits for five drawn frames.
-extern double frame_step_count;
+// window starts; the unpacking waits for five drawn frames. Another name of
+// the application step's current_step: one value.
+extern double& frame_step_count;
 
 // Tables filled by the load (made empty at program start or by the load).
 extern int64_t dye_swatch;

@@ -1,8 +1,10 @@
-// Yes/no questions outside the popup system: a native modal box, or the
-// self-test harness's answer given in advance.
+// Yes/no questions and error reports outside the popup system: native
+// modal boxes, or the self-test harness's answer given in advance.
 #pragma once
 
 #include "runtime/core/var_type.h"
+
+#include <cstdint>
 
 namespace CppProject {
 
@@ -10,5 +12,10 @@ namespace CppProject {
 // at once and nothing is shown; with 2 or 3 the box is shown and the test
 // clicks No or Yes in it; below 0 the user answers.
 double question(const VarType& text);
+// Reports the error of a text id: in the encoder the text goes to the job,
+// in a self-test run the log gets "Error" and the id, otherwise the error
+// sound plays and a message box shows the text, with the id + "caption"
+// text as the window's title meanwhile. Gives -4.
+int64_t error(const VarType& id);
 
 }  // namespace CppProject

@@ -232,6 +232,7 @@ TEST_F(AssetsLoad, AnArchiveThatDoesNotOpenIsReportedAsSuchNotAsAccessRights) {
 TEST_F(AssetsLoad, TheNoneSetOfTheProgramsOwnFilesLoads) {
     for (const char* file : {"none.zbdata", "none.zip"})
         ASSERT_TRUE(QFile::copy(QStringLiteral(ZB_TEST_NONE_SET_DIR) + file, tree.Program() + "Data/Minecraft/" + file));
+    s.state->setting_minecraft_assets_version = VarType("none");  // chosen on the set-up screen
     ASSERT_TRUE(Startup());
     EXPECT_EQ(assets_current_set.Value(4).ToStr().ToQString(), "none");
     ASSERT_GT(LoadToEnd(), 0);

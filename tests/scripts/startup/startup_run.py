@@ -53,7 +53,9 @@ def prepare(program, data, drop):
 
 
 def run(target, seconds):
-    env = dict(os.environ, ZB_NO_FATAL_DIALOG="1", XDG_DATA_HOME=os.path.dirname(target))
+    # The asset set-up's search for installed games looks into a folder of its own, never the real home.
+    env = dict(os.environ, ZB_NO_FATAL_DIALOG="1", XDG_DATA_HOME=os.path.dirname(target),
+               ZB_MC_LAUNCHER_DIR=os.path.join(os.path.dirname(target), "launcher"))
     env.pop("ZB_PHYSICS_TEST", None)
     process = subprocess.Popen([target], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
