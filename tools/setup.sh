@@ -30,9 +30,24 @@ for p in "${PACKAGES[@]}"; do
 done
 
 if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
   SUDO=""
-  if [[ $(id -u) -ne 0 ]]; then SUDO="sudo"; fi
+  if [[ $(id -u) -ne 0 ]]; then
+    if ! command -v sudo >/dev/null; then
+      cat >&2 <<MSG
+These Debian packages are missing:
+  ${missing[*]}
+Installing them needs root, and sudo is not installed. Either run this
+command again as root (for example: su -c 'bash $0'), or install them
+yourself as root and run it again:
+  apt-get update && apt-get install --no-install-recommends ${missing[*]}
+MSG
+      exit 1
+    fi
+    SUDO="sudo"
+    echo "Installing with sudo (it may ask for your password): ${missing[*]}"
+  else
+    echo "Installing: ${missing[*]}"
+  fi
   export DEBIAN_FRONTEND=noninteractive
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -164,8 +164,18 @@ void BM_JsonWriteAndSaveProject(benchmark::State& state) {
     state.SetBytesProcessed(int64_t(state.iterations()) * data.bytes);
 }
 
+// A damaged file of 1.2 MB nested 300,000 deep and then 300,000 empty lists:
+// every comma is a cut point with the whole nesting open.
+void BM_JsonRepairDeepNesting(benchmark::State& state) {
+    QByteArray text(300000, '[');
+    for (int i = 0; i < 300000; ++i) text.append("[],");
+    for (auto _ : state) benchmark::DoNotOptimize(JsonRepairUtf8(text));
+    state.SetBytesProcessed(int64_t(state.iterations()) * text.size());
+}
+
 }  // namespace
 
+BENCHMARK(BM_JsonRepairDeepNesting)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_JsonLoadProject)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_JsonLoadRepairTruncated)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_JsonWriteAndSaveProject)->Unit(benchmark::kMillisecond)->Iterations(3);

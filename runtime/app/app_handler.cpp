@@ -8,6 +8,7 @@
 #include "runtime/app/app_window.h"
 #include "runtime/app/data_folder.h"
 #include "runtime/app/dialog_service.h"
+#include "runtime/app/file_ops.h"
 #include "runtime/app/error_dialog.h"
 #include "runtime/app/log.h"
 #include "runtime/app/shell_globals.h"
@@ -93,6 +94,7 @@ void AlCheck(bool ok, const char* what) {
 AppHandler::AppHandler(int& argc, char** argv) {
     startClock = lastTickEnd = std::chrono::steady_clock::now();
     SetAppStartTime(startClock);
+    FileOps::RestrictCreationMask();
     QCoreApplication::setAttribute(Qt::AA_DisableHighDpiScaling);
     if (!graphicsHandler) new GraphicsApiHandler();
     appHandler = this;

@@ -38,6 +38,7 @@
 
 namespace CppProject::Services {
 
+#ifndef ZB_HAVE_ENCODER
 namespace {
 // Without the encoder's own file, encoder mode cannot run: asking for it is
 // an error that names what is missing rather than a silent editor start.
@@ -46,6 +47,7 @@ bool EncoderRequested() {
     return QCoreApplication::arguments().contains("--encoder");
 }
 }  // namespace
+#endif
 
 bool EncoderMode() {
 #ifdef ZB_HAVE_ENCODER

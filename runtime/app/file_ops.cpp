@@ -75,18 +75,20 @@ bool SameFile(const QByteArray& a, const QByteArray& b) {
 // Writes a copy of `from` beside `to` and renames it over `to`. On failure
 // errno holds the reason and `to` is as it was.
 bool CopyReplacing(const QString& from, const QString& to) {
-    const int source = open(Encode(from).constData(), O_RDONLY | O_CLOEXEC);
+    // Non-blocking, so a pipe or device opens at once and is refused below.
+    const int source = open(Encode(from).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (source < 0) return false;
     struct stat st;
-    if (fstat(source, &st) != 0 || S_ISDIR(st.st_mode)) {
-        const int error = S_ISDIR(st.st_mode) ? EISDIR : errno;
+    const int statError = fstat(source, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : !S_ISREG(st.st_mode) ? EINVAL : 0;
+    if (statError != 0) {
+        const int error = statError;
         close(source);
         errno = error;
         return false;
     }
     const QByteArray temp = Encode(SideName(to, "copy"));
-    // The source's permissions, never writable by others; the umask applies.
-    const mode_t mode = (st.st_mode & 0777 & ~mode_t(S_IWOTH)) | S_IRUSR | S_IWUSR;
+    // The source's permissions, writable by the owner only; the umask applies.
+    const mode_t mode = (st.st_mode & 0777 & ~mode_t(S_IWGRP | S_IWOTH)) | S_IRUSR | S_IWUSR;
     const int target = open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (target < 0) {
         const int error = errno;
@@ -153,9 +155,14 @@ bool CreateFolders(const QString& path) {
         if (i < name.size() && name[i] != '/') continue;
         const QByteArray prefix = name.left(i);
         if (prefix.endsWith('/')) continue;
-        if (mkdir(prefix.constData(), 0775) != 0 && errno != EEXIST) return false;
+        if (mkdir(prefix.constData(), 0755) != 0 && errno != EEXIST) return false;
     }
     return stat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void RestrictCreationMask() {
+    const mode_t mask = umask(0);
+    umask(mask | S_IWGRP | S_IWOTH);
 }
 
 QString SideName(const QString& path, const char* tag) {
@@ -176,54 +183,127 @@ QString SideName(const QString& path, const char* tag) {
 
 using namespace FileOps;
 
-double lib_file_rename(const StringType& fromText, const StringType& toText) {
-    const QString from = ScriptPath(fromText);
-    const QString to = ScriptPath(toText);
-    if (from.isEmpty() || fromText == toText) return 0;
-    const QByteArray fromName = Encode(from), toName = Encode(to);
-    struct stat fromStat;
-    if (lstat(fromName.constData(), &fromStat) != 0) return 0;
+namespace FileOps {
 
-    if (S_ISDIR(fromStat.st_mode)) {
-        // An existing target folder steps aside and is deleted only once the
-        // source stands under its name; on failure it comes back.
-        QString aside;
-        struct stat toStat;
-        if (lstat(toName.constData(), &toStat) == 0 && S_ISDIR(toStat.st_mode) && !SameFile(fromName, toName)) {
-            aside = SideName(to, "replaced");
-            if (rename(toName.constData(), Encode(aside).constData()) != 0) {
-                LogWarningAt(QStringLiteral("Could not remove directory ") + to, "CppProject::lib_file_rename",
-                             __LINE__);
-                aside.clear();
+namespace {
+
+// Copies a folder tree (files, folders, links as links) to `to`, which must
+// not exist. On failure whatever was made is removed again.
+bool CopyTree(const QByteArray& from, const QByteArray& to) {
+    struct stat st;
+    if (lstat(from.constData(), &st) != 0) return false;
+    if (S_ISLNK(st.st_mode)) {
+        QByteArray target(4096, '\0');
+        const ssize_t length = readlink(from.constData(), target.data(), size_t(target.size()));
+        return length >= 0 && symlink(target.left(int(length)).constData(), to.constData()) == 0;
+    }
+    if (!S_ISDIR(st.st_mode))  // pipes and devices are refused by the copy
+        return CopyReplacing(QFile::decodeName(from), QFile::decodeName(to));
+    if (mkdir(to.constData(), (st.st_mode & 0777) | S_IRWXU) != 0) return false;
+    bool ok = true;
+    if (DIR* dir = opendir(from.constData())) {
+        while (dirent* entry = readdir(dir)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+            QByteArray fromChild = from, toChild = to;
+            fromChild.append('/').append(entry->d_name);
+            toChild.append('/').append(entry->d_name);
+            if (!CopyTree(fromChild, toChild)) {
+                ok = false;
+                break;
             }
         }
-        if (rename(fromName.constData(), toName.constData()) != 0) {
-            if (!aside.isEmpty()) rename(Encode(aside).constData(), toName.constData());
+        closedir(dir);
+    } else {
+        ok = false;
+    }
+    if (!ok) RemoveEntry(to);
+    return ok;
+}
+
+// Moves a folder over whatever folder is at `to`. The old target steps aside
+// and is deleted only once the source stands under its name; across file
+// systems the source is first copied beside the target. On any failure the
+// old target is back under its name.
+bool MoveFolder(const QString& from, const QString& to) {
+    const QByteArray fromName = Encode(from), toName = Encode(to);
+    QString copy;
+    if (rename(fromName.constData(), toName.constData()) == 0) return true;
+    int error = errno;
+    if (error == EXDEV) {
+        // The copy is made beside the target, so the swap below stays on one file system.
+        copy = SideName(to, "moving");
+        if (!CopyTree(fromName, Encode(copy))) {
+            LogWarningAt(QStringLiteral("Could not copy directory ") + from + QStringLiteral(": ") + ErrorText(errno),
+                         "CppProject::lib_file_rename", __LINE__);
+            return false;
+        }
+    } else if (error != EEXIST && error != ENOTEMPTY && error != EISDIR && error != ENOTDIR) {
+        LogWarningAt(QStringLiteral("Could not rename directory ") + from, "CppProject::lib_file_rename", __LINE__);
+        return false;
+    }
+    QString aside;
+    struct stat toStat;
+    if (lstat(toName.constData(), &toStat) == 0) {
+        if (!S_ISDIR(toStat.st_mode)) {
             LogWarningAt(QStringLiteral("Could not rename directory ") + from, "CppProject::lib_file_rename",
                          __LINE__);
-            return 0;
+            if (!copy.isEmpty()) RemoveTree(copy);
+            return false;
         }
-        if (!aside.isEmpty() && !RemoveTree(aside))
-            LogWarningAt(QStringLiteral("Could not remove directory ") + aside, "CppProject::lib_file_rename",
-                         __LINE__);
-        return 1;
+        aside = SideName(to, "replaced");
+        if (rename(toName.constData(), Encode(aside).constData()) != 0) {
+            LogWarningAt(QStringLiteral("Could not remove directory ") + to, "CppProject::lib_file_rename", __LINE__);
+            if (!copy.isEmpty()) RemoveTree(copy);
+            return false;
+        }
     }
+    const QByteArray placed = copy.isEmpty() ? fromName : Encode(copy);
+    if (rename(placed.constData(), toName.constData()) != 0) {
+        if (!aside.isEmpty()) rename(Encode(aside).constData(), toName.constData());
+        if (!copy.isEmpty()) RemoveTree(copy);
+        LogWarningAt(QStringLiteral("Could not rename directory ") + from, "CppProject::lib_file_rename", __LINE__);
+        return false;
+    }
+    if (!aside.isEmpty() && !RemoveTree(aside))
+        LogWarningAt(QStringLiteral("Could not remove directory ") + aside, "CppProject::lib_file_rename", __LINE__);
+    if (!copy.isEmpty() && !RemoveTree(from))
+        LogWarningAt(QStringLiteral("Could not remove directory ") + from, "CppProject::lib_file_rename", __LINE__);
+    return true;
+}
+
+}  // namespace
+
+bool Move(const QString& from, const QString& to) {
+    if (from.isEmpty() || to.isEmpty()) return false;
+    const QByteArray fromName = Encode(from), toName = Encode(to);
+    struct stat fromStat;
+    if (lstat(fromName.constData(), &fromStat) != 0) return false;
+    // The same file or folder under another spelling (or another hard link
+    // of it): nothing to move, and nothing may be deleted.
+    if (SameFile(fromName, toName)) return true;
+    if (S_ISDIR(fromStat.st_mode)) return MoveFolder(from, to);
 
     MakeWritable(from);
     // rename(2) replaces an existing target in one step; the old target is
     // never deleted beforehand.
-    if (rename(fromName.constData(), toName.constData()) == 0) return 1;
+    if (rename(fromName.constData(), toName.constData()) == 0) return true;
     int error = errno;
     if (error == EXDEV) {
         if (CopyReplacing(from, to)) {
             unlink(fromName.constData());
-            return 1;
+            return true;
         }
         error = errno;
     }
     LogWarningAt(QStringLiteral("Could not rename file ") + from + QStringLiteral(": ") + ErrorText(error),
                  "CppProject::lib_file_rename", __LINE__);
-    return 0;
+    return false;
+}
+
+}  // namespace FileOps
+
+double lib_file_rename(const StringType& fromText, const StringType& toText) {
+    return FileOps::Move(ScriptPath(fromText), ScriptPath(toText)) ? 1 : 0;
 }
 
 double lib_file_copy(const StringType& fromText, const StringType& toText) {

@@ -11,9 +11,8 @@
 
 namespace CppProject {
 
-// Moves a file or folder over whatever is at `to`. A file replaces the target
-// with one rename(2); a folder target is moved aside and deleted only once
-// the source stands under its name. 1 moved, 0 not.
+// Moves a file or folder over whatever is at `to`: FileOps::Move. 1 moved (or
+// the two paths name the same file), 0 not.
 double lib_file_rename(const StringType& from, const StringType& to);
 // Copies one file over the target (written beside it, then renamed over it,
 // so a failed copy leaves the old target). 1 copied or the same file, 0 not.
@@ -43,9 +42,20 @@ void MakeWritable(const QString& path);
 // Removes a file tree without following links. Goes on past entries that
 // cannot be removed; true when nothing is left at the path.
 bool RemoveTree(const QString& path);
-// Creates the folder and its missing parents (mode 0775 under the umask);
+// Creates the folder and its missing parents (mode 0755 under the umask);
 // true when a folder stands there afterwards.
 bool CreateFolders(const QString& path);
+// Moves a file or folder over whatever is at `to`. A file replaces the target
+// with one rename(2) (a copy renamed over it across file systems); a folder
+// target is moved aside and deleted only once the source (or its copy) stands
+// under its name. Two spellings of one file are a move that succeeds without
+// touching anything. True when moved.
+bool Move(const QString& from, const QString& to);
+// Adds the group's and others' write bits to the process's file creation
+// mask, so every file and folder the program or its libraries create is
+// writable by the owner alone (0644 and 0755 under a mask of 0), whatever
+// mask the program was started with; the rest of that mask still applies.
+void RestrictCreationMask();
 // A name beside `path` that nothing uses yet (same folder, so a rename from
 // it stays on one file system).
 QString SideName(const QString& path, const char* tag);

@@ -20,9 +20,10 @@ namespace CppProject {
 // Starts a GET of the url; the final result carries the body as text. Gives
 // the request id (the handler's counter, 1 for the first request of a run).
 int64_t http_get(const StringType& url);
-// Starts a GET whose body is written to the file at path (made writable
-// first; the folder is not created), with progress reports while it
-// downloads; the final result then carries no text.
+// Starts a GET whose body is written beside the file at path as it arrives
+// and then replaces it (the folder is not created), with progress reports
+// while it downloads; the final result then carries no text. A transfer cut
+// short leaves the file as it was.
 int64_t http_get_file(const StringType& url, const StringType& path);
 
 namespace Http {
@@ -44,8 +45,16 @@ Host CurrentHost(const char* caller);
 // A host that takes the place of the handler's (null: the handler's again).
 void SetHostForTest(const Host* host);
 
+// A request that brings no byte for this long ends with its failure result
+// (tests shorten it).
+inline int StallTimeoutMs = 30000;
+// The largest body kept as text (http_get) and written to a file
+// (http_get_file); a larger reply ends with its failure result.
+inline constexpr qint64 MaxTextBodyBytes = qint64(16) << 20;
+inline constexpr qint64 MaxFileBodyBytes = qint64(1) << 30;
+
 // A GET of the url read leniently, redirects followed unless they lead from
-// https to http.
+// https to http, ended once StallTimeoutMs pass without a byte.
 QNetworkReply* Get(QNetworkAccessManager& network, const QString& url);
 // The final result of a finished reply: status -1 with one warning naming
 // the address on an error (the body is not passed on), else status 0 with

@@ -88,7 +88,7 @@ bool LogFile::EnsureOpen() {
         Close();
     }
     MakeOwnerWritable(native);
-    handle = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    handle = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     return handle >= 0;
 }
 
@@ -162,7 +162,7 @@ void LogWrite(const QString& text) {
     // Before the application exists no handle is kept: one open per line.
     const QByteArray native = NativePath(LogFilePath());
     MakeOwnerWritable(native);
-    const int handle = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    const int handle = ::open(native.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (handle < 0) return;
     [[maybe_unused]] ssize_t written = ::write(handle, bytes.constData(), size_t(bytes.size()));
     ::close(handle);

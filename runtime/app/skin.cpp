@@ -104,12 +104,12 @@ SkinServices& SkinServiceSettings() {
 }
 
 bool SkinUserNameValid(const QString& name) {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_]{1,16}$"));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_]{1,16}")));
     return pattern.match(name).hasMatch();
 }
 
 QString SkinProfileId(const QByteArray& body) {
-    static const QRegularExpression pattern(QStringLiteral("^[0-9a-fA-F]{32}$"));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[0-9a-fA-F]{32}")));
     const QString id = QJsonDocument::fromJson(body).object().value(QStringLiteral("id")).toString();
     return pattern.match(id).hasMatch() ? id : QString();
 }

@@ -117,16 +117,19 @@ double lib_unzip(const StringType& archiveText, const StringType& folderText) {
     const zip_int64_t count = std::max<zip_int64_t>(0, zip_get_num_entries(zip, 0));
 
     // The declared sizes must fit before anything is written.
+    // A sum past 64 bits can fit no disk: it is refused as too large.
     uint64_t declared = 0;
-    for (zip_int64_t i = 0; i < count; ++i) {
+    bool overflow = false;
+    for (zip_int64_t i = 0; i < count && !overflow; ++i) {
         zip_stat_t st;
         zip_stat_init(&st);
         if (zip_stat_index(zip, zip_uint64_t(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) continue;
         if ((st.valid & ZIP_STAT_NAME) && st.name && QByteArray(st.name).endsWith('/')) continue;
-        declared += st.size;
+        overflow = __builtin_add_overflow(declared, uint64_t(st.size), &declared);
     }
+    if (overflow) declared = UINT64_MAX;
     const int64_t freeBytes = ZipDetail::FreeBytes(base);
-    if (freeBytes >= 0 && declared > uint64_t(freeBytes)) {
+    if (overflow || (freeBytes >= 0 && declared > uint64_t(freeBytes))) {
         LogWarningAt(QStringLiteral("Could not unzip ") + archive + QStringLiteral(": its files need %1 bytes, %2 are free")
                                                                      .arg(qulonglong(declared))
                                                                      .arg(qint64(freeBytes)),

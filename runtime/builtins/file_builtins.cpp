@@ -2,6 +2,7 @@
 // SHA-256 digests, the one directory listing, and the pieces of file names.
 #include "runtime/builtins/file_builtins.h"
 
+#include "runtime/app/file_ops.h"
 #include "runtime/app/log.h"
 #include "runtime/core/script_adapter.h"
 
@@ -38,43 +39,9 @@ int64_t lib_file_delete(const QString& path) {
     return 1;
 }
 
-int64_t lib_file_rename(const QString& from, const QString& to) {
-    QFileInfo source(from);
-    if (source.isDir()) {
-        QDir target(to);
-        if (target.exists() && !target.removeRecursively()) {
-            LogWarningAt(QStringLiteral("Could not remove directory ") + to, "CppProject::lib_file_rename", __LINE__);
-            return 0;
-        }
-        if (!QDir().rename(from, to)) {
-            LogWarningAt(QStringLiteral("Could not rename directory ") + from + QStringLiteral(" to ") + to,
-                         "CppProject::lib_file_rename", __LINE__);
-            return 0;
-        }
-        return 1;
-    }
-    if (!source.exists()) return 0;
-    if (QFileInfo::exists(to)) {
-        FileMakeWritable(to);
-        QFile existing(to);
-        if (!existing.remove()) {
-            LogWarningAt(QStringLiteral("Could not delete file ") + to + QStringLiteral(": ") + existing.errorString(),
-                         "CppProject::lib_file_rename", __LINE__);
-            return 0;
-        }
-    }
-    QFile file(from);
-    if (!file.rename(to)) {
-        LogWarningAt(QStringLiteral("Could not rename file ") + from + QStringLiteral(": ") + file.errorString(),
-                     "CppProject::lib_file_rename", __LINE__);
-        return 0;
-    }
-    return 1;
-}
-
 bool file_exists(StringType path) { return lib_file_exists(path.ToQString()) != 0; }
 bool file_delete(StringType path) { return lib_file_delete(path.ToQString()) != 0; }
-bool file_rename(StringType from, StringType to) { return lib_file_rename(from.ToQString(), to.ToQString()) != 0; }
+bool file_rename(StringType from, StringType to) { return lib_file_rename(from, to) != 0; }
 
 bool file_write_string(StringType path, StringType text) {
     const QString fileName = path.ToQString();

@@ -27,10 +27,6 @@ int64_t lib_file_exists(const QString& path);
 // file writable and removes it, warning "Could not delete file " + path +
 // ": " + reason on failure.
 int64_t lib_file_delete(const QString& path);
-// Renames a folder (an existing target folder is removed first) or a file
-// (an existing target file is deleted first); 0 with a warning on failure,
-// 0 without one when the source file does not exist.
-int64_t lib_file_rename(const QString& from, const QString& to);
 
 // ---- Text files (ids of TextFile assets; other ids do nothing) ----------
 int64_t file_text_open_read(StringType path);

@@ -7,6 +7,7 @@
 #include <QVector>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 namespace CppProject {
 
@@ -94,19 +95,42 @@ QByteArray ReplaceNonNumbers(const QByteArray& in, int64_t& count) {
     return out;
 }
 
+// The brackets open at each point of the scan, kept as a tree of pushes: a
+// cut point records the node of its innermost open bracket, and the open
+// brackets there are that node's chain of parents. Recording a cut point
+// costs nothing however deep the nesting, so the scan stays linear.
+struct BracketNode {
+    char bracket;
+    int64_t parent;  // -1 at the outermost level
+};
+
 struct CutCandidate {
-    int64_t position;   // bytes kept
-    QByteArray open;    // the brackets open there, outermost first
+    int64_t position;  // bytes kept
+    int64_t top;       // node of the innermost bracket open there, -1 for none
+};
+
+struct CutScan {
+    std::vector<BracketNode> nodes;
+    std::deque<CutCandidate> candidates;  // the newest MaxCutTries cut points
+
+    // The closers of the brackets open at a candidate, innermost first.
+    QByteArray Closers(const CutCandidate& candidate) const {
+        QByteArray closers;
+        for (int64_t n = candidate.top; n >= 0; n = nodes[size_t(n)].parent)
+            closers.append(nodes[size_t(n)].bracket == '{' ? '}' : ']');
+        return closers;
+    }
 };
 
 // The cut points of the text, the newest MaxCutTries of them.
-std::deque<CutCandidate> FindCutCandidates(const QByteArray& text) {
-    std::deque<CutCandidate> candidates;
-    auto add = [&](int64_t position, const QByteArray& open) {
-        candidates.push_back(CutCandidate{position, open});
-        if (int(candidates.size()) > MaxCutTries) candidates.pop_front();
+CutScan FindCutCandidates(const QByteArray& text) {
+    CutScan scan;
+    auto add = [&](int64_t position, int64_t top) {
+        scan.candidates.push_back(CutCandidate{position, top});
+        if (int(scan.candidates.size()) > MaxCutTries) scan.candidates.pop_front();
     };
-    QByteArray stack;
+    int64_t top = -1, depth = 0;
+    auto innermost = [&]() { return top >= 0 ? scan.nodes[size_t(top)].bracket : char(0); };
     bool inString = false, escape = false;
     char last = 0;  // the last significant byte outside strings
     const char* data = text.constData();
@@ -130,26 +154,27 @@ std::deque<CutCandidate> FindCutCandidates(const QByteArray& text) {
                 break;
             case '{':
             case '[':
-                stack.append(c);
+                scan.nodes.push_back(BracketNode{c, top});
+                top = int64_t(scan.nodes.size()) - 1;
+                ++depth;
                 break;
             case ',':
-                if (stack.size() == 1 || (!stack.isEmpty() && stack.back() == '[' && (last == ']' || last == '}')))
-                    add(i, stack);
+                if (depth == 1 || (depth > 0 && innermost() == '[' && (last == ']' || last == '}'))) add(i, top);
                 break;
             case ']':
             case '}':
                 // A closer without an opener: nothing after it is a cut point.
-                if (stack.isEmpty()) return candidates;
-                stack.chop(1);
-                if (stack.size() == 1 || (stack.size() > 1 && stack.back() == '['))
-                    add(i + 1, stack);
+                if (depth == 0) return scan;
+                top = scan.nodes[size_t(top)].parent;
+                --depth;
+                if (depth == 1 || (depth > 1 && innermost() == '[')) add(i + 1, top);
                 break;
             default:
                 break;
         }
         last = c;
     }
-    return candidates;
+    return scan;
 }
 
 }  // namespace
@@ -174,12 +199,13 @@ QByteArray JsonRepairUtf8(const QByteArray& utf8) {
         return fixed;
     }
 
-    const std::deque<CutCandidate> candidates = FindCutCandidates(fixed);
-    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+    const CutScan scan = FindCutCandidates(fixed);
+    for (auto it = scan.candidates.rbegin(); it != scan.candidates.rend(); ++it) {
+        const QByteArray closers = scan.Closers(*it);
         QByteArray attempt;
-        attempt.reserve(int(it->position + it->open.size()));
+        attempt.reserve(int(it->position + closers.size()));
         attempt.append(fixed.constData(), int(it->position));
-        for (int k = it->open.size() - 1; k >= 0; --k) attempt.append(it->open[k] == '{' ? '}' : ']');
+        attempt.append(closers);
         if (JsonParses(attempt)) {
             counters.notNumbersRepaired = replaced;
             counters.bytesCut = fixed.size() - it->position;

@@ -8,13 +8,13 @@
 // code writes std:: for the C++ functions.
 #pragma once
 
+#include "runtime/core/script_angles.h"
+
 #include <cstdint>
 
 namespace CppProject {
 
-// "deg" and "rad" of the scripts.
-inline constexpr double ScriptDegToRad = 0.0174533;
-inline constexpr double ScriptRadToDeg = 57.2957958;
+// "deg" and "rad" of the scripts are ScriptDegToRad and ScriptRadToDeg.
 
 double abs(double x);
 // 1 above 0, -1 below, otherwise 0 (also -0 and NaN).

@@ -3,6 +3,7 @@
 #include "runtime/core/matrix_math.h"
 
 #include "runtime/app/log.h"
+#include "runtime/core/script_angles.h"
 #include "runtime/core/var_type.h"
 
 #include <cmath>
@@ -10,7 +11,7 @@
 namespace CppProject {
 
 namespace {
-constexpr double DegToRad = 0.0174533;
+constexpr double DegToRad = ScriptDegToRad;
 
 void FillFromArray(Matrix& out, const ArrType& a, const char* function, int line) {
     if (a.length != 16)

@@ -1,13 +1,15 @@
 // The matrix builders and decompositions of the graphics runtime.
 #include "runtime/graphics/matrices.h"
 
+#include "runtime/core/script_angles.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace CppProject {
 
 namespace {
-constexpr double DegToRad = 0.0174533;
+constexpr double DegToRad = ScriptDegToRad;
 }
 
 void MatrixMultiplyTo(Matrix& out, const Matrix& a, const Matrix& b) { Matrix::Multiply(a, out, b); }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 namespace CppProject {
+using FileOps::RestrictCreationMask;
 namespace {
 
 StringType S(const QString& text) { return StringType::FromQString(text); }
@@ -141,6 +142,48 @@ TEST_F(FileOpsTest, RenameAcrossFileSystemsCopiesThenRemovesTheSource) {
     EXPECT_EQ(Entries(other.path()), QStringList{"move.bin"});
 }
 
+TEST_F(FileOpsTest, FolderMovesAcrossFileSystemsReplaceTheTargetOnlyOnceTheCopyIsWhole) {
+    QTemporaryDir other(QStringLiteral("/dev/shm/zb_file_ops_XXXXXX"));
+    if (!other.isValid()) GTEST_SKIP() << "no second file system at /dev/shm";
+    const QString target = other.path() + "/dst";
+    Write(target + "/old.txt", "old");
+
+    // A pipe cannot be copied: the move fails and the target stays whole.
+    Write(root + "/src/a.txt", "a");
+    ASSERT_EQ(mkfifo(QFile::encodeName(root + "/src/pipe").constData(), 0600), 0);
+    EXPECT_EQ(lib_file_rename(S(root + "/src"), S(target)), 0);
+    EXPECT_EQ(Read(target + "/old.txt"), "old");
+    EXPECT_EQ(Entries(other.path()), QStringList{"dst"});
+    EXPECT_EQ(Read(root + "/src/a.txt"), "a");
+
+    ASSERT_EQ(unlink(QFile::encodeName(root + "/src/pipe").constData()), 0);
+    Write(root + "/src/deep/b.txt", "b");
+    EXPECT_EQ(lib_file_rename(S(root + "/src"), S(target)), 1);
+    EXPECT_EQ(Read(target + "/a.txt"), "a");
+    EXPECT_EQ(Read(target + "/deep/b.txt"), "b");
+    EXPECT_FALSE(QFile::exists(target + "/old.txt"));
+    EXPECT_FALSE(QFileInfo::exists(root + "/src"));
+    EXPECT_EQ(Entries(other.path()), QStringList{"dst"});
+}
+
+TEST_F(FileOpsTest, TheRestrictedMaskKeepsNewFilesAndFoldersOwnerWritableUnderAMaskOfZero) {
+    const mode_t oldMask = umask(0);
+    RestrictCreationMask();
+    EXPECT_EQ(lib_directory_create(S(root + "/made")), 1);
+    QFile file(root + "/made/new.txt");
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const mode_t restricted = umask(oldMask);
+    EXPECT_EQ(restricted, mode_t(022));
+    EXPECT_EQ(Mode(root + "/made"), mode_t(0755));
+    EXPECT_EQ(Mode(root + "/made/new.txt"), mode_t(0644));
+
+    // A stricter mask keeps its own bits.
+    umask(077);
+    RestrictCreationMask();
+    EXPECT_EQ(umask(oldMask), mode_t(077));
+}
+
 TEST_F(FileOpsTest, CopyReplacesReadOnlyTargetAndNeverWidensBeyondTheOwner) {
     Write(root + "/src.txt", "source");
     Write(root + "/dst.txt", "target");
@@ -194,7 +237,7 @@ TEST_F(FileOpsTest, CreateFolderMakesMissingLevelsUnderTheUmaskWithoutWorldWrite
     umask(oldMask);
     EXPECT_EQ(made, 1);
     EXPECT_TRUE(QFileInfo(root + "/a/b/c").isDir());
-    EXPECT_EQ(Mode(root + "/a"), mode_t(0775));
+    EXPECT_EQ(Mode(root + "/a"), mode_t(0755));  // never writable by the group or others
     EXPECT_EQ(lib_directory_create(S(root + "/a/b")), 1);
     EXPECT_TRUE(capture.Lines().isEmpty());
 

@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -84,6 +85,13 @@ class HttpTest : public ::testing::Test {
             body = "not found";
         } else if (path == "/zero") {
             body = QByteArray("hello\0world", 11);
+        } else if (path == "/huge") {
+            // Announced honestly and sent whole: more than a text reply may hold.
+            body = QByteArray(int(Http::MaxTextBodyBytes + 4096), 'x');
+        } else if (path == "/stall") {
+            // Headers and a first piece, then nothing more.
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\npartial");
+            return;
         } else if (path == "/first" || path == "/second") {
             body = path.mid(1);
             if (path == "/second") secondAnswered = true;
@@ -193,6 +201,34 @@ TEST_F(HttpTest, FileDownloadsReplaceReadOnlyFilesAndReportProgress) {
                                      "/no/such/folder/x for writing. in CppProject::http_get_file:")
                   .size(),
               1);
+}
+
+TEST_F(HttpTest, BodiesPastTheLimitAndStalledTransfersEndWithTheFailureResult) {
+    const int64_t huge = http_get(S(Url("/huge")));
+    ASSERT_TRUE(WaitFor([&] { return Delivered(huge) != nullptr; }));
+    EXPECT_EQ(Delivered(huge)->status, -1);
+    EXPECT_TRUE(Delivered(huge)->result.isEmpty());
+    EXPECT_EQ(capture.Lines().filter("The reply is larger than 16777216 bytes.").size(), 1);
+
+    // A stalled download leaves the file it would have replaced as it was.
+    const QString target = dir.path() + "/kept.txt";
+    {
+        QFile file(target);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("before");
+    }
+    const int saved = Http::StallTimeoutMs;
+    Http::StallTimeoutMs = 300;
+    const int64_t stalled = http_get_file(S(Url("/stall")), S(target));
+    const int64_t stalledText = http_get(S(Url("/stall")));
+    Http::StallTimeoutMs = saved;
+    ASSERT_TRUE(WaitFor([&] { return Delivered(stalled) && Delivered(stalledText); }));
+    EXPECT_EQ(Delivered(stalled)->status, -1);
+    EXPECT_EQ(Delivered(stalledText)->status, -1);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), "before");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).filter("kept.txt").size(), 1) << "no partial download left";
 }
 
 TEST_F(HttpTest, TheResultMapKeepsKeysThatALaterResultDoesNotWrite) {

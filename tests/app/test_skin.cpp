@@ -170,6 +170,10 @@ TEST_F(SkinTest, ParsersAcceptOnlyPlainIdsAndTheTextureHost) {
     EXPECT_EQ(SkinProfileId(QByteArray("{\"id\":\"") + ProfileId + "\"}"), ProfileId);
     EXPECT_EQ(SkinProfileId("{\"id\":\"01234567-89ab-cdef-0123-456789abcdef\"}"), "");
     EXPECT_EQ(SkinProfileId("not json"), "");
+    // "$" alone would match before a final line break.
+    EXPECT_EQ(SkinProfileId(QByteArray("{\"id\":\"") + ProfileId + "\\n\"}"), "");
+    EXPECT_FALSE(SkinUserNameValid(QStringLiteral("Steve\n")));
+    EXPECT_TRUE(SkinUserNameValid(QStringLiteral("Steve_1")));
     SkinServiceSettings().textureHttps = true;
     EXPECT_EQ(SkinTextureUrl(TexturesJson("http://127.0.0.1/t/1")), "https://127.0.0.1/t/1");
     EXPECT_EQ(SkinTextureUrl(TexturesJson("http://evil.example/t/1")), "");

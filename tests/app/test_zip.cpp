@@ -216,6 +216,54 @@ TEST_F(ZipTest, ArchivesDeclaringMoreThanTheFreeSpaceAreRefusedBeforeWriting) {
     EXPECT_TRUE(refused[0].contains(" in CppProject::lib_unzip:"));
 }
 
+// An archive of empty stored entries whose central directory declares, in
+// zip64 extra fields, the given uncompressed sizes.
+QByteArray Zip64Declaring(const std::vector<uint64_t>& sizes) {
+    QByteArray out, central;
+    auto le = [](QByteArray& to, uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) to.append(char((value >> (8 * i)) & 0xFF));
+    };
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const QByteArray name = "f" + QByteArray::number(qulonglong(i));
+        const uint64_t offset = uint64_t(out.size());
+        le(out, 0x04034b50, 4);
+        le(out, 45, 2), le(out, 0, 2), le(out, 0, 2), le(out, 0, 2), le(out, 0x21, 2);  // version, flags, stored, time, date
+        le(out, 0, 4), le(out, 0, 4), le(out, 0, 4);                                     // crc, sizes
+        le(out, uint64_t(name.size()), 2), le(out, 0, 2);
+        out.append(name);
+        le(central, 0x02014b50, 4);
+        le(central, 45, 2), le(central, 45, 2), le(central, 0, 2), le(central, 0, 2), le(central, 0, 2),
+            le(central, 0x21, 2);
+        le(central, 0, 4), le(central, 0, 4), le(central, 0xFFFFFFFF, 4);  // crc, compressed 0, size in zip64
+        le(central, uint64_t(name.size()), 2), le(central, 12, 2), le(central, 0, 2);
+        le(central, 0, 2), le(central, 0, 2), le(central, 0, 4), le(central, offset, 4);
+        central.append(name);
+        le(central, 0x0001, 2), le(central, 8, 2), le(central, sizes[i], 8);
+    }
+    const uint64_t centralOffset = uint64_t(out.size());
+    out.append(central);
+    le(out, 0x06054b50, 4);
+    le(out, 0, 2), le(out, 0, 2), le(out, sizes.size(), 2), le(out, sizes.size(), 2);
+    le(out, uint64_t(central.size()), 4), le(out, centralOffset, 4), le(out, 0, 2);
+    return out;
+}
+
+TEST_F(ZipTest, DeclaredSizesWhoseSumPassesSixtyFourBitsAreRefusedBeforeWriting) {
+    // Summed in 64 bits these wrap around to 1 byte.
+    const uint64_t huge = uint64_t(INT64_MAX);
+    Write(archive, Zip64Declaring({huge, huge, 3}));
+    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, nullptr);
+    ASSERT_TRUE(z) << "libzip reads the crafted archive";
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat_index(z, 0, 0, &st), 0);
+    EXPECT_EQ(st.size, huge);
+    zip_discard(z);
+
+    EXPECT_EQ(lib_unzip(S(archive), S(root + "/unzip/")), -1);
+    EXPECT_TRUE(Tree(root + "/unzip").isEmpty()) << Tree(root + "/unzip").join(' ').toStdString();
+    EXPECT_EQ(Matching("[WARNING] Could not unzip " + archive + ": its files need ").size(), 1);
+}
+
 TEST_F(ZipTest, ContainmentComparesExactlyBelowTheFolder) {
     const QString base = "/data/unzip/";
     struct Case {

@@ -153,6 +153,20 @@ TEST_F(FileBuiltins, WholeFileWritesDigestsDeletionAndRenaming) {
     EXPECT_TRUE(log.Lines().isEmpty());
 }
 
+TEST_F(FileBuiltins, RenamingAPathOntoItselfIsANoOpThatSucceeds) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("d")));
+    WriteAll(Path("d/f.txt"), "keep");
+    const QString d = Path("d");
+    const QString cases[][2] = {
+        {d + "/f.txt", d + "/f.txt"},  {d + "/f.txt", d + "/./f.txt"}, {d + "/f.txt", d + "//f.txt"},
+        {d, d + "/"},                  {d + "/", d},                   {d, d + "/."},
+    };
+    for (const auto& c : cases) {
+        EXPECT_TRUE(file_rename(S(c[0]), S(c[1]))) << c[0].toStdString() << " -> " << c[1].toStdString();
+        EXPECT_EQ(ReadAll(Path("d/f.txt")), QByteArray("keep")) << c[0].toStdString() << " -> " << c[1].toStdString();
+    }
+}
+
 TEST_F(FileBuiltins, TheListingNamesEveryEntryWhateverTheMask) {
     for (const char* name : {"a.png", "b.txt", ".hidden"}) WriteAll(Path(name), "x");
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));

@@ -185,6 +185,21 @@ TEST(JsonRepair, TriesTheNewestCutPointsFirst) {
     EXPECT_TRUE(repaired.endsWith("{\"i\": 499}]}")) << repaired.right(40).toStdString();
 }
 
+TEST(JsonRepair, ClosesTheBracketsOpenAtTheCutEvenWhenTheNestingChangedAfterIt) {
+    // The stack at the chosen cut is not the stack at the end of the text.
+    QByteArray deep(400, '[');
+    for (int i = 0; i < 20000; ++i) deep.append("[],");
+    deep.append("[], {\"x\": [1, {\"y\": [2");
+    const QByteArray repaired = JsonRepairUtf8(deep);
+    ASSERT_FALSE(repaired.isEmpty());
+    EXPECT_TRUE(JsonParses(repaired));
+    EXPECT_TRUE(repaired.endsWith("[]" + QByteArray(400, ']'))) << repaired.right(20).toStdString();
+
+    // Siblings opened and closed before the cut leave no closer behind.
+    const QByteArray mixed("{\"a\": [{\"b\": [1]}, {\"c\": {}}], \"d\": [[1], [2], [3");
+    EXPECT_EQ(JsonRepairUtf8(mixed), QByteArray("{\"a\": [{\"b\": [1]}, {\"c\": {}}], \"d\": [[1], [2]]}"));
+}
+
 TEST(JsonLoad, FilesAreRepairedAndTheRepairIsLogged) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -52,6 +52,7 @@ TEST(StringBuiltins, InsertPadsPastTheEndAndIgnoresPositionsBeforeTheStart) {
     EXPECT_EQ(T(string_insert(S("X"), S("abc"), 6)), QStringLiteral("abc  X"));
     EXPECT_EQ(T(string_insert(S("X"), S("abc"), 0)), QStringLiteral("abc"));
     EXPECT_EQ(T(string_insert(S(""), S("abc"), 9)), QStringLiteral("abc"));
+    EXPECT_EQ(T(string_insert(S("X"), S("abc"), INT64_MIN)), QStringLiteral("abc"));
 }
 
 TEST(StringBuiltins, SearchAndCount) {

@@ -55,8 +55,8 @@ StringType string_delete(StringType str, int64_t index, int64_t count) {
 StringType string_insert(StringType substr, StringType str, int64_t index) {
     const QString& text = *str.QStrPtr();
     const QString& inserted = *substr.QStrPtr();
+    if (index < 1 || inserted.isEmpty()) return str;
     const int64_t position = index - 1;
-    if (position < 0 || inserted.isEmpty()) return str;
     CheckLength(std::max<int64_t>(position, text.size()) + inserted.size());
     QString result = text;
     result.insert(int(position), inserted);

@@ -5,6 +5,7 @@
 #include "runtime/core/builtins/value_builtins.h"
 #include "runtime/core/random.h"
 #include "runtime/core/script_adapter.h"
+#include "runtime/core/script_angles.h"
 #include "scripts/math/math.h"
 #include "scripts/math/math_internal.h"
 
@@ -23,7 +24,6 @@ namespace {
 
 constexpr double TruncatedPi = 3.14159265;
 constexpr double RadToDeg = 57.2957958;  // radtodeg's factor
-constexpr double DegToRadExact = 3.14159265358979323846 / 180.0;
 
 VecType Mul3(const VecType& a, double s) { return VecType(a.v[0] * s, a.v[1] * s, a.v[2] * s); }
 
@@ -123,7 +123,7 @@ VarType vec3_direction(const VarType& from, const VarType& to) {
 
 VecType vec3_normal(const VarType& v, double angle) {
     const VecType a = Point(v);
-    const double c = std::cos(angle * DegToRadExact), s = -std::sin(angle * DegToRadExact);
+    const double c = std::cos(angle * ScriptDegToRad), s = -std::sin(angle * ScriptDegToRad);
     if (std::fabs(a.v[2]) == 1) return VecType(c, s, 0);
     const double h = a.v[0] * a.v[0] + a.v[1] * a.v[1];
     const double l = std::sqrt(a.v[2] * a.v[2] + h);
@@ -155,7 +155,7 @@ double point_line_distance(double x1, double y1, double x2, double y2, double px
     return std::sqrt((px - nx) * (px - nx) + (py - ny) * (py - ny));
 }
 
-double lengthdir_z(double length, double direction) { return length * std::sin(direction * DegToRadExact); }
+double lengthdir_z(double length, double direction) { return length * std::sin(direction * ScriptDegToRad); }
 
 double angle_difference_fix(double a, double b) { return std::fmod(std::fmod(a - b, 360.0) + 540.0, 360.0) - 180.0; }
 

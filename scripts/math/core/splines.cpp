@@ -4,6 +4,7 @@
 #include "runtime/core/builtins/point_scripts.h"
 #include "runtime/core/builtins/value_builtins.h"
 #include "runtime/core/script_adapter.h"
+#include "runtime/core/script_angles.h"
 #include "scripts/math/math.h"
 #include "scripts/math/math_internal.h"
 
@@ -116,7 +117,7 @@ void spline_make_frames(VarType& entries, const VarType& closed, const VarType& 
         const VecType axis = vec3_normalize(vec3_cross(tangent, next));
         const MatrixType turn = matrix_create_axis_angle(VarType(axis), vec3_dot(tangent, next));
         const VecType carried = vec3_normalize(vec3_mul_matrix(normal, turn));
-        const double roll = Num(cur.Get(3)) * (3.14159265358979323846 / 180);
+        const double roll = Num(cur.Get(3)) * ScriptDegToRad;
         const VecType rolled = vec3_rotate_axis_angle(VarType(carried), VarType(next), roll);
         SetTriple(list[i], 5, next);
         SetTriple(list[i], 8, rolled);

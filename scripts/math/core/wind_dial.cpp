@@ -3,6 +3,7 @@
 #include "runtime/core/builtins/string_builtins.h"
 #include "runtime/core/builtins/value_builtins.h"
 #include "runtime/core/script_adapter.h"
+#include "runtime/core/script_angles.h"
 #include "runtime/core/string_literal.h"
 #include "scripts/math/math.h"
 
@@ -12,11 +13,10 @@ namespace CppProject {
 
 namespace {
 
-constexpr double DegToRad = 3.14159265358979323846 / 180;
 
 // lengthdir_x and lengthdir_y: screen y points down.
-double DirX(double length, double direction) { return std::cos(direction * DegToRad) * length; }
-double DirY(double length, double direction) { return -std::sin(direction * DegToRad) * length; }
+double DirX(double length, double direction) { return std::cos(direction * ScriptDegToRad) * length; }
+double DirY(double length, double direction) { return -std::sin(direction * ScriptDegToRad) * length; }
 
 DialLine Whole(double x1, double y1, double x2, double y2) {
     return {std::trunc(x1), std::trunc(y1), std::trunc(x2), std::trunc(y2)};

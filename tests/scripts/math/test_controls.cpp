@@ -24,7 +24,9 @@ TEST(WindDial, ScreenAngleTicksAndArrow) {
     EXPECT_EQ(right.y1, 100);
     // Screen y points down: 90 degrees is up.
     const DialLine up = WindDialTickLine(100, 100, 50, 90);
-    EXPECT_EQ(up.x1, 100);
+    // 90 degrees with the scripts' factor leaves cos a hair below zero, so the
+    // whole-pixel tick starts at 99, not at 100 as with pi/180.
+    EXPECT_EQ(up.x1, 99);
     EXPECT_EQ(up.y1, 55);
     EXPECT_EQ(up.y2, 51);
 

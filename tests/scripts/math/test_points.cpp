@@ -75,7 +75,12 @@ TEST(PointDirections, DirectionsNormalsAndElevation) {
     const VarType dir = vec3_direction(Vec3(0, 0, 0), Vec3(0, 3, 4));
     ASSERT_EQ(dir.type, VarType::TVector);
     ExpectXYZ(*dir.Vec(), 0, 0.6, 0.8, 1e-6);
-    ExpectXYZ(vec3_normal(Vec3(0, 0, 1), 90), 0, -1, 0, 1e-12);
+    // Degrees turn with the scripts' factor 0.0174533, not pi/180: the exact
+    // results differ from pi/180's by far more than rounding.
+    const VecType vertical = vec3_normal(Vec3(0, 0, 1), 90);
+    EXPECT_EQ(vertical.v[0], std::cos(90 * 0.0174533));
+    EXPECT_EQ(vertical.v[1], -std::sin(90 * 0.0174533));
+    EXPECT_NE(vertical.v[0], std::cos(90 * 3.14159265358979323846 / 180));
     // Perpendicular for any angle; angle 0 lies in the vertical plane.
     for (double a : {0.0, 33.0, 200.0}) {
         const VecType n = vec3_normal(Vec3(1, 2, 0.5), a);
@@ -113,7 +118,7 @@ TEST(ScalarHelpers, WrappingRemaindersAndSnapping) {
     EXPECT_EQ(snap(VarType(7.0), 5).ToReal(), 5);
     EXPECT_EQ(smoothstep(0.5), 0.5);
     EXPECT_EQ(smoothstep(2), -4);
-    EXPECT_NEAR(lengthdir_z(2, 30), 1, 1e-12);
+    EXPECT_EQ(lengthdir_z(2, 30), 2 * std::sin(30 * 0.0174533));
 }
 
 TEST(ScalarHelpers, FlagsAndFocalLength) {

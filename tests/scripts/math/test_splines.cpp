@@ -92,9 +92,9 @@ TEST(SplineFrames, StraightPathRollsAndVerticalStart) {
         EXPECT_NEAR(e.Get(5).ToReal(), 1, 1e-9);
         EXPECT_NEAR(e.Get(6).ToReal(), 0, 1e-9);
         // The roll of entry 3 turns only the normal stored in entry 2.
-        if (i == 2) {
-            EXPECT_NEAR(e.Get(9).ToReal(), -1, 1e-9);
-            EXPECT_NEAR(e.Get(10).ToReal(), 0, 1e-9);
+        if (i == 2) {  // 90 degrees through the factor 0.0174533
+            EXPECT_DOUBLE_EQ(e.Get(9).ToReal(), -std::sin(90 * 0.0174533));
+            EXPECT_DOUBLE_EQ(e.Get(10).ToReal(), std::cos(90 * 0.0174533));
         } else {
             EXPECT_NEAR(e.Get(9).ToReal(), 0, 1e-9);
             EXPECT_NEAR(e.Get(10).ToReal(), 1, 1e-9);
