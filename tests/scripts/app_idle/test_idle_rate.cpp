@@ -1,0 +1,113 @@
+// The idle rate with the real shell and the real step, draw and idle
+// decision on a still home screen: the program drops to its idle rate, a key
+// press brings it back at once, and once quiet again it idles again. The
+// shell's counters tell it. The screen's own drawing and the editor updates
+// of areas not built into the program yet are no-op stand-ins.
+#include "generated/project/objects/object_types.h"
+#include "project/tables/asset_table.h"
+#include "runtime/app/app_handler.h"
+#include "runtime/app/app_scripts.h"
+#include "runtime/app/app_window.h"
+#include "runtime/core/script.h"
+#include "runtime/core/script_adapter.h"
+#include "runtime/core/string_literal.h"
+#include "runtime/core/string_table.h"
+#include "scripts/ui/toast/toast.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QThread>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace CppProject {
+int64_t app_idle_info(int64_t kind);
+}
+
+using namespace CppProject;
+
+namespace {
+
+VarType Nothing(int64_t, int64_t, const VarArgs&) { return VarType(); }
+
+// The home screen, still: nothing in progress, nothing moving.
+VarType Create(int64_t, int64_t, const VarArgs&) {
+    app& a = *AppInstance;
+    a.current_screen = StringType::FromQString("startup");
+    a.interface_busy = VarType(StringType());
+    a.popup = -4;
+    a.popup_transition = StringType();
+    a.popup_transition_amount = VarType(0.0);
+    a.cover_amount = VarType(0.0);
+    a.timeline_scroll = a.timeline_scroll_goal = VarType(0.0);
+    a.tip_alpha = VarType(0.0);
+    a.cam_work_focus = VarType(VecType(0.0, 0.0, 16.0));
+    a.cam_work_zoom = a.cam_work_zoom_goal = VarType(100.0);
+    a.cam_work_angle_xy = VarType(315.0);
+    a.cam_work_angle_z = VarType(5.0);
+    a.project_name = VarType(StringType());
+    a.tab_list = 0;
+    a.textbox_select_next = VarType(int64_t(-1));
+    toasts_startup();
+    return VarType();
+}
+
+struct Counters {
+    int64_t entries = 0, exits = 0;
+};
+
+Counters Read() {
+    return {app_idle_info(1), app_idle_info(2) + app_idle_info(3) + app_idle_info(4)};
+}
+
+TEST(IdleRate, AStillHomeScreenIdlesAndAKeyPressBringsTheFullRateBack) {
+    // The shell's OpenGL 4.5 context needs a display: the tests run under Xvfb.
+    ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run";
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    qputenv("ZB_IDLE", "1");
+    qputenv("ZB_NO_FATAL_DIALOG", "1");
+    StringType::Table::AddThread(QThread::currentThread());
+    InternLiteralTable();
+    ASSERT_TRUE(CreateAssetTable());
+    ScriptNamed("app_event_create")->callable.function = Create;
+    ScriptNamed("world_import_get_saves_dir")->callable.function = Nothing;
+    for (const char* name :
+         {"model_edit_update", "mesh_uv_step", "painter_update", "update_step", "workspace_update", "render_queue_update",
+          "encoder_handoff_step", "drawing_mode_update", "onion_update", "app_update_lists",
+          "minecraft_update_patterns", "minecraft_update_armor", "kf_stretch_keys", "mesh_edit_ui_keys",
+          "window_draw_startup", "popup_draw", "menu_settings_draw", "menu_draw", "context_menu_draw", "tip_draw",
+          "help_popup_draw", "debug_info_draw", "app_event_game_end"})
+        if (Script* s = ScriptNamed(name); s && !s->callable.IsBound()) s->callable.function = Nothing;
+    // The home screen's own drawing needs the interface's controls.
+    ScriptNamed("window_draw_startup")->callable.function = Nothing;
+    ScriptNamed("app_event_game_end")->callable.function = [](int64_t, int64_t, const VarArgs&) { return VarType(true); };
+
+    static int argc = 1;
+    static char name[] = "test_idle_rate";
+    static char* argv[] = {name, nullptr};
+    new AppHandler(argc, argv);
+
+    Counters beforeKey, afterKey, atEnd;
+    bool appMade = false;
+    QTimer::singleShot(4000, [&] {
+        appMade = AppInstance != nullptr;
+        beforeKey = Read();
+        QWidget* target = appHandler->mainWindow;
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"));
+        QTimer::singleShot(300, [&] { afterKey = Read(); });
+        QTimer::singleShot(4000, [&] {
+            atEnd = Read();
+            appHandler->mainWindow->close();
+            QCoreApplication::quit();
+        });
+    });
+    QApplication::exec();
+
+    ASSERT_TRUE(appMade) << "the first tick made the app object";
+    EXPECT_GE(beforeKey.entries, 1) << "a still home screen drops to the idle rate";
+    EXPECT_EQ(afterKey.exits, beforeKey.exits + 1) << "the key press leaves the idle rate once";
+    EXPECT_GT(atEnd.entries, afterKey.entries) << "quiet again, it idles again";
+}
+
+}  // namespace
