@@ -1,0 +1,121 @@
+// The resource loading queue's operations: starting a job in the loading
+// popup, moving on to the next queued resource, and cancelling a scenery
+// load with its undo entries and the files that load made.
+#include "scripts/app/screens/screens.h"
+
+#include "generated/project/objects/object_types.h"
+#include "runtime/app/log.h"
+#include "runtime/builtins/ds_builtins.h"
+#include "runtime/core/script.h"
+#include "runtime/core/script_adapter.h"
+#include "runtime/core/string_literal.h"
+#include "scripts/app/step/app_step.h"
+
+#include <QFile>
+
+namespace CppProject {
+
+// The scenery builder of the Minecraft asset area; weak, so the queue links
+// before that area does (no builder then).
+extern int64_t scenery_builder __attribute__((weak));
+
+namespace {
+
+const char* const Caller = "CppProject::loading_queue";
+
+obj_popup& LoadingPopup(const app& a) {
+    obj_popup* popup = LiveInstance<obj_popup>(VarType(a.popup_loading));
+    if (!popup) FatalError(QStringLiteral("The loading popup does not exist (start-up has not made it)"));
+    return *popup;
+}
+
+VarType ScriptIndex(const char* name) { return VarType(Asset::IndexByName(QString::fromLatin1(name))); }
+
+void StartHighest() { load_start(ds_priority_find_max(LoadQueue()), ScriptIndex("res_load_start")); }
+
+void CloseLoadingPopup(obj_popup& popup) {
+    popup.load_object = -4;
+    popup.load_script = VarType(int64_t(-4));
+    RunScript("popup_close", {}, Caller);
+}
+
+void RemoveFileAndCache(const QString& path) {
+    if (path.isEmpty()) return;
+    QFile::remove(path);
+    QFile::remove(path + QStringLiteral(".meshcache"));
+}
+
+}  // namespace
+
+void load_start(const VarType& object, const VarType& script) {
+    app& a = AppFor("load_start");
+    obj_popup& popup = LoadingPopup(a);
+    if (a.popup != a.popup_loading) {
+        a.popup = a.popup_loading;
+        a.popup_transition_amount = VarType(int64_t(0));
+        a.popup_transition = ZB_LIT("show");
+    }
+    // Resources queued while the popup opens are counted; later ones are not.
+    if (!(a.popup_transition_amount.ToReal() == 1)) popup.load_total = LoadQueueSize();
+    popup.caption = VarType(StringType());
+    popup.load_progress = 0;
+    popup.load_object = object.ToInt();
+    popup.load_script = script;
+    a.interface_busy = VarType(StringType::FromQString(QStringLiteral("popup") + popup.name.ToStr().ToQString()));
+}
+
+void load_next() {
+    app& a = AppFor("load_next");
+    obj_popup& popup = LoadingPopup(a);
+    ds_priority_delete_max(LoadQueue());
+    if (LoadQueueSize() == 0) RunScript("res_scenery_tl_ask_pending", {}, Caller);
+    if (LoadQueueSize() > 0) return StartHighest();
+    CloseLoadingPopup(popup);
+    for (int64_t id : {a.library_preview, a.res_preview})
+        if (auto* preview = LiveInstance<obj_preview>(VarType(id))) preview->update = true;
+    if (auto* bench = LiveInstance<obj_bench_settings>(VarType(a.bench_settings)))
+        if (auto* preview = LiveInstance<obj_preview>(VarType(bench->preview))) preview->update = true;
+}
+
+void load_cancel_scenery(const VarType& resourceId) {
+    obj_resource* res = LiveInstance<obj_resource>(resourceId);
+    if (!res) return;
+    app& a = AppFor("load_cancel_scenery");
+    const double h = res->history_index;
+    const int64_t changed = res->history_changed;
+    const QString importFile = res->world_import_file.ToQString(), copyFile = res->load_copy_file.ToQString();
+    StepLog({VarType(ZB_LIT("Scenery loading cancelled")), res->filename, VarType(res->load_step)}, Caller);
+
+    RunScript("world_import_job_cancel", {}, Caller);
+    if (&scenery_builder && scenery_builder > 0) {
+        CallScriptNamedOn("builder_done", scenery_builder, {}, Caller);
+        if (auto* builder = LiveInstance<obj_builder>(VarType(scenery_builder))) builder->builder_threaded = false;
+    }
+    CallScriptNamedOn("block_vbuffer_start", res->id, {}, Caller);
+    CallScriptNamedOn("block_vbuffer_done", res->id, {}, Caller);
+    res->load_step = StringType();
+    res->ready = true;
+
+    if (LoadQueueSize() > 0 && ds_priority_find_max(LoadQueue()) == VarType(res->id)) ds_priority_delete_max(LoadQueue());
+    if (LoadQueueSize() == 0) CloseLoadingPopup(LoadingPopup(a));
+    else StartHighest();
+
+    if (h >= 0 && a.history_position == 0 && a.history_amount > h) {
+        const int64_t undos = int64_t(a.history_amount - h);
+        for (int64_t i = 0; i < undos; ++i) RunScript("action_toolbar_undo", {}, Caller);
+        RunScript("history_pop", {}, Caller);
+        a.project_changed = changed;
+        RemoveFileAndCache(importFile);
+        // Only the copy this load made goes: a file of the same name that
+        // was in the project folder before is the user's.
+        RemoveFileAndCache(copyFile);
+    }
+    RunScript("tl_update_list", {}, Caller);
+    RunScript("tl_update_matrix", {}, Caller);
+}
+
+ZB_SCRIPT(load_start);
+ZB_SCRIPT(load_next);
+ZB_SCRIPT(load_cancel_scenery);
+
+}  // namespace CppProject
