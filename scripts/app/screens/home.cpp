@@ -123,6 +123,11 @@ void EmptyState(app& a) {
 
 void window_draw_startup() {
     app& a = AppFor("window_draw_startup");
+    // The home screen's content is the whole window.
+    a.content_x = VarType(0.0);
+    a.content_y = VarType(0.0);
+    a.content_width = VarType(a.window_width);
+    a.content_height = VarType(a.window_height);
     a.content_mouse_on = VarType(app_mouse_box(a.content_x.ToReal(), a.content_y.ToReal(), a.content_width.ToReal(),
                                                a.content_height.ToReal(), VarType(StringType())) &&
                                  !a.popup_mouse_on && !a.toast_mouse_on && !(a.context_menu_mouse_on > 0));

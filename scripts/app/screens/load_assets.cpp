@@ -6,6 +6,7 @@
 #include "generated/project/objects/object_types.h"
 #include "runtime/app/window_builtins.h"
 #include "runtime/builtins/draw_builtins.h"
+#include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/string_literal.h"
@@ -92,8 +93,7 @@ void window_draw_load_assets() {
         FatalError(QStringLiteral("window_draw_load_assets: the Minecraft asset set's load state is not part of this program"));
     if (!CallScriptNamed("minecraft_assets_load", {}, Caller).ToBool()) {
         Run("error", {VarType(ZB_LIT("errorloadassets"))});
-        Run("game_end");
-        return;
+        game_end();
     }
     draw_clear(color_level_middle);
     if (assets_load_stage.EqualCStr("done")) {
@@ -116,7 +116,8 @@ void window_draw_load_assets() {
         StepLog({VarType(ZB_LIT("Loading window size")), VarType(a.window_width), VarType(a.window_height),
                  VarType(ZB_LIT("resizing"))},
                 Caller);
-        Run("window_set_min_size", {VarType(int64_t(740)), VarType(int64_t(450))});
+        window_set_min_width(740);
+        window_set_min_height(450);
     }
     const double x0 = std::floor(a.window_width * 0.5 - 370), y0 = std::floor(a.window_height * 0.5 - 225);
     a.content_x = VarType(int64_t(28));
