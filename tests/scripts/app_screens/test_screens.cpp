@@ -14,6 +14,8 @@
 #include "scripts/app/step/app_step.h"
 #include "scripts/ui/draw/ui_draw.h"
 
+#include <QDir>
+
 namespace CppProject {
 
 // The asset set's load state, as the Minecraft asset area keeps it.
@@ -84,6 +86,12 @@ class Screens : public Testing::SurfaceDrawTest, public StandInTable {
         FinishDrawing();
         return Pixel(x, y);
     }
+    // Keeps the picture drawn so far among the test artefacts of the build.
+    void Keep(const char* name) {
+        FinishDrawing();
+        QDir().mkpath("test-artefacts");
+        target->ToImage().save(QStringLiteral("test-artefacts/%1.png").arg(QLatin1String(name)));
+    }
     static QColor Rgb(int64_t c) { return QColor(int(c & 255), int((c >> 8) & 255), int((c >> 16) & 255)); }
 
     app* a = nullptr;
@@ -100,6 +108,7 @@ TEST_F(Screens, TheSetUpCardIsCentredWithItsControlsAndAdvancesTheClock) {
     EXPECT_EQ(At(cx + 598, cy + 498), Rgb(Panel));
     EXPECT_EQ(At(cx + 602, cy + 250), Rgb(Background));
     EXPECT_EQ(current_step, 1);
+    Keep("mc_setup_card");
 
     // Buttons: search row under the list, "without" at the lower left, the
     // build button right-aligned, disabled with no version chosen.
@@ -252,6 +261,7 @@ TEST_F(Screens, TheHomeScreenWithoutRecentProjectsCentresItsButtonsUnderTheMessa
     for (int x = W / 2 - 80; x < W / 2 + 80 && !text; ++x)
         text = At(x, 208) != Rgb(Background);
     EXPECT_TRUE(text);
+    Keep("home_screen_empty");
     ds_list_destroy(a->recent_list);
 }
 
