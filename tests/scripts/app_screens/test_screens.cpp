@@ -15,6 +15,10 @@
 #include "scripts/ui/draw/ui_draw.h"
 
 #include <QDir>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "scripts/app/recent/recent.h"
 
 namespace CppProject {
 
@@ -281,6 +285,48 @@ TEST_F(Screens, TheHomeScreenListsRecentProjectsInACentredColumnAtMost1008Wide) 
     EXPECT_EQ(lists[0][3].ToReal(), 1 * 44 + 28) << "one row in the list view";
     EXPECT_EQ(CallCount("draw_textfield"), 1);
     ds_list_destroy(a->recent_list);
+}
+
+TEST_F(Screens, ARecordedProjectGetsAThumbnailOfItsOwnThatOutlivesTheProjects) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString kept = ProgramFolder();
+    SetProgramFolder(dir.path() + "/");
+    QDir(dir.path()).mkpath("Data");
+    QDir(dir.path()).mkpath("Film");
+    QImage picture(240, 180, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(dir.path() + "/Film/thumbnail.png"));
+    a->recent_list = ds_list_create();
+    a->recent_known_list = VarType(ds_list_create());
+    a->recent_list_display = VarType(ds_list_create());
+    a->recent_search_textbox = VarType(int64_t(-4));
+    a->recent_sort = VarType(int64_t(0));
+    a->project_file = VarType(StringType::FromQString(dir.path() + "/Film/Film.zbproject"));
+    a->project_folder = StringType::FromQString(dir.path() + "/Film");
+    a->project_name = VarType(S("Film"));
+    a->project_thumbnail = -4;
+    a->project_thumbnail_state = 1;
+    a->current_screen = S("startup");
+    StandIns({"debug", "texture_free", "render_start", "render_low", "render_done", "surface_save_lib"});
+
+    recent_add();
+    ASSERT_EQ(ds_list_size(a->recent_list), 1);
+    obj_recent* entry = RecentEntry(ds_list_find_value(a->recent_list, 0));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(a->project_thumbnail_state, 0);
+    EXPECT_GT(a->project_thumbnail, 0);
+    EXPECT_GT(entry->thumbnail.ToReal(), 0);
+    EXPECT_NE(entry->thumbnail.ToInt(), a->project_thumbnail) << "the entry's picture is its own texture";
+    EXPECT_EQ(CallCount("render_start"), 0) << "a thumbnail on disk is not rendered again";
+    EXPECT_EQ(entry->name.ToStr().ToQString(), "Film");
+    EXPECT_GT(entry->last_opened.ToReal(), 40000);
+
+    recent_destroy();
+    ds_list_destroy(a->recent_list);
+    ds_list_destroy(a->recent_known_list.ToInt());
+    ds_list_destroy(a->recent_list_display.ToInt());
+    SetProgramFolder(kept);
 }
 
 }  // namespace
