@@ -17,7 +17,16 @@
 #include "scripts/app/step/app_step.h"
 #include "scripts/ui/toast/toast.h"
 
+#include "runtime/builtins/font_builtins.h"
+#include "runtime/graphics/graphics_handler.h"
+#include "runtime/graphics/primitive_renderer.h"
+#include "runtime/graphics/shader.h"
+#include "runtime/graphics/surface.h"
+#include "runtime/graphics/texture_page.h"
+
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
 
 #include <QDir>
 #include <QFile>
@@ -150,5 +159,95 @@ void BM_FolderScan1000Projects(benchmark::State& state) {
     state.counters["known"] = double(ds_list_size(a->recent_known_list.ToInt()));
 }
 BENCHMARK(BM_FolderScan1000Projects)->Unit(benchmark::kMillisecond);
+
+// ---- Drawing the home screen on llvmpipe ---------------------------------------
+// The screen's own drawing (clear, header, labels, the dispatch with its
+// cover and toasts) into a 1280 x 800 surface, the batch submitted each frame;
+// the interface's controls are no-op stand-ins.
+struct DrawContext {
+    bool ready = false;
+    Surface* target = nullptr;
+    int64_t font = -1;
+    DrawContext() {
+        static int argc = 1;
+        static char name[] = "bench_app_step";
+        static char* argv[] = {name, nullptr};
+        if (!QCoreApplication::instance()) new QApplication(argc, argv);
+        Program();
+        if (!graphicsHandler) (new GraphicsApiHandler())->Init(false);
+        new PrimitiveRenderer();
+        target = new Surface(QSize(1280, 800), true, false);
+        graphicsHandler->currentTarget = target;
+        target->BeginTarget();
+        graphicsHandler->currentShader = primitiveShader;
+        primitiveShader->Bind();
+        graphicsHandler->SetBlendingFuncs(5, 6, 5, 6);
+        if (!TexturePage::current) new TexturePage();
+        font = font_add(StringType::FromQString("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 10, false, false,
+                        32, 127);
+        app* a = AppInstance;
+        for (int64_t* f : {&a->font_medium_large, &a->font_text, &a->font_medium, &a->font_regular_small,
+                           &a->font_medium_small, &a->interface_font, &a->font_regular_large})
+            *f = font;
+        a->window_width = 1280;
+        a->window_height = 800;
+        a->recent_list = ds_list_create();
+        a->recent_view = VarType(StringType::FromQString("grid"));
+        for (const char* n : {"draw_button_label", "draw_button_text", "draw_button_icon", "draw_pattern", "draw_divide",
+                              "draw_brand_veltrum", "draw_recent", "draw_textfield", "tab_control", "tab_next",
+                              "popup_draw", "menu_settings_draw", "menu_draw", "context_menu_draw", "tip_draw",
+                              "help_popup_draw", "debug_info_draw", "ease"})
+            if (Script* s = ScriptNamed(n); s && !s->callable.IsBound()) s->callable.function = Nothing;
+        ScriptNamed("text_get")->callable.function = [](int64_t, int64_t, const VarArgs& args) { return args[0]; };
+        ScriptNamed("window_get_current")->callable.function = [](int64_t, int64_t, const VarArgs&) {
+            return VarType(int64_t(0));
+        };
+        ready = primitiveShader && primitiveShader->IsReady();
+    }
+};
+
+DrawContext& Draw() {
+    static DrawContext context;
+    return context;
+}
+
+void BM_HomeDrawIdle(benchmark::State& state) {
+    if (!Draw().ready) return state.SkipWithError("no GL context (run under xvfb-run)");
+    app* a = AppInstance;
+    ds_list_clear(a->recent_list);
+    a->cover_amount = VarType(0.0);
+    for (auto _ : state) {
+        app_event_draw();
+        FlushBatches();
+    }
+}
+BENCHMARK(BM_HomeDrawIdle);
+
+void BM_HomeDrawBusy(benchmark::State& state) {
+    if (!Draw().ready) return state.SkipWithError("no GL context (run under xvfb-run)");
+    app* a = AppInstance;
+    ds_list_insert(a->recent_list, 0, VarType(int64_t(12345)));
+    a->recent_display_count = VarType(1.0);
+    a->recent_search_textbox = VarType(int64_t(-4));
+    a->cover_amount = VarType(0.5);
+    a->cover_ease = StringType::FromQString("linear");
+    std::vector<Object*> made;
+    for (int i = 0; i < 20; ++i) {
+        auto* t = new obj_toast();
+        ds_list_insert(a->toast_list, i, VarType(t->id));
+        made.push_back(t);
+    }
+    a->toast_amount = 20;
+    for (auto _ : state) {
+        app_event_draw();
+        FlushBatches();
+    }
+    ds_list_clear(a->toast_list);
+    a->toast_amount = 0;
+    for (Object* o : made) Object::Destroy(o);
+    Object::FreeDestroyed();
+    ds_list_clear(a->recent_list);
+}
+BENCHMARK(BM_HomeDrawBusy);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "scripts/app/step/app_step.h"
 
 #include <QFile>
+#include <QHash>
 
 namespace CppProject {
 
@@ -33,9 +34,15 @@ VarType ScriptIndex(const char* name) { return VarType(Asset::IndexByName(QStrin
 
 void StartHighest() { load_start(ds_priority_find_max(LoadQueue()), ScriptIndex("res_load_start")); }
 
+// The copies that resource loads made in the project folder, by resource id.
+QHash<int64_t, QString>& RecordedCopies() {
+    static QHash<int64_t, QString> copies;
+    return copies;
+}
+
 void CloseLoadingPopup(obj_popup& popup) {
-    popup.load_object = -4;
-    popup.load_script = VarType(int64_t(-4));
+    popup.target = VarType(int64_t(-4));
+    popup.callback = -4;
     RunScript("popup_close", {}, Caller);
 }
 
@@ -46,6 +53,8 @@ void RemoveFileAndCache(const QString& path) {
 }
 
 }  // namespace
+
+void LoadRecordCopy(int64_t resource, const QString& path) { RecordedCopies().insert(resource, path); }
 
 void load_start(const VarType& object, const VarType& script) {
     app& a = AppFor("load_start");
@@ -59,8 +68,8 @@ void load_start(const VarType& object, const VarType& script) {
     if (!(a.popup_transition_amount.ToReal() == 1)) popup.load_total = LoadQueueSize();
     popup.caption = VarType(StringType());
     popup.load_progress = 0;
-    popup.load_object = object.ToInt();
-    popup.load_script = script;
+    popup.target = VarType(object.ToInt());
+    popup.callback = script.ToInt();
     a.interface_busy = VarType(StringType::FromQString(QStringLiteral("popup") + popup.name.ToStr().ToQString()));
 }
 
@@ -82,9 +91,10 @@ void load_cancel_scenery(const VarType& resourceId) {
     if (!res) return;
     app& a = AppFor("load_cancel_scenery");
     const double h = res->history_index;
-    const int64_t changed = res->history_changed;
-    const QString importFile = res->world_import_file.ToQString(), copyFile = res->load_copy_file.ToQString();
-    StepLog({VarType(ZB_LIT("Scenery loading cancelled")), res->filename, VarType(res->load_step)}, Caller);
+    const int64_t changed = res->spare_int_a;
+    const QString importFile = res->world_cache.ToStr().ToQString();
+    const QString copyFile = RecordedCopies().take(res->id);
+    StepLog({VarType(ZB_LIT("Scenery loading cancelled")), res->filename, VarType(res->load_message)}, Caller);
 
     RunScript("world_import_job_cancel", {}, Caller);
     if (&scenery_builder && scenery_builder > 0) {
@@ -93,7 +103,7 @@ void load_cancel_scenery(const VarType& resourceId) {
     }
     CallScriptNamedOn("block_vbuffer_start", res->id, {}, Caller);
     CallScriptNamedOn("block_vbuffer_done", res->id, {}, Caller);
-    res->load_step = StringType();
+    res->load_message = StringType();
     res->ready = true;
 
     if (LoadQueueSize() > 0 && ds_priority_find_max(LoadQueue()) == VarType(res->id)) ds_priority_delete_max(LoadQueue());

@@ -5,11 +5,15 @@
 
 #include "runtime/core/var_type.h"
 
+#include <QString>
 #include <cstdint>
 
 namespace CppProject {
 
 // ---- The resource loading queue (its variable: app_step.h) ------------------
+// Records the copy of its file that a resource's load made in the project
+// folder: cancelling the load deletes that copy and nothing else.
+void LoadRecordCopy(int64_t resource, const QString& path);
 // Makes the resource the loading popup's current job, with its first step,
 // opening the popup if it is not the one shown.
 void load_start(const VarType& object, const VarType& script);

@@ -84,9 +84,11 @@ void app_update_work_camera() {
         return;
     }
     if (BusyStateIdle(a.interface_busy) && a.interface_busy.type == VarType::TString) {
+        // (A timeline whose position lies outside the view is not followed;
+        // the viewport that tells it is not part of this program yet.)
         auto* followed = tl_edit == -4 ? nullptr : LiveInstance<obj_timeline>(VarType(tl_edit));
-        a.cam_work_focus_tl = VarType(followed && !followed->view_offscreen ? followed->id : int64_t(-4));
-        if (followed && !followed->view_offscreen) a.cam_work_focus = followed->world_pos;
+        a.cam_work_focus_tl = VarType(followed ? followed->id : int64_t(-4));
+        if (followed) a.cam_work_focus = followed->world_pos;
     }
     a.cam_work_zoom_goal = VarType(view_nav_zoom_clamp(a.cam_work_zoom_goal));
     const double zoom = a.cam_work_zoom.ToReal(), goal = a.cam_work_zoom_goal.ToReal();

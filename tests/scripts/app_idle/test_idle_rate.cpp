@@ -87,27 +87,44 @@ TEST(IdleRate, AStillHomeScreenIdlesAndAKeyPressBringsTheFullRateBack) {
     static char* argv[] = {name, nullptr};
     new AppHandler(argc, argv);
 
+    // Polled, not timed: each phase waits for its counter (a loaded machine
+    // draws slowly), with a generous limit.
     Counters beforeKey, afterKey, atEnd;
     bool appMade = false;
-    QTimer::singleShot(4000, [&] {
-        appMade = AppInstance != nullptr;
-        beforeKey = Read();
-        QWidget* target = appHandler->mainWindow;
-        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
-        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"));
-        QTimer::singleShot(300, [&] { afterKey = Read(); });
-        QTimer::singleShot(4000, [&] {
-            atEnd = Read();
+    int phase = 0, polls = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        ++polls;
+        const Counters now = Read();
+        if (phase == 0 && now.entries >= 1) {
+            appMade = AppInstance != nullptr;
+            beforeKey = now;
+            QWidget* target = appHandler->mainWindow;
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a"));
+            QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a"));
+            phase = 1;
+        } else if (phase == 1 && now.exits > beforeKey.exits) {
+            afterKey = now;
+            phase = 2;
+        } else if (phase == 2 && now.entries > afterKey.entries) {
+            atEnd = now;
+            phase = 3;
+        }
+        if (phase == 3 || polls > 1200) {
+            poll.stop();
             appHandler->mainWindow->close();
             QCoreApplication::quit();
-        });
+        }
     });
+    poll.start(50);
     QApplication::exec();
 
+    ASSERT_GE(phase, 1) << "a still home screen drops to the idle rate";
     ASSERT_TRUE(appMade) << "the first tick made the app object";
-    EXPECT_GE(beforeKey.entries, 1) << "a still home screen drops to the idle rate";
-    EXPECT_EQ(afterKey.exits, beforeKey.exits + 1) << "the key press leaves the idle rate once";
-    EXPECT_GT(atEnd.entries, afterKey.entries) << "quiet again, it idles again";
+    ASSERT_GE(phase, 2) << "the key press leaves the idle rate";
+    EXPECT_EQ(afterKey.exits, beforeKey.exits + 1) << "once";
+    EXPECT_EQ(afterKey.entries, beforeKey.entries) << "and stays at the full rate for a while";
+    EXPECT_EQ(phase, 3) << "quiet again, it idles again";
 }
 
 }  // namespace

@@ -59,7 +59,7 @@ TEST_F(LoadingQueue, ResourcesQueuedTogetherOpenThePopupOnceAndLoadPacksSceneryT
     EXPECT_EQ(a->popup, popup->id);
     EXPECT_EQ(a->popup_transition.ToQString(), "show");
     EXPECT_EQ(popup->load_total, 4) << "counted while the popup opens";
-    EXPECT_EQ(popup->load_object, pack1->id) << "the first of equal priorities";
+    EXPECT_EQ(popup->target.ToInt(), pack1->id) << "the first of equal priorities";
     EXPECT_EQ(a->interface_busy.ToStr().ToQString(), "popuploading");
     a->popup_transition_amount = VarType(int64_t(1));
     Queue(0);
@@ -68,7 +68,7 @@ TEST_F(LoadingQueue, ResourcesQueuedTogetherOpenThePopupOnceAndLoadPacksSceneryT
 
     std::vector<int64_t> order;
     for (int i = 0; i < 5; ++i) {
-        order.push_back(popup->load_object);
+        order.push_back(popup->target.ToInt());
         load_next();
     }
     ASSERT_GE(order.size(), 4u);
@@ -76,8 +76,8 @@ TEST_F(LoadingQueue, ResourcesQueuedTogetherOpenThePopupOnceAndLoadPacksSceneryT
     EXPECT_EQ(order[1], pack2->id);
     EXPECT_EQ(order[2], scenery->id);
     EXPECT_EQ(order[3], sound->id);
-    EXPECT_EQ(popup->load_object, -4);
-    EXPECT_EQ(popup->load_script.ToReal(), -4);
+    EXPECT_EQ(popup->target.ToInt(), -4);
+    EXPECT_EQ(double(popup->callback), -4);
     EXPECT_EQ(CallCount("popup_close"), 1);
     EXPECT_TRUE(LiveInstance<obj_preview>(VarType(a->library_preview))->update);
     EXPECT_TRUE(LiveInstance<obj_preview>(VarType(a->res_preview))->update);
@@ -93,7 +93,7 @@ TEST_F(LoadingQueue, APendingSceneryQuestionThatQueuesAgainKeepsThePopupOpen) {
     });
     load_next();
     ASSERT_NE(again, nullptr);
-    EXPECT_EQ(popup->load_object, again->id);
+    EXPECT_EQ(popup->target.ToInt(), again->id);
     EXPECT_EQ(CallCount("popup_close"), 0);
 }
 
@@ -105,9 +105,9 @@ class CancelScenery : public LoadingQueue {
         scenery = Queue(1);
         scenery->filename = VarType(S("house.schematic"));
         scenery->history_index = 4;
-        scenery->history_changed = 0;
-        scenery->world_import_file = S(Path("import.zbscenery"));
-        scenery->load_copy_file = S(Path("copied/house.schematic"));
+        scenery->spare_int_a = 0;  // history_changed
+        scenery->world_cache = VarType(S(Path("import.zbscenery")));  // world_import_file
+        LoadRecordCopy(scenery->id, Path("copied/house.schematic"));
         QDir(folder.path()).mkpath("copied");
         for (const char* f : {"import.zbscenery", "import.zbscenery.meshcache", "copied/house.schematic",
                               "copied/house.schematic.meshcache", "project/house.schematic"})
@@ -134,7 +134,7 @@ TEST_F(CancelScenery, TakesBackTheEntriesFromTheSceneryOnAndOnlyTheFilesItsLoadM
     EXPECT_EQ(CallCount("history_pop"), 1);
     EXPECT_EQ(a->project_changed, 0);
     EXPECT_TRUE(scenery->ready);
-    EXPECT_TRUE(scenery->load_step.ToQString().isEmpty());
+    EXPECT_TRUE(scenery->load_message.ToQString().isEmpty());
     EXPECT_EQ(CallCount("popup_close"), 1);
     for (const char* gone : {"import.zbscenery", "import.zbscenery.meshcache", "copied/house.schematic",
                              "copied/house.schematic.meshcache"})
@@ -163,7 +163,7 @@ TEST_F(CancelScenery, NoResourceOrAGoneOneDoesNothing) {
 TEST_F(CancelScenery, ASceneryThatIsNotNextInTheQueueStaysQueuedAndTheNextOneStarts) {
     obj_resource* pack = Queue(2);
     load_cancel_scenery(VarType(scenery->id));
-    EXPECT_EQ(popup->load_object, pack->id);
+    EXPECT_EQ(popup->target.ToInt(), pack->id);
     EXPECT_EQ(LoadQueueSize(), 2);
 }
 
