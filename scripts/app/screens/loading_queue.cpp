@@ -92,7 +92,7 @@ void load_cancel_scenery(const VarType& resourceId) {
     app& a = AppFor("load_cancel_scenery");
     const double h = res->history_index;
     const int64_t changed = res->spare_int_a;
-    const QString importFile = res->world_cache.ToStr().ToQString();
+    const QString importFile = TextFilled(res->world_cache) ? res->world_cache.ToStr().ToQString() : QString();
     const QString copyFile = RecordedCopies().take(res->id);
     StepLog({VarType(ZB_LIT("Scenery loading cancelled")), res->filename, VarType(res->load_message)}, Caller);
 

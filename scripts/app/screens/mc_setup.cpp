@@ -87,7 +87,7 @@ void VersionRows(app& a, int64_t n, double h) {
 
 void ChoosingView(app& a, double lowerRow) {
     const int64_t n = mcSetup.installs.type == VarType::TArray ? mcSetup.installs.Arr()->length : 0;
-    const bool message = !mcSetup.message.ToStr().ToQString().isEmpty();
+    const bool message = TextFilled(mcSetup.message);
     double h = lowerRow - 48 - BoxY(a) - (message ? 40 : 0);
     ScreenLabel(Text("mcsetupversions", {}, Caller), BoxX(a), BoxY(a), 0, 0, color_text_tertiary, alpha_text_tertiary,
                 a.interface_font);

@@ -49,6 +49,8 @@ bool TextIs(const VarType& value, const char* text) {
 
 bool TextEmpty(const VarType& value) { return TextIs(value, ""); }
 
+bool TextFilled(const VarType& value) { return value.type == VarType::TString && !value.Str()->EqualCStr(""); }
+
 VarType Text(const char* id, std::initializer_list<VarType> args, const char* caller) {
     std::vector<VarType> all{VarType(StringType::FromQString(QString::fromLatin1(id)))};
     all.insert(all.end(), args);

@@ -40,6 +40,8 @@ int64_t WindowBeingDrawn();
 bool TextIs(const VarType& value, const char* text);
 // The value is a String of no characters.
 bool TextEmpty(const VarType& value);
+// The value is a String of some characters (Undefined and numbers are not).
+bool TextFilled(const VarType& value);
 // The interface text of the id, filled with the arguments (text_get).
 VarType Text(const char* id, std::initializer_list<VarType> args, const char* caller);
 // The log script's line: the values joined as the log script joins them.

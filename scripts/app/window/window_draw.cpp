@@ -156,7 +156,7 @@ void window_close_menus(int64_t window) {
         if (closed && ds_list_size(a.menu_list) == 0) a.menu = -4;
     }
     if (a.context_menu_window == window) {
-        if (!a.context_menu_name.ToStr().ToQString().isEmpty()) {
+        if (TextFilled(a.context_menu_name)) {
             RunScript("context_menu_close", {}, "CppProject::window_close_menus");
             closed = true;
         }
@@ -226,7 +226,7 @@ void app_update_window() {
 
 void app_update_caption() {
     app& a = AppFor("app_update_caption");
-    const QString name = a.project_name.ToStr().ToQString();
+    const QString name = TextFilled(a.project_name) ? a.project_name.ToStr().ToQString() : QString();
     if (name.isEmpty()) return window_set_caption(StringType::FromQString(QLatin1String(ProgramName)));
     window_set_caption(StringType::FromQString(name + QStringLiteral(" * ").repeated(std::max<int64_t>(0, a.project_changed)) +
                                                QStringLiteral(" - ") + QLatin1String(ProgramName)));

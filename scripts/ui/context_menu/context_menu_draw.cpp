@@ -6,7 +6,9 @@
 namespace CppProject {
 
 void context_menu_draw() {
-    if (!AppInstance || AppInstance->context_menu_name.ToStr().ToQString().isEmpty()) return;
+    // No name (the empty text, or nothing yet): no context menu is open.
+    const VarType& name = AppInstance ? AppInstance->context_menu_name : VarType();
+    if (name.type != VarType::TString || name.Str()->ToQString().isEmpty()) return;
     FatalError(QStringLiteral("context_menu_draw: the context menu is not part of this program yet"));
 }
 

@@ -20,6 +20,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+
 namespace CppProject {
 int64_t app_idle_info(int64_t kind);
 }
@@ -27,6 +33,9 @@ int64_t app_idle_info(int64_t kind);
 using namespace CppProject;
 
 namespace {
+
+// This program's own path, for the copy the scenario runs in.
+const char* programPath = "/proc/self/exe";
 
 VarType Nothing(int64_t, int64_t, const VarArgs&) { return VarType(); }
 
@@ -60,15 +69,15 @@ Counters Read() {
     return {app_idle_info(1), app_idle_info(2) + app_idle_info(3) + app_idle_info(4)};
 }
 
-TEST(IdleRate, AStillHomeScreenIdlesAndAKeyPressBringsTheFullRateBack) {
-    // The shell's OpenGL 4.5 context needs a display: the tests run under Xvfb.
-    ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run";
+// The scenario, run in a copy of this program in a folder of its own (the
+// shell keeps its data folder beside the program). It prints what it saw.
+void RunScenario() {
     qputenv("QT_QPA_PLATFORM", "xcb");
     qputenv("ZB_IDLE", "1");
     qputenv("ZB_NO_FATAL_DIALOG", "1");
     StringType::Table::AddThread(QThread::currentThread());
     InternLiteralTable();
-    ASSERT_TRUE(CreateAssetTable());
+    if (!CreateAssetTable()) std::exit(2);
     ScriptNamed("app_event_create")->callable.function = Create;
     ScriptNamed("world_import_get_saves_dir")->callable.function = Nothing;
     for (const char* name :
@@ -119,11 +128,44 @@ TEST(IdleRate, AStillHomeScreenIdlesAndAKeyPressBringsTheFullRateBack) {
     poll.start(50);
     QApplication::exec();
 
+    std::printf("IDLE-RESULT %d %d %lld %lld %lld %lld %lld\n", int(appMade), phase, (long long)beforeKey.entries,
+                (long long)beforeKey.exits, (long long)afterKey.entries, (long long)afterKey.exits,
+                (long long)atEnd.entries);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+TEST(IdleRate, AStillHomeScreenIdlesAndAKeyPressBringsTheFullRateBack) {
+    if (qEnvironmentVariableIsSet("ZB_IDLE_SCENARIO")) RunScenario();
+    // The shell's OpenGL 4.5 context needs a display: the tests run under Xvfb.
+    ASSERT_FALSE(qgetenv("DISPLAY").isEmpty()) << "run under xvfb-run";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString program = dir.path() + "/test_scripts_app_idle";
+    ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(programPath), program));
+    QFile(program).setPermissions(QFile(program).permissions() | QFileDevice::ExeUser);
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("ZB_IDLE_SCENARIO", "1");
+    env.insert("QT_QPA_PLATFORM", "xcb");
+    child.setProcessEnvironment(env);
+    child.setWorkingDirectory(dir.path());
+    child.start(program, {"--gtest_filter=IdleRate.*"});
+    ASSERT_TRUE(child.waitForFinished(120000)) << "the scenario did not end";
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+    const int at = out.indexOf("IDLE-RESULT ");
+    ASSERT_GE(at, 0) << out.toStdString() << QString::fromLocal8Bit(child.readAllStandardError()).toStdString();
+    const QStringList v = out.mid(at + 12).section('\n', 0, 0).split(' ');
+    ASSERT_EQ(v.size(), 7);
+    const int phase = v[1].toInt();
+    const long long beforeEntries = v[2].toLongLong(), beforeExits = v[3].toLongLong();
+    const long long afterEntries = v[4].toLongLong(), afterExits = v[5].toLongLong();
+    EXPECT_EQ(v[0], "1") << "the first tick made the app object";
     ASSERT_GE(phase, 1) << "a still home screen drops to the idle rate";
-    ASSERT_TRUE(appMade) << "the first tick made the app object";
+    EXPECT_GE(beforeEntries, 1);
     ASSERT_GE(phase, 2) << "the key press leaves the idle rate";
-    EXPECT_EQ(afterKey.exits, beforeKey.exits + 1) << "once";
-    EXPECT_EQ(afterKey.entries, beforeKey.entries) << "and stays at the full rate for a while";
+    EXPECT_EQ(afterExits, beforeExits + 1) << "once";
+    EXPECT_EQ(afterEntries, beforeEntries) << "and stays at the full rate for a while";
     EXPECT_EQ(phase, 3) << "quiet again, it idles again";
 }
 
