@@ -20,8 +20,14 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # screen tests under Xvfb: the window's picture and the pointer
   imagemagick xdotool
+  # the reference interpreter of the script-form benchmarks
+  liblua5.4-dev
   # fonts the interface falls back on, and icon glyphs for generated pictures
   fonts-dejavu-core fonts-noto-core fonts-materialdesignicons-webfont
+  # the generated sprite pictures and interface sounds (tools/sprites)
+  fonts-noto-mono python3-freetype python3-numpy python3-pil sox
+  # Korean, Japanese and Chinese faces: the CJK fallbacks, and the wrap tests' ideographs
+  fonts-noto-cjk fonts-noto-mono
 )
 
 missing=()

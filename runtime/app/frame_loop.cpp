@@ -20,6 +20,7 @@
 #include "runtime/graphics/surface.h"
 #include "runtime/graphics/vertex_batch.h"
 
+#include <QCoreApplication>
 #include <QTimerEvent>
 #include <algorithm>
 #include <exception>
@@ -249,7 +250,11 @@ void AppHandler::EndRequested() {
     if (!main->close() && appHandler == this && !fatalErrorShown) {
         main->closed = false;
         frameTimer.start(0, this);
+        return;
     }
+    // An end asked for before start-up finished is a failed start: the
+    // process reports it in its exit code.
+    if (AppInstance && AppInstance->startup_running.ToBool()) QCoreApplication::exit(1);
 }
 
 }  // namespace CppProject

@@ -13,6 +13,7 @@
 #include "runtime/graphics/font.h"
 #include "runtime/graphics/primitive_renderer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <unordered_map>
 #include <vector>
@@ -143,16 +144,42 @@ VarType text_get(const VarArgs& args) {
 
     const int64_t count = args.Count();
     if (count < 2) return value;
-    QString text = string(value).ToQString();
+    const QString text = string(value).ToQString();
+    // All placeholders are found in the stored text first and filled in one
+    // pass, so an argument holding "%2" is never taken for a placeholder.
+    // "%k" claims its first occurrence that no earlier placeholder claimed
+    // ("%1" therefore takes the start of "%10" first).
+    struct Claim {
+        int at, size;
+        int64_t k;
+    };
+    std::vector<Claim> claims;
     for (int64_t k = 1; k < count; ++k) {
-        const QString placeholder =
-            k <= 9 ? Placeholder(k).ToQString() : u'%' + QString::number(k);
-        const int at = text.indexOf(placeholder);
-        if (at >= 0) text.replace(at, placeholder.size(), string(args[k]).ToQString());
+        const QString placeholder = k <= 9 ? Placeholder(k).ToQString() : u'%' + QString::number(k);
+        int at = text.indexOf(placeholder);
+        while (at >= 0 && std::any_of(claims.begin(), claims.end(), [&](const Claim& c) {
+                   return at < c.at + c.size && c.at < at + placeholder.size();
+               }))
+            at = text.indexOf(placeholder, at + 1);
+        if (at >= 0) claims.push_back({at, int(placeholder.size()), k});
     }
-    return VarType(StringType::FromQString(text));
+    std::sort(claims.begin(), claims.end(), [](const Claim& a, const Claim& b) { return a.at < b.at; });
+    QString filled;
+    int from = 0;
+    for (const Claim& c : claims) {
+        filled += QStringView(text).mid(from, c.at - from);
+        filled += string(args[c.k]).ToQString();
+        from = c.at + c.size;
+    }
+    filled += QStringView(text).mid(from);
+    return VarType(StringType::FromQString(filled));
 }
 ZB_SCRIPT(text_get);
+
+VarType TextOf(const VarType& id) {
+    VarType one[1] = {id};
+    return text_get(VarArgs(one, one + 1));
+}
 
 void text_cache_clear() {
     TextLookupCache& cache = Texts();

@@ -24,9 +24,12 @@ struct LanguageMaps {
 };
 extern LanguageMaps languageMaps;
 
-// args[0] is the id; args[k] replaces the first "%k" of the text, k = 1, 2,
-// ... in that order. A missing id gives "<No text found for \"id\">".
+// args[0] is the id; args[k] replaces the first "%k" of the stored text,
+// k = 1, 2, ... in that order, all in one pass (an argument's own text is
+// never searched). A missing id gives "<No text found for \"id\">".
 VarType text_get(const VarArgs& args);
+// text_get of the id alone, for native callers.
+VarType TextOf(const VarType& id);
 // Empties the text and limit caches; the next text_get starts afresh.
 void text_cache_clear();
 // Whether the English map holds the id.

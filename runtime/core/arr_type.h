@@ -100,6 +100,47 @@ struct ArrType : Heap<VarType> {
 
 static_assert(sizeof(ArrType) == 32, "ArrType is data, two counts and the length");
 
+// The elements of an array value for a loop over them: the value's kind and
+// its array are looked up once, so an element costs one bounds test. Index
+// it as the value itself (a write past the end grows the array, and the view
+// follows); the loop idiom is
+//   ArrView a(av), b(bv), c(cv);
+//   for (int64_t i = 0; i < n; ++i) a[i] = b[i] + c[i];
+// A view stands for the array its value held when it was made: the loop must
+// not give the value another array (assign a new value to it) while the view
+// is used. A value that holds no array is indexed as the value itself is,
+// element by element.
+class ArrView {
+  public:
+    explicit ArrView(VarType& value) : value_(&value) { Refresh(); }
+    VarType& operator[](int64_t i) {
+        if (uint64_t(i) < uint64_t(length_)) [[likely]] return data_[i];
+        return Grow(i);
+    }
+    int64_t Length() const { return length_; }
+
+  private:
+    void Refresh() {
+        if (value_->type != VarType::TArray) {
+            data_ = nullptr;
+            length_ = 0;
+            return;
+        }
+        ArrType* a = value_->ArrRef();
+        data_ = a->data;
+        length_ = a->length;
+    }
+    [[gnu::noinline, gnu::cold]] VarType& Grow(int64_t i) {
+        VarType& slot = (*value_)[i];
+        Refresh();
+        return slot;
+    }
+
+    VarType* value_;
+    VarType* data_ = nullptr;
+    int64_t length_ = 0;
+};
+
 // Element i of an array value: Undefined for any other value and for an
 // index out of range. Never grows the array.
 inline VarType ArrayElement(const VarType& v, int64_t i) {

@@ -91,6 +91,12 @@ Map::~Map() {
 
 DsEntry& Map::GetEntryRef(const VarType& key) {
     const KeyArg k(key);
+    if (walk_.Active()) {
+        if (pairs_.constFind(k) != pairs_.constEnd())
+            walk_.BeforeWrite(pairs_);
+        else
+            walk_.BeforeChange(pairs_);
+    }
     auto it = pairs_.find(k);  // unshares: walks and copies keep their pairs
     if (it == pairs_.end()) it = pairs_.insert(k, DsEntry());
     return it.value();
@@ -114,7 +120,10 @@ void Map::Set(const VarType& key, DsEntry entry) {
 
 void Map::Delete(const VarType& key) {
     const KeyArg k(key);
-    if (pairs_.constFind(k) != pairs_.constEnd()) pairs_.remove(k);
+    const auto at = pairs_.constFind(k);
+    if (at == pairs_.constEnd()) return;
+    walk_.BeforeErase(pairs_, at, [&](Pairs::const_iterator next) { return !MapKeyLess(at.key(), next.key()); });
+    pairs_.erase(pairs_.find(k));
 }
 
 bool Map::Exists(const VarType& key) const {
@@ -134,12 +143,16 @@ void Map::CopyTo(Map& destination, DsCopyContext& context) {
     if (destination.index != index) return CopyConverted(destination, context);
     const Pairs snapshot = pairs_;
     if (!DsAnyMarked(snapshot)) {
-        if (!destination.pairs_.isSharedWith(snapshot)) destination.pairs_ = snapshot;
+        if (!destination.pairs_.isSharedWith(snapshot)) {
+            destination.walk_.BeforeChange(destination.pairs_);
+            destination.pairs_ = snapshot;
+        }
         return;
     }
     Pairs copy;
     for (auto it = snapshot.constBegin(); it != snapshot.constEnd(); ++it)
         copy.insert(it.key(), context.CopyEntry(it.value()));
+    destination.walk_.BeforeChange(destination.pairs_);
     destination.pairs_ = std::move(copy);
 }
 
@@ -182,10 +195,14 @@ void Map::ClearOrdered() {
         const Pairs snapshot = pairs_;
         for (auto it = snapshot.constBegin(); it != snapshot.constEnd(); ++it) DsDestroyNested(it.value());
     }
+    walk_.BeforeChange(pairs_);
     pairs_ = Pairs();
 }
 
-void Map::DropPairs() { pairs_ = Pairs(); }
+void Map::DropPairs() {
+    walk_.BeforeChange(pairs_);
+    pairs_ = Pairs();
+}
 
 void Map::Dump() const {
     DsBusyScope dumping(dumping_);

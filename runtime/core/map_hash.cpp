@@ -61,7 +61,14 @@ HashMap<K>::~HashMap() {
 
 template <class K>
 DsEntry& HashMap<K>::GetEntryRef(const VarType& key) {
-    return hashPairs_[ConvertKey(key)];  // unshares: walks and copies keep their pairs
+    const K k = ConvertKey(key);
+    if (hashWalk_.Active()) {
+        if (hashPairs_.constFind(k) != hashPairs_.constEnd())
+            hashWalk_.BeforeWrite(hashPairs_);
+        else
+            hashWalk_.BeforeChange(hashPairs_);
+    }
+    return hashPairs_[k];  // unshares: walks and copies keep their pairs
 }
 
 template <class K>
@@ -80,7 +87,21 @@ void HashMap<K>::Set(const VarType& key, DsEntry entry) {
 template <class K>
 void HashMap<K>::Delete(const VarType& key) {
     const K k = ConvertKey(key);
-    if (hashPairs_.constFind(k) != hashPairs_.constEnd()) hashPairs_.remove(k);
+    const auto at = hashPairs_.constFind(k);
+    if (at == hashPairs_.constEnd()) return;
+    // A hash has no order to tell a pair not yet reached by; erase keeps the
+    // other pairs in place (remove may shrink and rehash the table).
+    hashWalk_.BeforeErase(hashPairs_, at, [](typename Pairs::const_iterator) { return true; });
+    hashPairs_.erase(hashPairs_.find(k));
+    // A table emptied by deletes is made smaller, as removing by key would:
+    // the first key of a walk is found by scanning the buckets from the
+    // start, so a map drained by taking its first key again and again stays
+    // linear. The tables shrink by halves or more, so the copies add up to
+    // the map's size.
+    if (hashPairs_.capacity() > 64 && hashPairs_.size() * 8 < hashPairs_.capacity()) {
+        hashWalk_.BeforeChange(hashPairs_);
+        hashPairs_.squeeze();
+    }
 }
 
 template <class K>
@@ -95,13 +116,17 @@ void HashMap<K>::CopyTo(Map& destination, DsCopyContext& context) {
     HashMap<K>& same = static_cast<HashMap<K>&>(destination);
     const Pairs snapshot = hashPairs_;
     if (!DsAnyMarked(snapshot)) {
-        if (!same.hashPairs_.isSharedWith(snapshot)) same.hashPairs_ = snapshot;
+        if (!same.hashPairs_.isSharedWith(snapshot)) {
+            same.hashWalk_.BeforeChange(same.hashPairs_);
+            same.hashPairs_ = snapshot;
+        }
         return;
     }
     Pairs copy;
     copy.reserve(snapshot.size());
     for (auto it = snapshot.constBegin(); it != snapshot.constEnd(); ++it)
         copy.insert(it.key(), context.CopyEntry(it.value()));
+    same.hashWalk_.BeforeChange(same.hashPairs_);
     same.hashPairs_ = std::move(copy);
 }
 
@@ -129,11 +154,13 @@ void HashMap<K>::Clear() {
         const Pairs snapshot = hashPairs_;
         for (auto it = snapshot.constBegin(); it != snapshot.constEnd(); ++it) DsDestroyNested(it.value());
     }
+    hashWalk_.BeforeChange(hashPairs_);
     hashPairs_ = Pairs();
 }
 
 template <class K>
 void HashMap<K>::DropPairs() {
+    hashWalk_.BeforeChange(hashPairs_);
     hashPairs_ = Pairs();
 }
 

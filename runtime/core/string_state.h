@@ -29,7 +29,7 @@ void CountAtomicChange() noexcept;
 void CountRegion(bool withoutAtomic) noexcept;
 
 // The hash of a text used by every table's text index.
-uint32_t HashText(const QString& text) noexcept;
+uint32_t HashText(QStringView text) noexcept;
 
 // The shared empty text returned for ids without a text.
 const QString& EmptyText() noexcept;

@@ -45,8 +45,8 @@ void UpdateAtomicMode() {
     atomicMode.store(parallelDepth.load() > 0 || qtThreads.load());
 }
 
-uint32_t HashText(const QString& text) noexcept {
-    const char* bytes = reinterpret_cast<const char*>(text.constData());
+uint32_t HashText(QStringView text) noexcept {
+    const char* bytes = reinterpret_cast<const char*>(text.data());
     size_t n = size_t(text.size()) * 2;
     uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
     while (n >= 8) {
@@ -174,7 +174,7 @@ StringType::Entry* StringType::Table::FindText(const QString& text) const {
     return FindText(text, HashText(text));
 }
 
-StringType::Entry* StringType::Table::FindText(const QString& text, uint32_t hash) const {
+StringType::Entry* StringType::Table::FindText(QStringView text, uint32_t hash) const {
     if (index_.empty()) return nullptr;
     const Slot* table = index_.data();
     for (uint64_t i = hash & indexMask_;; i = (i + 1) & indexMask_) {
@@ -289,8 +289,10 @@ bool StringType::Table::IsCollectable(const Entry* e) const noexcept {
 
 void StringType::Table::FreeId(Table* t, int64_t id) noexcept {
     if (!t || !t->freeListEnabled_) return;
-    if (isMainThread)
+    if (isMainThread) {
         t->freeIds_.push_back(id);
+        if (const Entry* e = t->FindEntry(id)) t->deadBytes_ += e->length * 2 + int64_t(sizeof(Entry));
+    }
     else
         t->freeListStale_.store(true, std::memory_order_relaxed);
 }
@@ -324,6 +326,7 @@ void StringType::Table::Collect(Table* t) {
         t->freeListStale_.store(false, std::memory_order_relaxed);
     }
     t->freeIds_.clear();
+    t->deadBytes_ = 0;
     if (t->freeIds_.capacity() > 65536) t->freeIds_.shrink_to_fit();
     t->IndexShrink();
 }

@@ -34,6 +34,11 @@ class StringType::Table {
 
   // Removes the entries whose count is 0.
   static void Collect(Table* t);
+  // Bytes of texts recorded dead (main table) past which the next new text
+  // interned on the main thread collects them first, so a text built up piece
+  // by piece keeps only a bounded heap of dead pieces between collections.
+  static constexpr int64_t kDeadBytesToCollect = int64_t(32) << 20;
+  int64_t DeadBytes() const noexcept { return deadBytes_; }
   // Records that id's count reached 0 (main table only).
   static void FreeId(Table* t, int64_t id) noexcept;
 
@@ -69,7 +74,7 @@ class StringType::Table {
   void Remove(Entry* e);
   // Drops every entry and the whole index.
   void Clear();
-  Entry* FindText(const QString& text, uint32_t hash) const;
+  Entry* FindText(QStringView text, uint32_t hash) const;
   Entry* EntrySlot(int64_t id);  // makes the chunk when missing
   void IndexInsert(uint32_t hash, Entry* e);
   void IndexErase(Entry* e);
@@ -98,6 +103,7 @@ class StringType::Table {
   bool freeListEnabled_ = false;
   std::atomic<bool> freeListStale_{false};
   std::vector<int64_t> freeIds_;
+  int64_t deadBytes_ = 0;  // texts of freeIds_, roughly
   std::unique_ptr<SubTable> subs_[kMaxThreads];
   bool inParallel_ = false;
   // Ids below this name the same text here and in the main table (the

@@ -46,13 +46,15 @@ void StringType::HoldEntry(Entry* e) noexcept {
 
 // ------------------------------------------------------------ interning ---
 
-void StringType::Intern(const QString& text) {
+void StringType::Intern(const QString& text) { InternView(QStringView(text), &text); }
+
+void StringType::InternView(QStringView text, const QString* shared) {
     Release();
     // Texts go into the table of the thread that makes them; a handle never
     // writes into another thread's table.
     Table* t = Table::Current();
     if (!t)
-        FatalErrorAt(QStringLiteral("No string table on this thread for \"") + text + QStringLiteral("\""),
+        FatalErrorAt(QStringLiteral("No string table on this thread for \"") + text.toString() + QStringLiteral("\""),
                      "CppProject::StringType::Intern", __LINE__);
     const uint32_t hash = HashText(text);
     if (t->inParallel_) {
@@ -75,7 +77,7 @@ void StringType::Intern(const QString& text) {
             if (id_ >= t->firstCountedId_) e->AdjustRef(1);
         } else {
             id_ = sub->nextId_++;
-            sub->Insert(id_, text, hash, 1, text.size());
+            sub->Insert(id_, shared ? *shared : text.toString(), hash, 1, text.size());
         }
         return;
     }
@@ -91,8 +93,11 @@ void StringType::Intern(const QString& text) {
         }
         return;
     }
+    // No entry holds this text (dead ones are still found above and taken
+    // back), so collecting now cannot pull it away.
+    if (t->deadBytes_ >= Table::kDeadBytesToCollect && isMainThread) Table::Collect(t);
     id_ = t->nextId_++;
-    HoldEntry(t->Insert(id_, text, hash, 1, text.size()));
+    HoldEntry(t->Insert(id_, shared ? *shared : text.toString(), hash, 1, text.size()));
 }
 
 StringType StringType::FromQString(const QString& text) {

@@ -60,6 +60,9 @@ class StringType {
 
   // Releases what the handle holds, then interns text into it.
   void Intern(const QString& text);
+  // The same for characters held elsewhere (a buffer on the stack): nothing
+  // is allocated when the text is interned already.
+  void Intern(QStringView text) { InternView(text, nullptr); }
   // Takes one reference for the id just set (by a lookup or a copy).
   void AddRef();
   // Adds +1 or -1 to the count of the handle's id when that id is counted.
@@ -141,6 +144,9 @@ class StringType {
     table_ = nullptr;
   }
   void Release() noexcept;
+  // Intern's work; `shared` is the QString the view shows, when there is one,
+  // so a new entry shares its characters instead of copying them.
+  void InternView(QStringView text, const QString* shared);
   void AssignSlow(const StringType& other);
   // The table the handle belongs to (its entry's owner, its pointer, or the
   // calling thread's current table); null when there is none.

@@ -4,6 +4,10 @@
 
 #include "runtime/app/log.h"
 
+#include <algorithm>
+#include <cmath>
+#include <charconv>
+
 namespace CppProject {
 
 namespace {
@@ -211,13 +215,74 @@ ArrType* VarType::ArrSlow() const {
 
 // ---- Concatenation with a value's text -------------------------------------
 
+namespace {
+
+// The text a number takes as a value's text (two decimals, trailing zeros and
+// point dropped), written as ASCII into out; its length, or -1 for a number
+// whose text is not plain digits (infinities, NaN) or would not fit.
+int NumberText(double x, char (&out)[40]) {
+    if (!std::isfinite(x) || std::fabs(x) >= 1e30 || (x == 0 && std::signbit(x))) return -1;
+    // An exact tie at the third decimal (an odd number of eighths) rounds away
+    // from zero in the value's own text, to even here: that text is made the
+    // long way.
+    const double eighths = x * 8;
+    if (eighths == std::floor(eighths) && std::fmod(eighths, 2.0) != 0) return -1;
+    // Correctly rounded and free of the locale, as the value's own text is.
+    const std::to_chars_result r = std::to_chars(out, out + sizeof out, x, std::chars_format::fixed, 2);
+    if (r.ec != std::errc()) return -1;
+    int end = int(r.ptr - out);
+    while (end > 0 && out[end - 1] == '0') --end;
+    if (end > 0 && out[end - 1] == '.') --end;
+    return end;
+}
+
+// The number of a value whose text is a number's (Real, Integer, Boolean),
+// read through references; false for any other value.
+bool TextNumber(const VarType& value, double& x) {
+    const VarType* v = &value;
+    while (v->storage == VarType::TVariantRef) v = v->varRef;
+    switch (v->storage) {
+        case VarType::TReal: x = v->real; return true;
+        case VarType::TRealRef: x = *v->realRef; return true;
+        case VarType::TInteger: x = double(v->integer); return true;
+        case VarType::TBoolean: x = v->boolean ? 1.0 : 0.0; return true;
+        default: return false;
+    }
+}
+
+// A text joined from a string and a number's text in a buffer on the stack,
+// so that a key built again (text + index) that is interned already costs no
+// allocation. False when the value is no number or the text is long.
+bool JoinWithNumber(const StringType& s, const VarType& v, bool numberFirst, StringType& out) {
+    double x;
+    if (!TextNumber(v, x)) return false;
+    char digits[40];
+    const int n = NumberText(x, digits);
+    if (n < 0) return false;
+    const QString& text = *s.QStrPtr();
+    constexpr int kMax = 256;
+    if (text.size() + n > kMax) return false;
+    char16_t joined[kMax];
+    const int at = numberFirst ? n : 0;
+    std::copy(text.utf16(), text.utf16() + text.size(), joined + at);
+    for (int i = 0; i < n; ++i) joined[(numberFirst ? 0 : text.size()) + i] = char16_t(digits[i]);
+    out.Intern(QStringView(joined, text.size() + n));
+    return true;
+}
+
+}  // namespace
+
 StringType VarType::AddStr(const VarType& v, const StringType& s) {
     if (v.type == TString) return *v.Str() + s;
+    StringType joined;
+    if (JoinWithNumber(s, v, true, joined)) return joined;
     return v.ToStr() + s;
 }
 
 StringType StringType::AddVar(const StringType& s, const VarType& v) {
     if (v.type == VarType::TString) return s + *v.Str();
+    StringType joined;
+    if (JoinWithNumber(s, v, false, joined)) return joined;
     return s + v.ToStr();
 }
 

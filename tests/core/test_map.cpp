@@ -10,6 +10,9 @@
 #include "tests/core/test_values_support.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 #include <omp.h>
 
 #include <QSet>
@@ -326,6 +329,65 @@ TEST(MapWalkMain, WalksASnapshot) {
         EXPECT_EQ(seen.size(), 4u);
         for (const VarType& key : seen) EXPECT_FALSE(key == VarType(int64_t(50)));
         EXPECT_TRUE(m->FindNext(VarType()) == VarType());
+    }
+}
+
+// Deletes during a walk: the walk hands out the keys the map held when it
+// started, whichever of them are deleted on the way and when.
+TEST(MapWalkMain, DeletesDuringAWalkLeaveWhatItHandsOut) {
+    for (const Flavour& f : kFlavours) {
+        SCOPED_TRACE(f.name);
+        std::unique_ptr<Map> m(f.make());
+        auto fill = [&] {
+            for (int64_t k = 1; k <= 6; ++k) Put(*m, VarType(k), VarType(double(k)));
+        };
+        auto walkAll = [&](const std::function<void(const VarType&, std::vector<VarType>&)>& each) {
+            std::vector<VarType> seen;
+            for (VarType k = m->FindFirst(); k.type != VarType::TUndefined; k = m->FindNext(k)) {
+                seen.push_back(k);
+                each(k, seen);
+            }
+            return seen;
+        };
+        // Keys by their text: the string flavour keeps "1" for 1.
+        auto sorted = [](std::vector<VarType> keys) {
+            std::vector<QString> out;
+            for (const VarType& k : keys) out.push_back(k.ToStr().ToQString());
+            std::sort(out.begin(), out.end());
+            return out;
+        };
+        const std::vector<QString> all{"1", "2", "3", "4", "5", "6"};
+
+        // The key just handed out.
+        fill();
+        EXPECT_EQ(sorted(walkAll([&](const VarType& k, std::vector<VarType>&) { m->Delete(k); })), all);
+        EXPECT_EQ(m->Size(), 0);
+
+        // Keys not reached yet, and keys reached before the current one.
+        fill();
+        std::vector<VarType> order = walkAll([](const VarType&, std::vector<VarType>&) {});
+        const std::vector<VarType> first = walkAll([&](const VarType&, std::vector<VarType>& seen) {
+            if (seen.size() == 2) {
+                m->Delete(order[4]);  // not reached
+                m->Delete(order[0]);  // reached
+            }
+        });
+        ASSERT_EQ(first.size(), order.size());
+        for (size_t i = 0; i < order.size(); ++i) EXPECT_TRUE(first[i] == order[i]) << i;
+        EXPECT_EQ(m->Size(), 4);
+        m->Clear();
+
+        // Draining by taking the first key again and again.
+        fill();
+        std::vector<VarType> drained;
+        for (VarType k = m->FindFirst(); k.type != VarType::TUndefined; k = m->FindFirst()) {
+            drained.push_back(k);
+            m->Delete(k);
+            ASSERT_LE(drained.size(), 6u);
+        }
+        EXPECT_EQ(sorted(drained), all);
+        // The walk that handed out the last key still resumes: it is done.
+        EXPECT_TRUE(m->FindNext(drained.back()) == VarType());
     }
 }
 

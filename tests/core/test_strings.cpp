@@ -3,16 +3,19 @@
 #include "runtime/app/log.h"
 #include "runtime/core/string_literal.h"
 #include "runtime/core/string_table.h"
+#include "runtime/core/var_type.h"
 
 #include <QHash>
 #include "tests/core/string_test_support.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 using CppProject::LogCapture;
 using CppProject::StringType;
+using CppProject::VarType;
 
 namespace {
 
@@ -210,6 +213,62 @@ TEST(StringText, NumberTexts) {
         EXPECT_EQ(StringType::FromReal(-1).ToQString(), QStringLiteral("-1"));
         EXPECT_EQ(StringType::FromReal(1023).ToQString(), QStringLiteral("1023"));
     }
+}
+
+TEST(StringText, TextPlusNumberGivesTheSameTextAndIdEitherWay) {
+    const StringType key = StringType::FromQString(Fresh("key"));
+    const VarType numbers[] = {VarType(int64_t(7)),  VarType(-12.5),        VarType(1.0 / 3),  VarType(2.675),
+                               VarType(0.125),       VarType(-0.004),       VarType(-0.0),     VarType(1e21),
+                               VarType(1e300),       VarType(std::nan("")), VarType(INFINITY), VarType(true),
+                               VarType(int64_t(-2147483649LL))};
+    for (const VarType& n : numbers) {
+        SCOPED_TRACE(n.ToStr().ToQString().toStdString());
+        const QString text = n.ToStr().ToQString();
+        const StringType after = StringType::AddVar(key, n);
+        EXPECT_EQ(after.ToQString(), key.ToQString() + text);
+        EXPECT_EQ(after, StringType::FromQString(key.ToQString() + text));
+        const StringType before = VarType::AddStr(n, key);
+        EXPECT_EQ(before.ToQString(), text + key.ToQString());
+        EXPECT_EQ(before.Id(), StringType::FromQString(text + key.ToQString()).Id());
+    }
+    // Many numbers of every size, against the value's own text.
+    uint64_t seed = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 3000; ++i) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const double scale = std::pow(10.0, double(int(seed >> 60)) - 4);
+        const double x = (double(seed >> 11) / double(1ull << 53) - 0.5) * scale;
+        const double y = std::round(x * 1000) / 1000;  // many exact and near ties
+        for (double v : {x, y}) {
+            const QString expected = key.ToQString() + CppProject::RealToQString(v, 2);
+            ASSERT_EQ(StringType::AddVar(key, VarType(v)).ToQString(), expected) << v;
+        }
+    }
+    // Through a reference the number's own text is used.
+    double real = 4.5;
+    VarType ref;
+    ref.MakeRealRef(&real);
+    EXPECT_EQ(StringType::AddVar(key, ref).ToQString(), key.ToQString() + "4.5");
+}
+
+TEST(StringText, TextsBuiltPieceByPieceKeepTheirIdentityAcrossCollections) {
+    // Enough dead pieces to pass the collection threshold a few times.
+    StringType built;
+    const StringType piece = StringType::FromCStr("x");
+    QString expected;
+    const StringType earlyKeep = StringType::FromQString(Fresh("kept"));
+    const int64_t earlyId = earlyKeep.Id();
+    int64_t peakDead = 0;
+    for (int i = 0; i < 6000; ++i) {
+        built += piece;
+        expected += QLatin1Char('x');
+        peakDead = std::max(peakDead, Main()->DeadBytes());
+    }
+    EXPECT_EQ(built.ToQString(), expected);
+    EXPECT_EQ(built, StringType::FromQString(expected));
+    EXPECT_LE(peakDead, StringType::Table::kDeadBytesToCollect + 2 * 6000 + 256);
+    // A text that stayed referenced keeps its id and text.
+    EXPECT_EQ(earlyKeep.Id(), earlyId);
+    EXPECT_EQ(StringType::FromQString(earlyKeep.ToQString()).Id(), earlyId);
 }
 
 TEST(StringText, CachedNumberTextStaysAlive) {

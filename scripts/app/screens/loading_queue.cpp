@@ -10,15 +10,12 @@
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/string_literal.h"
 #include "scripts/app/step/app_step.h"
+#include "scripts/minecraft/common/mc_assets_state.h"
 
 #include <QFile>
 #include <QHash>
 
 namespace CppProject {
-
-// The scenery builder of the Minecraft asset area; weak, so the queue links
-// before that area does (no builder then).
-extern int64_t scenery_builder __attribute__((weak));
 
 namespace {
 
@@ -97,7 +94,7 @@ void load_cancel_scenery(const VarType& resourceId) {
     StepLog({VarType(ZB_LIT("Scenery loading cancelled")), res->filename, VarType(res->load_message)}, Caller);
 
     RunScript("world_import_job_cancel", {}, Caller);
-    if (&scenery_builder && scenery_builder > 0) {
+    if (scenery_builder > 0) {
         CallScriptNamedOn("builder_done", scenery_builder, {}, Caller);
         if (auto* builder = LiveInstance<obj_builder>(VarType(scenery_builder))) builder->builder_threaded = false;
     }

@@ -10,6 +10,7 @@
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/string_literal.h"
 #include "scripts/app/screens/screen_kit.h"
+#include "scripts/app/settings/settings.h"
 #include "scripts/app/step/app_step.h"
 #include "scripts/ui/draw/ui_draw.h"
 
@@ -106,7 +107,7 @@ void ChoosingView(app& a, double lowerRow) {
     if (Button("mcsetuppickfolder", BoxX(a) + w + 32, BoxY(a), 1, 0))
         ScreenCall("minecraft_assets_setup_pick_file", {VarType(int64_t(1))});
     if (message)
-        ScreenLabel(mcSetup.message, BoxX(a), BoxY(a) + 40, 0, 0, McSetupErrorColour, 1, a.font_regular_small, 14, BoxW(a));
+        ScreenLabel(mcSetup.message, BoxX(a), BoxY(a) + 40, 0, 0, ui_error, 1, a.font_regular_small, 14, BoxW(a));
 
     if (Button("mcsetupwithout", BoxX(a), lowerRow, 1, 0)) ScreenCall("minecraft_assets_setup_build", {VarType(int64_t(-1))});
     const bool chosen = mcSetup.selected >= 0 && mcSetup.selected < n;

@@ -37,8 +37,6 @@ struct McSetupState {
     VarType buildVersion;     // the version being built, "none" without Minecraft
 };
 extern McSetupState mcSetup;
-// The colour of the set-up's messages (the light theme's error red).
-inline constexpr int64_t McSetupErrorColour = 0x3C3CE0;
 
 // ---- Screens ----------------------------------------------------------------------
 // One stage of the asset set loading per frame, over the splash card; ends on

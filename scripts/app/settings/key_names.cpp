@@ -1,7 +1,9 @@
-// Keybind values: the none test and the text the interface shows for one.
+// Keybind values: the none test, and the text the interface shows for one:
+// the key's name (from the key name table) after the names of its modifiers.
+#include "generated/scripts/app/settings/settings_tables.h"
 #include "runtime/builtins/interface_text.h"
 #include "runtime/core/script_adapter.h"
-#include "scripts/app/settings/settings_actions.h"
+#include "scripts/app/settings/settings.h"
 
 namespace CppProject {
 
@@ -14,47 +16,19 @@ QString Text(const char* id) {
 
 QString Numpad(const QString& key) { return Text("keynumpadkey").replace(QStringLiteral("%1"), key); }
 
-// The name of a key code: an interface text, a fixed character, or the
-// character of that code for codes the table does not list.
 QString KeyName(int64_t key) {
-    struct Named {
-        int64_t code;
-        const char* textId;
-    };
-    static const Named named[] = {
-        {8, "keybackspace"},     {9, "keytab"},           {13, "keyenter"},         {16, "keyshift"},
-        {17, "keycontrol"},      {18, "keyalt"},          {19, "keypause"},         {20, "keycapslock"},
-        {27, "keyescape"},       {32, "keyspace"},        {33, "keypageup"},        {34, "keypagedown"},
-        {35, "keyend"},          {36, "keyhome"},         {37, "keyleft"},          {38, "keyup"},
-        {39, "keyright"},        {40, "keydown"},         {44, "keyprintscreen"},   {45, "keyinsert"},
-        {46, "keydelete"},       {91, "keyleftwindows"},  {92, "keyrightwindows"},  {93, "keymenu"},
-        {144, "keynumpadlock"},  {145, "keyscrolllock"},  {160, "keyleftshift"},    {161, "keyrightshift"},
-        {162, "keyleftcontrol"}, {163, "keyrightcontrol"}, {164, "keyleftalt"},     {165, "keyrightalt"},
-        {170, "keysearch"},      {173, "keyvolumemute"},  {174, "keyvolumedown"},   {175, "keyvolumeup"},
-        {176, "keynexttrack"},   {177, "keyprevtrack"},   {178, "keystopmedia"},    {179, "keyplaymedia"},
-    };
-    struct Fixed {
-        int64_t code;
-        const char* text;
-    };
-    static const Fixed fixed[] = {{186, ";"}, {187, "="}, {188, ","}, {189, "-"}, {190, "."},  {191, "/"},
-                                  {192, "`"}, {219, "["}, {220, "\\"}, {221, "]"}, {222, "'"}};
-    if (key == -4 || key == -1 || key == 0 || key == 1) return QString();
-    for (const Named& n : named)
-        if (n.code == key) return Text(n.textId);
-    for (const Fixed& f : fixed)
-        if (f.code == key) return QString::fromUtf8(f.text);
-    if (key == 12) return Numpad(QStringLiteral("5"));
-    if (key >= 96 && key <= 105) return Numpad(QString::number(key - 96));
-    switch (key) {
-        case 106: return Numpad(QStringLiteral("*"));
-        case 107: return Numpad(QStringLiteral("+"));
-        case 109: return Numpad(QStringLiteral("-"));
-        case 110: return Numpad(QStringLiteral("."));
-        case 111: return Numpad(QStringLiteral("/"));
-        default: break;
+    using SettingsTables::KeyName;
+    for (const KeyName& row : SettingsTables::keyNames) {
+        if (key < row.first || key > row.last) continue;
+        switch (row.kind) {
+            case KeyName::Empty: return QString();
+            case KeyName::Text: return Text(row.argument);
+            case KeyName::Numpad: return Numpad(QString::fromUtf8(row.argument));
+            case KeyName::NumpadDigit: return Numpad(QString::number(key - 96));
+            case KeyName::Function: return QStringLiteral("F") + QString::number(key - 111);
+            case KeyName::Char: return QString::fromUtf8(row.argument);
+        }
     }
-    if (key >= 112 && key <= 123) return QStringLiteral("F") + QString::number(key - 111);
     if (key < 0 || key > 0x10FFFF) return QString();  // no character has that code
     const char32_t character = char32_t(key);
     return QString::fromUcs4(&character, 1);

@@ -30,7 +30,6 @@
 
 namespace CppProject {
 
-double current_step = 0;
 
 app& AppFor(const char* script) {
     if (!AppInstance) FatalError(QStringLiteral("%1: the app object does not exist").arg(QLatin1String(script)));

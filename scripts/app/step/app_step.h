@@ -3,6 +3,7 @@
 // decision and the small kit its scripts share.
 #pragma once
 
+#include "project/objects/frame_delta.h"
 #include "runtime/core/var_type.h"
 
 #include <cstdint>
@@ -17,14 +18,18 @@ class app;
 // to `busy`, and no popup transition runs. False without a program state.
 bool app_mouse_box(double x, double y, double width, double height, const VarType& busy);
 
+// Clears the mouse button states of this frame (the app's and the built-in
+// ones of buttons 1 to 3) so that no control drawn later sees the click.
+void app_mouse_clear();
+
 // Whether the busy state names no interaction: the empty text, or the
 // Undefined value it holds before start-up gives it one.
 bool BusyStateIdle(const VarType& busyState);
 
 // ---- The program clock ------------------------------------------------------
-// Counted in 60 Hz frames; advanced by the editor step and by the loading and
-// set-up screens' draws. It only grows.
-extern double current_step;
+// `current_step` (project/objects/frame_delta.h), counted in 60 Hz frames:
+// advanced by the editor step and by the loading and set-up screens' draws;
+// it only grows.
 
 // ---- The kit of the step's scripts ----------------------------------------------
 // The program state; a script that runs without one is a fatal error naming

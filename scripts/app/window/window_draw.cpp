@@ -26,7 +26,18 @@ namespace CppProject {
 
 TaskbarProgress taskbarProgress;
 
+// The list of secondary windows that start-up makes; weak, so the window
+// scripts link without start-up (the shell's own list serves then).
+extern int64_t window_list __attribute__((weak));
+
 namespace {
+
+// One list of secondary windows: the one start-up made is the one the shell
+// adds opened windows to.
+int64_t WindowList() {
+    if (&window_list && window_list > 0) window_id_list = window_list;
+    return window_id_list;
+}
 
 const char* const DrawCaller = "CppProject::window_draw";
 constexpr const char* ProgramName = "Tav Razezud";
@@ -130,12 +141,13 @@ void window_drop(const VarType& files) {
 }
 
 void window_create(int64_t window, int64_t x, int64_t y, int64_t width, int64_t height) {
+    WindowList();
     window_create_native(window, x, y, width, height);
 }
 
 bool window_exists(int64_t window) {
-    List* list = DsFindList(VarType(window_id_list));
-    return list && ds_list_find_index(window_id_list, VarType(window)) >= 0;
+    const int64_t windows = WindowList();
+    return DsFindList(VarType(windows)) && ds_list_find_index(windows, VarType(window)) >= 0;
 }
 
 void window_close_menus(int64_t window) {
@@ -193,8 +205,9 @@ void window_event_closed(int64_t window) {
     } else if (window >= 3) {
         RunScript("tab_window_closed", {VarType(window)}, caller);
     }
-    const int64_t at = ds_list_find_index(window_id_list, VarType(window));
-    if (at >= 0) ds_list_delete(window_id_list, at);
+    const int64_t windows = WindowList();
+    const int64_t at = ds_list_find_index(windows, VarType(window));
+    if (at >= 0) ds_list_delete(windows, at);
 }
 
 void window_beep() { QApplication::beep(); }

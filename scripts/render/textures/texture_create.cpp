@@ -1,41 +1,110 @@
-// A texture from an image file, or the missing-texture pattern in its place.
+// Textures made from image files, colours and the missing-texture pattern,
+// cropped and squared.
 #include "scripts/render/textures/textures.h"
 
+#include "runtime/app/log.h"
 #include "runtime/builtins/draw_builtins.h"
-#include "runtime/builtins/file_builtins.h"
 #include "runtime/builtins/sprite_builtins.h"
+#include "runtime/core/builtins/graphics_builtins.h"
 #include "runtime/core/builtins/surface_builtins.h"
 #include "runtime/core/script_adapter.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace CppProject {
 
 namespace {
 
 constexpr int64_t Magenta = 0xFF00FF, Black = 0;
+// The largest square side texture_create_square makes: a 16384 x 1 image
+// would otherwise ask for a gigabyte.
+constexpr int64_t MaxSquareSide = 4096;
+// Blend factor codes of the copy blend (one, source alpha).
+constexpr int64_t FactorOne = 2, FactorSourceAlpha = 5;
 
-// Opaque magenta with black upper-right and lower-left quarters.
-int64_t MissingPattern(int64_t side) {
-    const int64_t surface = surface_create(side, side);
-    if (surface < 0) return -1;
-    surface_set_target(surface);
-    draw_clear_alpha(Black, 0);
-    const double half = side / 2.0;
-    draw_rect_fill(0, 0, side, side, Magenta, 1);
-    draw_rect_fill(half, 0, half, half, Black, 1);
-    draw_rect_fill(0, half, half, half, Black, 1);
-    surface_reset_target();
-    const int64_t texture = sprite_create_from_surface(surface, 0, 0, side, side, 0, 0, 0, 0);
-    surface_free(surface);
-    return texture;
+int64_t Loaded(const StringType& file) {
+    VarType name(file);
+    const int64_t sprite = sprite_add_lib(VarArgs(&name, &name + 1));
+    return sprite >= 0 ? sprite : texture_create_missing(16);
 }
 
 }  // namespace
 
-int64_t texture_create(const StringType& file) {
-    if (lib_file_exists(file.ToQString()) != 0) return sprite_add(file, 1, 0, 0, 0, 0);
-    return MissingPattern(16);
+namespace TextureDetail {
+
+void DrawMissing(int64_t side) {
+    const double half = side / 2.0;
+    draw_rect_fill(0, 0, double(side), double(side), Magenta, 1);
+    draw_rect_fill(half, 0, half, half, Black, 1);
+    draw_rect_fill(0, half, half, half, Black, 1);
+}
+
+int64_t BeginSurface(int64_t width, int64_t height, int64_t color, double alpha) {
+    const int64_t surface = surface_create(std::max<int64_t>(1, width), std::max<int64_t>(1, height));
+    if (surface < 0) return -1;
+    surface_set_target(surface);
+    draw_clear_alpha(color, alpha);
+    return surface;
+}
+
+int64_t EndSurfaceAsTexture(int64_t surface) {
+    if (surface < 0) return -1;
+    surface_reset_target();
+    const int64_t texture = texture_surface(surface);
+    surface_free(surface);
+    return texture;
+}
+
+}  // namespace TextureDetail
+
+int64_t texture_create(const StringType& file) { return Loaded(file); }
+
+int64_t texture_create_missing(int64_t size) {
+    const int64_t surface = TextureDetail::BeginSurface(size, size, Black, 0);
+    if (surface >= 0) TextureDetail::DrawMissing(size);
+    return TextureDetail::EndSurfaceAsTexture(surface);
+}
+
+int64_t texture_create_fill(int64_t color, int64_t size) {
+    return TextureDetail::EndSurfaceAsTexture(TextureDetail::BeginSurface(size, size, color, 1));
+}
+
+int64_t texture_create_crop(int64_t texture, double x, double y, double width, double height) {
+    const int64_t surface = TextureDetail::BeginSurface(int64_t(width), int64_t(height), Black, 0);
+    if (surface < 0) return -1;
+    gpu_set_blend_mode_ext(FactorOne, FactorSourceAlpha);
+    draw_sprite(texture, 0, int64_t(-x), int64_t(-y));
+    gpu_set_blend_mode(0);
+    return TextureDetail::EndSurfaceAsTexture(surface);
+}
+
+int64_t texture_create_square(const StringType& file) {
+    const int64_t loaded = Loaded(file);
+    const int64_t width = sprite_get_width(loaded), height = sprite_get_height(loaded);
+    if (width == height) return loaded;
+    int64_t side = std::max(width, height);
+    if (side > MaxSquareSide) {
+        LogWrite(QStringLiteral("texture_create_square: %1 is %2 x %3, squared to %4 x %4")
+                     .arg(file.ToQString())
+                     .arg(width)
+                     .arg(height)
+                     .arg(MaxSquareSide));
+        side = MaxSquareSide;
+    }
+    const int64_t surface = TextureDetail::BeginSurface(side, side, Black, 0);
+    if (surface < 0) return loaded;
+    gpu_set_blend_mode_ext(FactorOne, FactorSourceAlpha);
+    draw_sprite(loaded, 0, 0, 0);
+    gpu_set_blend_mode(0);
+    sprite_delete(loaded);
+    return TextureDetail::EndSurfaceAsTexture(surface);
 }
 
 ZB_SCRIPT(texture_create);
+ZB_SCRIPT(texture_create_crop);
+ZB_SCRIPT(texture_create_fill, 16);
+ZB_SCRIPT(texture_create_missing);
+ZB_SCRIPT(texture_create_square);
 
 }  // namespace CppProject

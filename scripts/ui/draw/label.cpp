@@ -1,11 +1,18 @@
-// draw_label: the one text primitive of the interface. Optional argument
-// groups by count; a label wholly outside the content area is skipped.
+// draw_label, the one text primitive of the interface (optional argument
+// groups by count; a label wholly outside the content area is skipped), the
+// caption-and-value label and the note row of the tabs.
 #include "generated/project/objects/object_types.h"
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/font_builtins.h"
+#include "runtime/builtins/interface_text.h"
+#include "runtime/core/builtins/string_builtins.h"
 #include "runtime/core/builtins/value_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/ui/draw/ui_draw.h"
+#include "scripts/ui/tab/layout_cursor.h"
+#include "scripts/ui/text/ui_text.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -13,21 +20,11 @@ namespace CppProject {
 
 namespace {
 
-// Whether the box (left, top, width, height) misses the content area.
-// Without a program state object there is no content area to test against.
-bool Outside(double left, double top, double width, double height) {
-    const app* a = AppInstance;
-    if (!a) return false;
-    const double cx = a->content_x.ToReal(), cy = a->content_y.ToReal();
-    return left + width < cx || left > cx + a->content_width.ToReal() || top + height < cy ||
-           top > cy + a->content_height.ToReal();
-}
-
 // The same test with the box moved by the alignment.
 bool OutsideAligned(double x, double y, double width, double height, int64_t halign, int64_t valign) {
     const double left = halign == 1 ? x - width / 2 : halign == 2 ? x - width : x;
     const double top = valign == 1 ? y - height / 2 : valign == 2 ? y - height : y;
-    return Outside(left, top, width, height);
+    return OutsideContent(left, top, width, height);
 }
 
 }  // namespace
@@ -45,7 +42,7 @@ double draw_label(const VarArgs& args) {
 
     if (!fonted) {
         const double w = string_width(text), h = string_height(text);
-        if (Outside(x, y, w, h)) return 0;
+        if (OutsideContent(x, y, w, h)) return 0;
         if (aligned) {
             draw_set_halign(halign);
             draw_set_valign(valign);
@@ -103,6 +100,71 @@ double draw_label(const VarArgs& args) {
     return 0;
 }
 
+void Label(const StringType& text, double x, double y, int64_t halign, int64_t valign, int64_t colour, double alpha) {
+    VarType v[7] = {VarType(text),  VarType(x),      VarType(y),    VarType(halign),
+                    VarType(valign), VarType(colour), VarType(alpha)};
+    draw_label(VarArgs(v, v + 7));
+}
+
+void Label(const StringType& text, double x, double y, int64_t halign, int64_t valign, int64_t colour, double alpha,
+           int64_t font) {
+    VarType v[8] = {VarType(text),   VarType(x),      VarType(y),     VarType(halign),
+                    VarType(valign), VarType(colour), VarType(alpha), VarType(font)};
+    draw_label(VarArgs(v, v + 8));
+}
+
+// A caption and its value on one line (the value right after the cut
+// caption) or stacked, each cut to the width.
+void draw_label_value(double x, double y, double width, double height, const VarType& caption, const VarType& value,
+                      bool stacked) {
+    const app* a = AppInstance;
+    if (!a) return;
+    static const StringType dots = StringType::FromCStr("...");
+    if (!stacked) {
+        draw_set_font(a->font_bold);
+        const StringType cut = string_limit(VarType(StringType::FromQString(string(caption).ToQString() + QStringLiteral(": "))), VarType(width), dots).ToStr();
+        Label(cut, x, y + height / 2, 0, 1, color_text_secondary, alpha_text_secondary);
+        const double cw = double(string_width(cut));
+        draw_set_font(a->font_regular);
+        const StringType shown = string_limit(VarType(string(value)), VarType(width - cw), dots).ToStr();
+        Label(shown, x + cw, y + height / 2, 0, 1, color_text_main, alpha_text_main);
+        return;
+    }
+    draw_set_font(a->font_bold);
+    Label(string_limit(VarType(string(caption)), VarType(width), dots).ToStr(), x, y + 18, 0, 2, color_text_secondary,
+          alpha_text_secondary);
+    draw_set_font(a->font_regular);
+    Label(string_limit(VarType(string(value)), VarType(width), dots).ToStr(), x, y + 36, 0, 2, color_text_main,
+          alpha_text_main);
+}
+
+// A note row: the icon in the note kind's colour beside the wrapped text.
+// The kind picks one of the theme's four note colours; a kind outside 0..3
+// is held to the nearest one.
+void draw_tooltip_label(const VarType& textId, int64_t icon, double kind) {
+    app* a = AppInstance;
+    if (!a) return;
+    int64_t colour = color_text_secondary;
+    if (const obj_theme* theme = CurrentTheme()) {
+        const int64_t n = theme->theme_colors.length;
+        if (n > 0) {
+            const int64_t index = std::clamp<int64_t>(int64_t(std::isfinite(kind) ? kind : 0), 0, std::min<int64_t>(n, 4) - 1);
+            colour = theme->theme_colors.Get(index).ToInt();
+        }
+    }
+    draw_set_font(a->font_regular_small);
+    const StringType text = string_wrap(VarType(TextGet(textId)), a->layout_width.ToReal() - 32 + 4).ToStr();
+    a->layout_y -= int64_t(8);
+    tab_control(double(string_count(StringType::FromCStr("\n"), text)) * 14 + 24);
+    Image(uiSprites.icons, icon, a->layout_x.ToReal() + 12, a->layout_y.ToReal() + a->layout_row_height / 2, 1, 1,
+          colour, 1);
+    Label(text, a->layout_x.ToReal() + 32, a->layout_y.ToReal() + a->layout_row_height / 2, 0, 1, color_text_secondary,
+          alpha_text_secondary, a->font_regular_small);
+    tab_next(VarType(int64_t(1)));
+}
+
 ZB_SCRIPT(draw_label);
+ZB_SCRIPT(draw_label_value, false);
+ZB_SCRIPT(draw_tooltip_label);
 
 }  // namespace CppProject

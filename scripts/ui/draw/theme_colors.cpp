@@ -15,4 +15,6 @@ double alpha_text_main = 0.9, alpha_text_secondary = 0.6, alpha_text_tertiary = 
        alpha_overlay = 0.05;
 double alpha_accent_text = 0.91;
 
+int64_t theme_light = -4;
+
 }  // namespace CppProject

@@ -98,8 +98,12 @@ void language_load(StringType path, int64_t map, bool skipReport) {
     if (ext != QStringLiteral(".zblanguage")) {
         language_load_legacy(path, map);
     } else {
+        // A missing file (a stored language deleted since) is logged, not
+        // shown: a message box at every start helps no one. The map stays
+        // empty, so the English texts answer.
         if (!QFileInfo::exists(file)) {
-            LanguageError(QStringLiteral("An error occurred while reading the language file:\nCould not convert."));
+            LogWrite(QStringLiteral("An error occurred while reading the language file:\nCould not convert.\n") +
+                     QStringLiteral("The file does not exist: ") + file + QStringLiteral("; the English texts are used."));
             return;
         }
         const int64_t document = json_load(path, VarType());

@@ -9,6 +9,8 @@
 # into the program yet.
 set -uo pipefail
 studio="$1"; artefacts="$2"; scenario="${3:-mc_setup}"
+# Under the test command's Xvfb when there is one; otherwise a display of its own.
+if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"; fi
 mkdir -p "$artefacts"
 work="$(mktemp -d)"; trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
@@ -38,7 +40,7 @@ run() {
   fi
   win="$(xdotool search --onlyvisible --pid "$pid" | head -1)"
   xdotool windowmove "$win" 0 0 windowsize "$win" "$W" "$H"; sleep 2
-  import -window root "$shot"
+  import -window root -crop "${W}x${H}+0+0" +repage "$shot"
 }
 
 pixel() { /usr/bin/convert "$shot" -format "%[pixel:p{$1,$2}]" info: ; }
@@ -72,7 +74,7 @@ if [ "$scenario" = home ]; then
   missing="$(grep -o "Script not implemented: [a-z_0-9]*" "$log" | head -1)"
   if [ -n "$missing" ]; then kill "$pid"; echo "Skipped: the home screen needs a script not built yet ($missing)"; exit 77; fi
   sleep 2
-  shot="$artefacts/home_screen_empty.png"; import -window root "$shot"
+  shot="$artefacts/home_screen_empty.png"; import -window root -crop "${W}x${H}+0+0" +repage "$shot"
   header="$(pixel 5 5)"; page="$(pixel 5 $(( H - 5 )))"
   check "the header differs from the page below it" '[ "$header" != "$page" ]'
   check "the empty list's message is drawn under the header" '[ "$(marks $(( W / 2 - 150 )) 196 300 24 5 300)" -gt 20 ]'

@@ -12,6 +12,7 @@
 #include "runtime/core/builtins/system_builtins.h"
 #include "scripts/app/screens/screens.h"
 #include "scripts/app/step/app_step.h"
+#include "scripts/minecraft/common/mc_assets_state.h"
 #include "scripts/ui/draw/ui_draw.h"
 
 #include <QDir>
@@ -21,10 +22,6 @@
 #include "scripts/app/recent/recent.h"
 
 namespace CppProject {
-
-// The asset set's load state, as the Minecraft asset area keeps it.
-StringType assets_load_stage;
-double assets_load_progress = 0;
 
 namespace {
 

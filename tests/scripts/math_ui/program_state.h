@@ -11,6 +11,7 @@
 #include "scripts/render/view_control/view_control.h"
 #include "scripts/timeline/selection/selection.h"
 #include "scripts/ui/tooltip/tooltip.h"
+#include "tests/support/tooltip_scripts.h"
 
 #include <gtest/gtest.h>
 
@@ -71,16 +72,7 @@ class ProgramState {
 
     app* state = nullptr;
     std::vector<Object*> made;
-    // The shell's current window as the tooltip asks for it: window 1.
-    Script currentWindow{QStringLiteral("window_get_current"), 7372,
-                         ScriptCallable{[](int64_t, int64_t, const VarArgs&) { return VarType(int64_t(1)); },
-                                        "window_get_current"}};
-    // The short form of the tips, as the asset table binds it.
-    Script tipShort{QStringLiteral("tip_short_scripted"), 6896,
-                    ScriptCallable{[](int64_t, int64_t, const VarArgs& args) {
-                                       return VarType(tip_short_scripted(args[0]));
-                                   },
-                                   "tip_short_scripted"}};
+    TooltipScripts tooltipScripts;
 };
 
 }  // namespace CppProject::Testing

@@ -1,0 +1,36 @@
+// question: asks the user, or lets the self-test harness answer.
+#include "scripts/ui/popup/question.h"
+
+#include "generated/project/objects/object_types.h"
+#include "runtime/app/window_builtins.h"
+#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/core/script_adapter.h"
+#include "scripts/app/log/app_log.h"
+
+namespace CppProject {
+
+double question(const VarType& text) {
+    app* a = AppInstance;
+    const double answer = a ? a->question_test_answer : -1;
+    if (answer >= 0) {
+        a->question_test_count += 1;
+        a->question_test_last = text;
+    }
+    if (answer >= 2) {
+        VarType line[3] = {VarType("Question shown, the test answers"), VarType(answer - 2), text};
+        log(VarArgs(line, line + 3));
+        QuestionState().pendingAnswer = int64_t(answer - 2);
+    } else if (answer >= 0) {
+        VarType line[3] = {VarType("Question answered by the test"), VarType(answer), text};
+        log(VarArgs(line, line + 3));
+        return answer == 1 ? 1 : 0;
+    }
+    window_set_caption(StringType::FromCStr("Tav Razezud"));
+    const bool yes = show_question(string(text));
+    window_set_caption(StringType());
+    return yes ? 1 : 0;
+}
+ZB_SCRIPT(question);
+
+}  // namespace CppProject
