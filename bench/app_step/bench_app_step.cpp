@@ -17,7 +17,9 @@
 #include "scripts/app/step/app_step.h"
 #include "scripts/ui/toast/toast.h"
 
+#include "runtime/builtins/app_natives.h"
 #include "runtime/builtins/font_builtins.h"
+#include "runtime/core/builtins/collection_builtins.h"
 #include "runtime/graphics/graphics_handler.h"
 #include "runtime/graphics/primitive_renderer.h"
 #include "runtime/graphics/shader.h"
@@ -161,9 +163,9 @@ void BM_FolderScan1000Projects(benchmark::State& state) {
 BENCHMARK(BM_FolderScan1000Projects)->Unit(benchmark::kMillisecond);
 
 // ---- Drawing the home screen on llvmpipe ---------------------------------------
-// The screen's own drawing (clear, header, labels, the dispatch with its
+// The screen's drawing (clear, header, labels, buttons, the dispatch with its
 // cover and toasts) into a 1280 x 800 surface, the batch submitted each frame;
-// the interface's controls are no-op stand-ins.
+// controls not built into the program yet are no-op stand-ins.
 struct DrawContext {
     bool ready = false;
     Surface* target = nullptr;
@@ -185,6 +187,8 @@ struct DrawContext {
         if (!TexturePage::current) new TexturePage();
         font = font_add(StringType::FromQString("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), 10, false, false,
                         32, 127);
+        // What start-up gives the controls: the micro-animations' name map.
+        if (microAnimations.nameMap < 0) microAnimations.nameMap = ds_map_create();
         app* a = AppInstance;
         for (int64_t* f : {&a->font_medium_large, &a->font_text, &a->font_medium, &a->font_regular_small,
                            &a->font_medium_small, &a->interface_font, &a->font_regular_large})
@@ -206,6 +210,18 @@ struct DrawContext {
     }
 };
 
+// One drawn frame, submitted; a fatal error stops the benchmark with it.
+bool DrawFrame(benchmark::State& state) {
+    try {
+        app_event_draw();
+        FlushBatches();
+        return true;
+    } catch (const QString& text) {
+        state.SkipWithError(text.toUtf8().constData());
+        return false;
+    }
+}
+
 DrawContext& Draw() {
     static DrawContext context;
     return context;
@@ -216,10 +232,8 @@ void BM_HomeDrawIdle(benchmark::State& state) {
     app* a = AppInstance;
     ds_list_clear(a->recent_list);
     a->cover_amount = VarType(0.0);
-    for (auto _ : state) {
-        app_event_draw();
-        FlushBatches();
-    }
+    for (auto _ : state)
+        if (!DrawFrame(state)) break;
 }
 BENCHMARK(BM_HomeDrawIdle);
 
@@ -238,10 +252,8 @@ void BM_HomeDrawBusy(benchmark::State& state) {
         made.push_back(t);
     }
     a->toast_amount = 20;
-    for (auto _ : state) {
-        app_event_draw();
-        FlushBatches();
-    }
+    for (auto _ : state)
+        if (!DrawFrame(state)) break;
     ds_list_clear(a->toast_list);
     a->toast_amount = 0;
     for (Object* o : made) Object::Destroy(o);
