@@ -6,6 +6,7 @@
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/arr_type.h"
 #include "runtime/core/builtins/system_builtins.h"
+#include "runtime/app/shell_globals.h"
 #include "runtime/app/window_builtins.h"
 #include "scripts/app/step/app_step.h"
 #include "scripts/app/window/window_draw.h"
@@ -418,6 +419,24 @@ TEST_F(Eased, ABackupWaitsForQuietAndAProjectAndFadesItsNoticeInAndOut) {
     for (int i = 0; i < 200; ++i) app_update_backup();
     EXPECT_EQ(CallCount("project_backup"), 0) << "never during an interaction";
     EXPECT_EQ(a->backup_notice, 0);
+}
+
+TEST_F(Eased, AProjectOfTempo0AndAClockThatCountedNoFramesYetGiveFiniteValues) {
+    StandIn("tl_sound_hold", [](const VarArgs& args) { return args[1]; });
+    a->project_tempo = VarType(int64_t(0));
+    a->timeline_playing = 1;
+    a->timeline_play_start = VarType(0.0);
+    a->timeline_play_start_time = double(current_time() - 500);
+    a->timeline_region_end = VarType(int64_t(-4));
+    app_update_play();
+    EXPECT_TRUE(std::isfinite(a->timeline_marker.ToReal()));
+    EXPECT_NEAR(a->timeline_marker.ToReal(), 0.5, 0.2) << "a tempo of 0 plays one frame a second";
+    app_update_animate(false);
+    EXPECT_TRUE(std::isfinite(a->scene_ticks));
+
+    // The double-click clock before the frame rate was first counted.
+    EXPECT_EQ(FrameMilliseconds(0), 1000.0 / double(std::max<int64_t>(1, target_frame_rate)));
+    EXPECT_EQ(FrameMilliseconds(50), 20);
 }
 
 }  // namespace
