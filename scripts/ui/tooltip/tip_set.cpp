@@ -19,14 +19,14 @@
 
 namespace CppProject {
 
-namespace {
-
 // window_get_current(), called by its asset-table name: the shell's windows
 // lie above the interface scripts. A script that is not built is the fatal
 // "Script not implemented: " error.
 int64_t CurrentWindow() {
     return CallScriptNamed("window_get_current", VarArgs(), "CppProject::tip_set").ToInt();
 }
+
+namespace {
 
 // Recomputes the text, key text, lines, size and placement of the tip.
 void Layout(app* a, const StringType& text, double x, double y, double width, double height) {
