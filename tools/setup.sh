@@ -18,6 +18,8 @@ PACKAGES=(
   libbullet-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev
+  # screen tests under Xvfb: the window's picture and the pointer
+  imagemagick xdotool
   # the reference interpreter of the script-form benchmarks
   liblua5.4-dev
   # fonts the interface falls back on, and icon glyphs for generated pictures

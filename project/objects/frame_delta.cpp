@@ -10,6 +10,8 @@ namespace {
 double frameDelta = 1.0;
 }
 
+double current_step = 0;
+
 double FrameDelta() { return frameDelta; }
 
 void SetFrameDelta(double sixtieths) {

@@ -11,4 +11,8 @@ void SetFrameDelta(double sixtieths);
 // Sets the delta from the frame's elapsed time in microseconds.
 void SetFrameDeltaFromMicroseconds(double microseconds);
 
+// The program clock in 60 Hz frames (the step's `current_step`, which the
+// Minecraft asset loading reads as `frame_step_count`): one value for all.
+extern double current_step;
+
 }  // namespace CppProject

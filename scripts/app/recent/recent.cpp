@@ -10,6 +10,8 @@
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/file_builtins.h"
 #include "runtime/builtins/json_builtins.h"
+#include "runtime/builtins/sprite_builtins.h"
+#include "runtime/core/builtins/surface_builtins.h"
 #include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"
@@ -312,7 +314,7 @@ void recent_add() {
     const StringType thumbnail = StringType::FromQString(a.project_folder.ToQString() + QStringLiteral("/thumbnail.png"));
     const bool exists = file_exists(thumbnail);
     if (a.project_custom_thumbnail > 0) {
-        if (a.project_thumbnail_state == 2 && CallScriptNamed("sprite_exists", {VarType(a.project_thumbnail)}, caller).ToBool())
+        if (a.project_thumbnail_state == 2 && sprite_exists(a.project_thumbnail))
             CallScriptNamed("sprite_save_lib", {VarType(a.project_thumbnail), VarType(int64_t(0)), VarType(thumbnail)}, caller);
         else if (!exists)
             CallScriptNamed("sprite_save_lib",
@@ -327,7 +329,7 @@ void recent_add() {
         const VarType done = RunScript("render_done", {}, caller);
         const VarType made = done.IsNumeric() ? done : surface;
         CallScriptNamed("surface_save_lib", {made, VarType(thumbnail)}, caller);
-        CallScriptNamed("surface_free", {made}, caller);
+        surface_free(made.ToInt());
     }
     if (a.project_thumbnail != -4) CallScriptNamed("texture_free", {VarType(a.project_thumbnail)}, caller);
     a.project_thumbnail = texture_create(thumbnail);

@@ -27,7 +27,7 @@ VarType TextId(const char* id) { return VarType(StringType::FromQString(QString:
 StringType recent_search_text() {
     if (!AppInstance) return StringType();
     obj_textbox* box = SearchBox(*AppInstance);
-    return box ? StringType::FromQString(box->text.ToStr().ToQString().toLower()) : StringType();
+    return box && TextFilled(box->text) ? StringType::FromQString(box->text.ToStr().ToQString().toLower()) : StringType();
 }
 
 bool recent_search_match(const VarType& id, const VarType& search) {
@@ -44,7 +44,7 @@ void recent_search() {}
 void recent_search_clear() {
     if (!AppInstance) return;
     obj_textbox* box = SearchBox(*AppInstance);
-    if (!box || box->text.ToStr().ToQString().isEmpty()) return;
+    if (!box || !TextFilled(box->text)) return;
     box->text = VarType(StringType());
     RunScript("action_recent_search", {}, "CppProject::recent_search_clear");
 }

@@ -27,12 +27,12 @@ namespace {
 const char* const Caller = "CppProject::window_draw_startup";
 constexpr double HeaderHeight = 160, LogoY = 76, ContentTop = 208, MaxContentWidth = 1008;
 
-double TextWidth(const char* textId, int64_t font) {
+double TextIdWidth(const char* textId, int64_t font) {
     draw_set_font(font);
     return double(string_width(Text(textId, {}, Caller).ToStr()));
 }
 
-bool LabelButton(const char* textId, double x, double y) {
+bool HomeButton(const char* textId, double x, double y) {
     return ScreenCall("draw_button_label", {TextIdValue(textId), VarType(x), VarType(y), VarType(int64_t(-4)),
                                             VarType(int64_t(-4)), VarType(int64_t(1)), VarType(int64_t(-4)),
                                             VarType(int64_t(0)), VarType(false), VarType(StringType())})
@@ -58,8 +58,8 @@ void Header(app& a) {
 
 // The new and open buttons; the browse button's left edge.
 double ProjectButtons(app& a, bool empty) {
-    const double newW = TextWidth("startupnewproject", a.font_medium) + 52;
-    const double browseW = TextWidth("startupbrowse", a.font_medium) + 52;
+    const double newW = TextIdWidth("startupnewproject", a.font_medium) + 52;
+    const double browseW = TextIdWidth("startupbrowse", a.font_medium) + 52;
     double browseX, newX;
     if (empty) {
         browseX = std::round(a.window_width * 0.5 - (newW + browseW) * 0.5);
@@ -69,10 +69,10 @@ double ProjectButtons(app& a, bool empty) {
         browseX = newX - 12 - browseW;
     }
     const double y = a.layout_y.ToReal();
-    if (LabelButton("startupbrowse", browseX, y)) {
+    if (HomeButton("startupbrowse", browseX, y)) {
         if (ScreenCall("project_load", {}).ToBool()) a.current_screen = StringType();
     }
-    if (LabelButton("startupnewproject", newX, y)) {
+    if (HomeButton("startupnewproject", newX, y)) {
         ScreenCall("popup_newproject_clear", {});
         ScreenCall("popup_switch", {VarType(a.popup_newproject)});
     }
@@ -92,8 +92,8 @@ void RecentProjects(app& a, double browseX) {
     a.layout_x = VarType(x);
     ScreenLabel(Text("startuprecentprojects", {}, Caller), x, y0 + 16, 0, 1, color_text_main, alpha_text_main,
                 a.font_medium_large);
-    const double sortX = x + TextWidth("startuprecentprojects", a.font_medium_large) + 16;
-    if (LabelButton("startupsortby", sortX, y0)) {
+    const double sortX = x + TextIdWidth("startuprecentprojects", a.font_medium_large) + 16;
+    if (HomeButton("startupsortby", sortX, y0)) {
         ScreenCall("menu_settings_set", {VarType(sortX), VarType(y0), TextIdValue("startupsortby")});
         a.settings_menu_busy_prev = VarType(int64_t(-4));
     }
@@ -123,6 +123,11 @@ void EmptyState(app& a) {
 
 void window_draw_startup() {
     app& a = AppFor("window_draw_startup");
+    // The home screen's content is the whole window.
+    a.content_x = VarType(0.0);
+    a.content_y = VarType(0.0);
+    a.content_width = VarType(a.window_width);
+    a.content_height = VarType(a.window_height);
     a.content_mouse_on = VarType(app_mouse_box(a.content_x.ToReal(), a.content_y.ToReal(), a.content_width.ToReal(),
                                                a.content_height.ToReal(), VarType(StringType())) &&
                                  !a.popup_mouse_on && !a.toast_mouse_on && !(a.context_menu_mouse_on > 0));

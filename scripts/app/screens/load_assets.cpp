@@ -6,6 +6,7 @@
 #include "generated/project/objects/object_types.h"
 #include "runtime/app/window_builtins.h"
 #include "runtime/builtins/draw_builtins.h"
+#include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/string_literal.h"
@@ -14,6 +15,7 @@
 #include "runtime/app/log.h"
 #include "scripts/app/screens/screen_kit.h"
 #include "scripts/app/step/app_step.h"
+#include "scripts/minecraft/common/mc_assets_state.h"
 #include "scripts/app/window/window_draw.h"
 #include "scripts/ui/draw/ui_draw.h"
 
@@ -22,11 +24,6 @@
 #include <cmath>
 
 namespace CppProject {
-
-// The asset set's load state, kept by the Minecraft asset area; weak so that
-// this screen links before that area does, and says so when it runs.
-extern StringType assets_load_stage __attribute__((weak));
-extern double assets_load_progress __attribute__((weak));
 
 VarType splash_sprite(int64_t(-4));
 StringType splash_description, splash_credits;
@@ -41,9 +38,8 @@ void DrawCard(app& a, double x0, double y0) {
     ScreenCall("draw_dropshadow", {VarType(x0), VarType(y0), VarType(740.0), VarType(450.0), VarType(color_accent), VarType(1.0)});
     draw_box(x0, y0, 740, 450, false, VarType(color_level_top), 1);
     const int64_t pattern = ScreenSprite("spr_pattern_left");
-    // Frame 0 goes with the light theme, the first theme start-up makes.
-    const std::vector<obj_theme*> themes = LiveInstances<obj_theme>();
-    const int64_t frame = !themes.empty() && a.theme == themes.front()->id ? 0 : 1;
+    // Frame 0 goes with the light theme.
+    const int64_t frame = a.theme == theme_light ? 0 : 1;
     const double patternW = std::max<int64_t>(1, sprite_get_width(pattern)),
                  patternH = std::max<int64_t>(1, sprite_get_height(pattern));
     draw_sprite_ext(pattern, frame, int64_t(x0), int64_t(y0), 138 / patternW, 450 / patternH, 0, 16777215, 1);
@@ -88,12 +84,9 @@ void DrawCard(app& a, double x0, double y0) {
 
 void window_draw_load_assets() {
     app& a = AppFor("window_draw_load_assets");
-    if (!&assets_load_stage || !&assets_load_progress)
-        FatalError(QStringLiteral("window_draw_load_assets: the Minecraft asset set's load state is not part of this program"));
     if (!CallScriptNamed("minecraft_assets_load", {}, Caller).ToBool()) {
         Run("error", {VarType(ZB_LIT("errorloadassets"))});
-        Run("game_end");
-        return;
+        game_end();
     }
     draw_clear(color_level_middle);
     if (assets_load_stage.EqualCStr("done")) {
@@ -116,7 +109,8 @@ void window_draw_load_assets() {
         StepLog({VarType(ZB_LIT("Loading window size")), VarType(a.window_width), VarType(a.window_height),
                  VarType(ZB_LIT("resizing"))},
                 Caller);
-        Run("window_set_min_size", {VarType(int64_t(740)), VarType(int64_t(450))});
+        window_set_min_width(740);
+        window_set_min_height(450);
     }
     const double x0 = std::floor(a.window_width * 0.5 - 370), y0 = std::floor(a.window_height * 0.5 - 225);
     a.content_x = VarType(int64_t(28));

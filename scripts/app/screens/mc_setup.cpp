@@ -10,6 +10,7 @@
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/string_literal.h"
 #include "scripts/app/screens/screen_kit.h"
+#include "scripts/app/settings/settings.h"
 #include "scripts/app/step/app_step.h"
 #include "scripts/ui/draw/ui_draw.h"
 
@@ -27,7 +28,7 @@ constexpr double RowHeight = 36;
 
 // A text button: width from its label, no icon, left (anchor 0) or right
 // (anchor 2) edge at x. True in the frame it is clicked.
-bool Button(const char* textId, double x, double y, int64_t kind, int64_t anchor, bool disabled = false,
+bool SetupButton(const char* textId, double x, double y, int64_t kind, int64_t anchor, bool disabled = false,
             const VarType& text = VarType(StringType())) {
     return ScreenCall("draw_button_label", {TextIdValue(textId), VarType(x), VarType(y), VarType(int64_t(-4)),
                                             VarType(int64_t(-4)), VarType(kind), VarType(int64_t(-4)), VarType(anchor),
@@ -51,7 +52,7 @@ void BuildingView(app& a, double lowerRow) {
     a.layout_y = VarType(BoxY(a) + 40);
     ScreenLabel(s ? s->Get(2) : VarType(StringType()), BoxX(a), BoxY(a), 0, 0, color_text_tertiary, alpha_text_tertiary,
                 a.font_regular_small);
-    if (Button("mcsetupcancel", BoxX(a) + BoxW(a), lowerRow, 1, 2)) ScreenCall("mc_assets_build_cancel", {});
+    if (SetupButton("mcsetupcancel", BoxX(a) + BoxW(a), lowerRow, 1, 2)) ScreenCall("mc_assets_build_cancel", {});
 }
 
 void VersionRows(app& a, int64_t n, double h) {
@@ -87,7 +88,7 @@ void VersionRows(app& a, int64_t n, double h) {
 
 void ChoosingView(app& a, double lowerRow) {
     const int64_t n = mcSetup.installs.type == VarType::TArray ? mcSetup.installs.Arr()->length : 0;
-    const bool message = !mcSetup.message.ToStr().ToQString().isEmpty();
+    const bool message = TextFilled(mcSetup.message);
     double h = lowerRow - 48 - BoxY(a) - (message ? 40 : 0);
     ScreenLabel(Text("mcsetupversions", {}, Caller), BoxX(a), BoxY(a), 0, 0, color_text_tertiary, alpha_text_tertiary,
                 a.interface_font);
@@ -100,19 +101,19 @@ void ChoosingView(app& a, double lowerRow) {
                     alpha_text_secondary, a.font_text, 18, BoxW(a) - 24);
     a.layout_y = VarType(BoxY(a) + h + 8);
 
-    if (Button("mcsetuppickjar", BoxX(a), BoxY(a), 1, 0)) ScreenCall("minecraft_assets_setup_pick_file", {VarType(int64_t(0))});
+    if (SetupButton("mcsetuppickjar", BoxX(a), BoxY(a), 1, 0)) ScreenCall("minecraft_assets_setup_pick_file", {VarType(int64_t(0))});
     draw_set_font(a.font_medium);
     const double w = double(string_width(Text("mcsetuppickjar", {}, Caller).ToStr()));
-    if (Button("mcsetuppickfolder", BoxX(a) + w + 32, BoxY(a), 1, 0))
+    if (SetupButton("mcsetuppickfolder", BoxX(a) + w + 32, BoxY(a), 1, 0))
         ScreenCall("minecraft_assets_setup_pick_file", {VarType(int64_t(1))});
     if (message)
-        ScreenLabel(mcSetup.message, BoxX(a), BoxY(a) + 40, 0, 0, McSetupErrorColour, 1, a.font_regular_small, 14, BoxW(a));
+        ScreenLabel(mcSetup.message, BoxX(a), BoxY(a) + 40, 0, 0, ui_error, 1, a.font_regular_small, 14, BoxW(a));
 
-    if (Button("mcsetupwithout", BoxX(a), lowerRow, 1, 0)) ScreenCall("minecraft_assets_setup_build", {VarType(int64_t(-1))});
+    if (SetupButton("mcsetupwithout", BoxX(a), lowerRow, 1, 0)) ScreenCall("minecraft_assets_setup_build", {VarType(int64_t(-1))});
     const bool chosen = mcSetup.selected >= 0 && mcSetup.selected < n;
     const VarType version = chosen ? mcSetup.installs.Arr()->Get(mcSetup.selected).Arr()->Get(0) : VarType(StringType());
     const VarType label = Text("mcsetupbuild", {version}, Caller);
-    if (Button("mcsetupbuild", BoxX(a) + BoxW(a), lowerRow, 0, 2, !chosen, label) && chosen)
+    if (SetupButton("mcsetupbuild", BoxX(a) + BoxW(a), lowerRow, 0, 2, !chosen, label) && chosen)
         ScreenCall("minecraft_assets_setup_build", {VarType(mcSetup.selected)});
 }
 

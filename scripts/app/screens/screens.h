@@ -6,11 +6,15 @@
 #include "runtime/core/string_type.h"
 #include "runtime/core/var_type.h"
 
+#include <QString>
 #include <cstdint>
 
 namespace CppProject {
 
 // ---- The resource loading queue (its variable: app_step.h) ------------------
+// Records the copy of its file that a resource's load made in the project
+// folder: cancelling the load deletes that copy and nothing else.
+void LoadRecordCopy(int64_t resource, const QString& path);
 // Makes the resource the loading popup's current job, with its first step,
 // opening the popup if it is not the one shown.
 void load_start(const VarType& object, const VarType& script);
@@ -34,8 +38,6 @@ struct McSetupState {
     VarType buildVersion;     // the version being built, "none" without Minecraft
 };
 extern McSetupState mcSetup;
-// The colour of the set-up's messages (the light theme's error red).
-inline constexpr int64_t McSetupErrorColour = 0x3C3CE0;
 
 // The loading screen's picture (-4 when none) and its texts, set by splash_load.
 extern VarType splash_sprite;

@@ -30,7 +30,6 @@
 
 namespace CppProject {
 
-double current_step = 0;
 
 app& AppFor(const char* script) {
     if (!AppInstance) FatalError(QStringLiteral("%1: the app object does not exist").arg(QLatin1String(script)));
@@ -48,6 +47,8 @@ bool TextIs(const VarType& value, const char* text) {
 }
 
 bool TextEmpty(const VarType& value) { return TextIs(value, ""); }
+
+bool TextFilled(const VarType& value) { return value.type == VarType::TString && !value.Str()->EqualCStr(""); }
 
 VarType Text(const char* id, std::initializer_list<VarType> args, const char* caller) {
     std::vector<VarType> all{VarType(StringType::FromQString(QString::fromLatin1(id)))};

@@ -3,6 +3,7 @@
 // decision and the small kit its scripts share.
 #pragma once
 
+#include "project/objects/frame_delta.h"
 #include "runtime/core/var_type.h"
 
 #include <cstdint>
@@ -26,9 +27,9 @@ void app_mouse_clear();
 bool BusyStateIdle(const VarType& busyState);
 
 // ---- The program clock ------------------------------------------------------
-// Counted in 60 Hz frames; advanced by the editor step and by the loading and
-// set-up screens' draws. It only grows.
-extern double current_step;
+// `current_step` (project/objects/frame_delta.h), counted in 60 Hz frames:
+// advanced by the editor step and by the loading and set-up screens' draws;
+// it only grows.
 
 // ---- The kit of the step's scripts ----------------------------------------------
 // The program state; a script that runs without one is a fatal error naming
@@ -44,6 +45,8 @@ int64_t WindowBeingDrawn();
 bool TextIs(const VarType& value, const char* text);
 // The value is a String of no characters.
 bool TextEmpty(const VarType& value);
+// The value is a String of some characters (Undefined and numbers are not).
+bool TextFilled(const VarType& value);
 // The interface text of the id, filled with the arguments (text_get).
 VarType Text(const char* id, std::initializer_list<VarType> args, const char* caller);
 // The log script's line: the values joined as the log script joins them.

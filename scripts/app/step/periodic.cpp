@@ -10,6 +10,9 @@
 #include "runtime/app/shell_globals.h"
 #include "runtime/builtins/app_natives.h"
 #include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/ds_builtins.h"
+#include "runtime/core/ds_entry.h"
+#include "runtime/core/list.h"
 #include "runtime/core/map.h"
 #include "runtime/core/script_adapter.h"
 
@@ -18,7 +21,14 @@
 
 namespace CppProject {
 
+// The live micro-animations and those to retire, lists start-up makes; weak,
+// so the step links without start-up (the live instances serve then).
+extern int64_t microani_list __attribute__((weak));
+extern int64_t microani_remove_list __attribute__((weak));
+
 namespace {
+
+List* StartupList(int64_t* id) { return id && *id > 0 ? DsFindList(VarType(*id)) : nullptr; }
 
 Map* MicroAnimationNames() {
     if (microAnimations.nameMap < 0) return nullptr;
@@ -72,8 +82,16 @@ void app_update_micro_animations() {
         StepChannel(VarType(bar->bar_ani), 0.1);
     }
 
+    List* animations = StartupList(&microani_list);
+    std::vector<micro_animation*> all;
+    if (animations) {
+        for (const DsEntry& e : animations->entries)
+            if (auto* m = LiveInstance<micro_animation>(e.value)) all.push_back(m);
+    } else {
+        all = LiveInstances<micro_animation>();
+    }
     std::vector<micro_animation*> retire;
-    for (micro_animation* m : LiveInstances<micro_animation>()) {
+    for (micro_animation* m : all) {
         if (m->steps_idle <= 180) {
             m->steps += 1;
             m->steps_idle += 1;
@@ -83,11 +101,18 @@ void app_update_micro_animations() {
             retire.push_back(m);
         }
     }
+    List* retired = StartupList(&microani_remove_list);
     for (micro_animation* m : retire) {
+        if (retired) retired->Append(VarType(m->id));
+        if (animations) {
+            const int64_t at = ds_list_find_index(microani_list, VarType(m->id));
+            if (at >= 0) ds_list_delete(microani_list, at);
+        }
         if (Map* names = MicroAnimationNames()) names->Delete(VarType(m->key));
         if (microAnimations.current == m->id) microAnimations.current = -4;
         Object::Destroy(m);
     }
+    if (retired) retired->Clear();
 }
 
 void app_update_backup() {

@@ -9,6 +9,12 @@
 #include "runtime/app/log.h"
 #include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/script_adapter.h"
+#include "project/objects/frame_delta.h"
+#include "runtime/builtins/work_camera.h"
+#include "scripts/render/view_control/view_control.h"
+#include "scripts/timeline/selection/selection.h"
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -23,6 +29,12 @@ const char* const PlayCaller = "CppProject::app_update_play";
 double Tempo(const app& a) {
     const double tempo = a.project_tempo.ToReal();
     return tempo > 0 ? tempo : 1;
+}
+
+double FocusComponent(const VarType& point, int i) {
+    if (point.type == VarType::TVector) return point.Vec()->v[i];
+    if (point.type == VarType::TArray) return point.Arr()->Get(i).ToReal();
+    return 0;
 }
 
 [[noreturn]] void NotYet(const char* script, const char* what) {
@@ -71,7 +83,25 @@ void app_update_work_camera() {
         a.cam_work_update_skip = false;
         return;
     }
-    NotYet("app_update_work_camera", "the viewport navigation scripts");
+    if (BusyStateIdle(a.interface_busy) && a.interface_busy.type == VarType::TString) {
+        // (A timeline whose position lies outside the view is not followed;
+        // the viewport that tells it is not part of this program yet.)
+        auto* followed = tl_edit == -4 ? nullptr : LiveInstance<obj_timeline>(VarType(tl_edit));
+        a.cam_work_focus_tl = VarType(followed ? followed->id : int64_t(-4));
+        if (followed) a.cam_work_focus = followed->world_pos;
+    }
+    a.cam_work_zoom_goal = VarType(view_nav_zoom_clamp(a.cam_work_zoom_goal));
+    const double zoom = a.cam_work_zoom.ToReal(), goal = a.cam_work_zoom_goal.ToReal();
+    a.cam_work_zoom = VarType(view_nav_zoom_clamp(VarType(zoom + (goal - zoom) / std::max(1.0, 3 / FrameDelta()))));
+    const VecType last = a.cam_work_focus_last;
+    bool moved = false;
+    for (int i = 0; i < 3; ++i) moved = moved || FocusComponent(a.cam_work_focus, i) != last.v[i];
+    if (moved) camera_work_set_angle();
+    a.cam_work_focus_last = VecType(FocusComponent(a.cam_work_focus, 0), FocusComponent(a.cam_work_focus, 1),
+                                    FocusComponent(a.cam_work_focus, 2));
+    camera_work_set_from();
+    view_nav_update();
+    work_camera_repair();
 }
 
 void app_update_previews() {

@@ -7,6 +7,10 @@
 #include "generated/project/objects/object_types.h"
 #include "runtime/app/window_builtins.h"
 #include "runtime/builtins/draw_builtins.h"
+#include "runtime/builtins/ds_builtins.h"
+#include "runtime/core/ds_entry.h"
+#include "runtime/core/list.h"
+#include "runtime/core/object.h"
 #include "runtime/core/arr_type.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
@@ -22,7 +26,18 @@ namespace CppProject {
 
 TaskbarProgress taskbarProgress;
 
+// The list of secondary windows that start-up makes; weak, so the window
+// scripts link without start-up (the shell's own list serves then).
+extern int64_t window_list __attribute__((weak));
+
 namespace {
+
+// One list of secondary windows: the one start-up made is the one the shell
+// adds opened windows to.
+int64_t WindowList() {
+    if (&window_list && window_list > 0) window_id_list = window_list;
+    return window_id_list;
+}
 
 const char* const DrawCaller = "CppProject::window_draw";
 constexpr const char* ProgramName = "Tav Razezud";
@@ -125,6 +140,76 @@ void window_drop(const VarType& files) {
     RunScript("asset_load", {files.Arr()->Get(0)}, "CppProject::window_drop");
 }
 
+void window_create(int64_t window, int64_t x, int64_t y, int64_t width, int64_t height) {
+    WindowList();
+    window_create_native(window, x, y, width, height);
+}
+
+bool window_exists(int64_t window) {
+    const int64_t windows = WindowList();
+    return DsFindList(VarType(windows)) && ds_list_find_index(windows, VarType(window)) >= 0;
+}
+
+void window_close_menus(int64_t window) {
+    app& a = AppFor("window_close_menus");
+    bool closed = false;
+    if (List* menus = DsFindList(VarType(a.menu_list))) {
+        for (int64_t i = menus->Size() - 1; i >= 0; --i) {
+            auto* menu = LiveInstance<obj_menu>(menus->Get(i).value);
+            if (!menu || menu->menu_window != window) continue;
+            const VarType id(menu->id);
+            Object::Destroy(menu);
+            // The menu's destroy event takes it out of the list; a list that
+            // still holds it would keep a dead menu open.
+            const int64_t at = ds_list_find_index(a.menu_list, id);
+            if (at >= 0) ds_list_delete(a.menu_list, at);
+            closed = true;
+        }
+        if (closed && ds_list_size(a.menu_list) == 0) a.menu = -4;
+    }
+    if (a.context_menu_window == window) {
+        if (TextFilled(a.context_menu_name)) {
+            RunScript("context_menu_close", {}, "CppProject::window_close_menus");
+            closed = true;
+        }
+        a.context_menu_window = 0;
+    }
+    if (a.settings_menu_window == window) {
+        if (!a.settings_menu_next.ToQString().isEmpty()) {
+            a.settings_menu_next = StringType();
+            a.settings_menu_name = StringType();
+            closed = true;
+        }
+        a.settings_menu_window = 0;
+    }
+    if (a.tip_window == window) {
+        a.tip_window = 0;
+        a.tip_show = false;
+        a.tip_alpha = VarType(int64_t(0));
+    }
+    if (closed && (TextIs(a.interface_busy, "menu") || TextIs(a.interface_busy, "contextmenu") ||
+                   TextIs(a.interface_busy, "settingsmenu")))
+        a.interface_busy = VarType(StringType());
+}
+
+void window_event_closed(int64_t window) {
+    app& a = AppFor("window_event_closed");
+    const char* caller = "CppProject::window_event_closed";
+    if (window != 0) window_close_menus(window);
+    if (window == 1) {
+        if (auto* view = LiveInstance<obj_view>(VarType(a.view_second))) view->show = 0;
+    } else if (window == 2) {
+        auto* tab = LiveInstance<obj_tab>(a.timeline_tab);
+        RunScript("panel_tab_list_add", {tab ? tab->panel_last : VarType(int64_t(-4)), VarType(int64_t(0)), a.timeline_tab},
+                  caller);
+    } else if (window >= 3) {
+        RunScript("tab_window_closed", {VarType(window)}, caller);
+    }
+    const int64_t windows = WindowList();
+    const int64_t at = ds_list_find_index(windows, VarType(window));
+    if (at >= 0) ds_list_delete(windows, at);
+}
+
 void window_beep() { QApplication::beep(); }
 
 void window_flash() {
@@ -154,7 +239,7 @@ void app_update_window() {
 
 void app_update_caption() {
     app& a = AppFor("app_update_caption");
-    const QString name = a.project_name.ToStr().ToQString();
+    const QString name = TextFilled(a.project_name) ? a.project_name.ToStr().ToQString() : QString();
     if (name.isEmpty()) return window_set_caption(StringType::FromQString(QLatin1String(ProgramName)));
     window_set_caption(StringType::FromQString(name + QStringLiteral(" * ").repeated(std::max<int64_t>(0, a.project_changed)) +
                                                QStringLiteral(" - ") + QLatin1String(ProgramName)));
@@ -178,6 +263,10 @@ ZB_SCRIPT(window_draw);
 ZB_SCRIPT(window_draw_cover);
 ZB_SCRIPT(window_drop_enter);
 ZB_SCRIPT(window_drop);
+ZB_SCRIPT(window_create);
+ZB_SCRIPT(window_exists);
+ZB_SCRIPT(window_close_menus);
+ZB_SCRIPT(window_event_closed);
 ZB_SCRIPT(window_beep);
 ZB_SCRIPT(window_flash);
 ZB_SCRIPT(window_taskbar_progress_state_set);

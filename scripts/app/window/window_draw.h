@@ -34,6 +34,16 @@ void window_draw_cover();
 bool window_drop_enter(const VarType& files);
 // Loads the first dropped file.
 void window_drop(const VarType& files);
+// Opens pop-out window number `window` (1 view, 2 timeline, 3 and up a tab's).
+void window_create(int64_t window, int64_t x, int64_t y, int64_t width, int64_t height);
+bool window_exists(int64_t window);
+// Closes the drop-down menus, the context menu, the settings menu and the
+// tooltip of that window, and ends the interaction they held.
+void window_close_menus(int64_t window);
+// After a pop-out window closed: its content goes back to the main window
+// (the second view hidden, the timeline tab home, a tab window's tabs) and
+// the window is forgotten.
+void window_event_closed(int64_t window);
 void window_beep();
 void window_flash();
 void window_taskbar_progress_state_set(int64_t state);

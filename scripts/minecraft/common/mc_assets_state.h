@@ -30,8 +30,8 @@ extern int64_t block_state_file_cache, block_model_file_cache;
 extern VarType block_sheet_buffers;  // two buffer ids, or undefined
 
 // The frame counter of the loading and set-up screens: 0 when the main
-// window starts; the unpacking waits for five drawn frames. Another name of
-// the application step's current_step: one value.
+// window starts; the unpacking waits for five drawn frames.
+// It is the program clock, current_step.
 extern double& frame_step_count;
 
 // Tables filled by the load (made empty at program start or by the load).

@@ -8,7 +8,7 @@
 #include "runtime/core/list.h"
 #include "runtime/core/map.h"
 #include "scripts/app/log/app_log.h"
-#include "scripts/app/step/app_step.h"
+#include "project/objects/frame_delta.h"
 #include "scripts/minecraft/common/mc_assets_state.h"
 
 #include <vector>
@@ -28,7 +28,6 @@ VarType assets_current_set = VarType(ArrType());
 StringType assets_index_file, assets_archive_file, assets_unzip_dir, block_files_dir;
 int64_t block_state_file_cache = -4, block_model_file_cache = -4;
 VarType block_sheet_buffers;
-// The loading and set-up screens count their frames in the step's counter.
 double& frame_step_count = current_step;
 
 int64_t dye_swatch = -4;

@@ -22,4 +22,17 @@ extern int64_t view_draw_mode;
 // when the centre is at the camera or the render distance is 0).
 double control_test_point(const VarType& point, const VarType& centre, double margin);
 
+// ---- The work camera ------------------------------------------------------------------
+// A zoom kept within 1 .. the render distance (itself within 100 .. 1000000);
+// not a number, or of magnitude 1e9 or more: the upper limit when positive,
+// else 100.
+double view_nav_zoom_clamp(const VarType& zoom);
+// The camera position from the focus, the orbit angles and the zoom.
+void camera_work_set_from();
+// The orbit angles, zoom (and its goal) and look angles from the camera
+// position and the focus.
+void camera_work_set_angle();
+// One frame of the axis-view animation; nothing while no snap runs.
+double view_nav_update();
+
 }  // namespace CppProject

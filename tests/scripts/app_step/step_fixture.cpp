@@ -56,22 +56,30 @@ const std::array<ScriptCallable::Function, SlotCount> recorders = MakeRecorders(
 
 }  // namespace
 
-void StepFixture::SetUp() {
+void QuietObjectEvents() {
     const TypeInfo* types = TypeTable();
     for (int64_t i = 0; i < TypeTableSize(); i++)
         for (const char* event : {types[i].createEvent, types[i].destroyEvent})
             if (event && !ObjectEvents::IsBound(QString::fromLatin1(event)))
                 ObjectEvents::Bind(QString::fromLatin1(event), ScriptCallable{&NoEvent, nullptr});
+}
+
+void StandInTable::Restore() {
+    for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) it->first->callable = it->second;
+    replaced.clear();
+    slotsUsed = 0;
+    calls.clear();
+}
+
+void StepFixture::SetUp() {
+    QuietObjectEvents();
     ASSERT_EQ(AppInstance, nullptr);
     a = new app();
     calls.clear();
 }
 
 void StepFixture::TearDown() {
-    for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) it->first->callable = it->second;
-    replaced.clear();
-    slotsUsed = 0;
-    calls.clear();
+    Restore();
     for (Object* o : made)
         if (o->IsLive()) Object::Destroy(o);
     made.clear();
@@ -79,7 +87,7 @@ void StepFixture::TearDown() {
     Object::FreeDestroyed();
 }
 
-void StepFixture::StandIn(const char* name, std::function<VarType(const VarArgs&)> result) {
+void StandInTable::StandIn(const char* name, std::function<VarType(const VarArgs&)> result) {
     ASSERT_LT(slotsUsed, SlotCount) << "more stand-ins than recorder slots";
     const int64_t index = Asset::IndexByName(QString::fromLatin1(name));
     ASSERT_GT(index, 0) << name << " is no row of the asset table";
@@ -91,20 +99,20 @@ void StepFixture::StandIn(const char* name, std::function<VarType(const VarArgs&
     script->callable = ScriptCallable{recorders[slot], name};
 }
 
-void StepFixture::StandIns(std::initializer_list<const char*> names) {
+void StandInTable::StandIns(std::initializer_list<const char*> names) {
     for (const char* n : names) StandIn(n);
 }
 
-const std::vector<Call>& StepFixture::Calls() const { return calls; }
+const std::vector<Call>& StandInTable::Calls() const { return calls; }
 
-QStringList StepFixture::CallNames() const {
+QStringList StandInTable::CallNames() const {
     QStringList names;
     for (const Call& c : calls) names << c.name;
     return names;
 }
 
-int StepFixture::CallCount(const char* name) const { return int(CallNames().count(QString::fromLatin1(name))); }
+int StandInTable::CallCount(const char* name) const { return int(CallNames().count(QString::fromLatin1(name))); }
 
-void StepFixture::ClearCalls() { calls.clear(); }
+void StandInTable::ClearCalls() { calls.clear(); }
 
 }  // namespace CppProject::Testing

@@ -25,11 +25,15 @@ struct Call {
     std::vector<VarType> args;
 };
 
-class StepFixture : public ::testing::Test {
-  protected:
-    void SetUp() override;
-    void TearDown() override;
+// Binds the events of every object type not bound yet to nothing.
+void QuietObjectEvents();
 
+// Recording stand-ins in place of script rows, put back by Restore (or the
+// destructor).
+class StandInTable {
+  public:
+    ~StandInTable() { Restore(); }
+    void Restore();
     // The script row of that name answers through `result` (Undefined when
     // none) and records every call; restored by TearDown.
     void StandIn(const char* name, std::function<VarType(const VarArgs&)> result = {});
@@ -40,6 +44,12 @@ class StepFixture : public ::testing::Test {
     QStringList CallNames() const;
     int CallCount(const char* name) const;
     void ClearCalls();
+};
+
+class StepFixture : public ::testing::Test, public StandInTable {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
 
     // An instance of an object type whose events do nothing here.
     template <class T>

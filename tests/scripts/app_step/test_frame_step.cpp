@@ -4,6 +4,10 @@
 
 #include "project/objects/frame_delta.h"
 #include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/ds_builtins.h"
+#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/core/ds_entry.h"
+#include "runtime/core/map.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -285,6 +289,71 @@ TEST_F(Closing, ASelfTestRunNeverWritesTheSettings) {
     EXPECT_TRUE(app_event_game_end());
     qunsetenv("ZB_PHYSICS_TEST");
     EXPECT_EQ(CallCount("settings_save"), 0);
+}
+
+class SkinDownload : public StepFixture {
+  protected:
+    void SetUp() override {
+        StepFixture::SetUp();
+        StandIn("update_http_event", [](const VarArgs&) { return VarType(false); });
+        StandIn("splash_remote_http_event", [](const VarArgs&) { return VarType(false); });
+        StandIn("text_get", [](const VarArgs& args) {
+            QString t = args[0].ToStr().ToQString();
+            for (int64_t i = 1; i < args.Count(); ++i) t += " " + args[i].ToStr().ToQString();
+            return VarType(StringType::FromQString(t));
+        });
+        StandIn("string_remove_newline", [](const VarArgs& args) {
+            return VarType(StringType::FromQString(args[0].ToStr().ToQString().remove('\n')));
+        });
+        StandIns({"texture_free", "texture_create"});
+        popup = Make<obj_popup>();
+        box = Make<obj_textbox>();
+        box->text = VarType(S("Alex\n"));
+        popup->tbx_username = box->id;
+        popup->texture_object = VarType(int64_t(-4));
+        a->popup_downloadskin = popup->id;
+        a->popup = popup->id;
+        a->skin_download_id = 31;
+        kept = http_result_map;
+        http_result_map = ds_map_create();
+    }
+    void TearDown() override {
+        ds_map_destroy(http_result_map);
+        http_result_map = kept;
+        StepFixture::TearDown();
+    }
+    void Result(int64_t id, double status, double httpStatus) {
+        Map* results = DsFindMap(VarType(http_result_map));
+        results->Set(VarType(S("id")), DsEntry(VarType(id)));
+        results->Set(VarType(S("status")), DsEntry(VarType(status)));
+        results->Set(VarType(S("http_status")), DsEntry(VarType(httpStatus)));
+    }
+    obj_popup* popup = nullptr;
+    obj_textbox* box = nullptr;
+    int64_t kept = 0;
+};
+
+TEST_F(SkinDownload, AFailedRequestTellsOfTheConnectionAndAnAnswerWithoutPictureOfTheUserName) {
+    Result(99, 0, 200);
+    EXPECT_FALSE(app_event_http());
+    EXPECT_EQ(a->skin_download_id, 31) << "another request's result is not ours";
+    Result(31, 1, 0);
+    app_event_http();
+    EXPECT_EQ(a->skin_download_id, 31) << "still in progress";
+
+    Result(31, -1, 0);
+    app_event_http();
+    EXPECT_EQ(a->skin_download_id, -4);
+    EXPECT_EQ(popup->text.ToStr().ToQString(), "errordownloadskininternet");
+
+    a->skin_download_id = 31;
+    popup->texture_object = VarType(int64_t(20400));
+    Result(31, 0, 404);
+    app_event_http();
+    EXPECT_EQ(popup->text.ToStr().ToQString(), "errordownloadskinuser Alex") << "the user name without its line break";
+    EXPECT_EQ(popup->texture_object.ToReal(), -4) << "the old skin is freed";
+    EXPECT_EQ(CallCount("texture_free"), 1);
+    EXPECT_EQ(CallCount("texture_create"), 0);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/arr_type.h"
 #include "runtime/core/builtins/system_builtins.h"
+#include "runtime/app/shell_globals.h"
+#include "runtime/app/window_builtins.h"
 #include "scripts/app/step/app_step.h"
 #include "scripts/app/window/window_draw.h"
 #include "scripts/ui/toast/toast.h"
@@ -232,6 +234,52 @@ TEST_F(Windows, EachScreenDrawsItsOwnLayersInOrder) {
     EXPECT_EQ(Drawn(), (QStringList{"encoder_draw"} + overlays).join(' ')) << "the encoder shows no popups or toasts";
 }
 
+TEST_F(Windows, AClosedPopOutWindowGivesItsContentBackAndIsForgotten) {
+    StandIns({"panel_tab_list_add", "tab_window_closed", "context_menu_close"});
+    const int64_t keptList = window_id_list;
+    window_id_list = ds_list_create();
+    for (int64_t w : {1, 2, 3}) ds_list_insert(window_id_list, ds_list_size(window_id_list), VarType(w));
+    obj_view* second = Make<obj_view>();
+    second->show = 1;
+    a->view_second = second->id;
+    obj_tab* timeline = Make<obj_tab>();
+    timeline->panel_last = VarType(int64_t(777));
+    a->timeline_tab = VarType(timeline->id);
+    a->menu_list = ds_list_create();
+    obj_menu* here = Make<obj_menu>();
+    here->menu_window = 1;
+    obj_menu* main = Make<obj_menu>();
+    main->menu_window = 0;
+    ds_list_insert(a->menu_list, 0, VarType(here->id));
+    ds_list_insert(a->menu_list, 1, VarType(main->id));
+    a->menu = here->id;
+    a->interface_busy = VarType(S("menu"));
+    a->tip_window = 1;
+    a->tip_show = true;
+    a->tip_alpha = VarType(1.0);
+
+    EXPECT_TRUE(window_exists(1));
+    window_event_closed(1);
+    EXPECT_EQ(second->show, 0);
+    EXPECT_FALSE(window_exists(1));
+    EXPECT_FALSE(here->IsLive());
+    EXPECT_TRUE(main->IsLive()) << "the main window's menu stays";
+    EXPECT_EQ(ds_list_size(a->menu_list), 1);
+    EXPECT_TRUE(a->interface_busy.ToStr().ToQString().isEmpty()) << "the menu's interaction ends with it";
+    EXPECT_FALSE(a->tip_show);
+
+    window_event_closed(2);
+    ASSERT_EQ(CallCount("panel_tab_list_add"), 1);
+    EXPECT_EQ(Calls().back().args.at(0).ToReal(), 777) << "back to its home panel";
+    EXPECT_EQ(Calls().back().args.at(1).ToReal(), 0) << "at the front";
+    window_event_closed(3);
+    EXPECT_EQ(CallCount("tab_window_closed"), 1);
+    EXPECT_EQ(ds_list_size(window_id_list), 0);
+    ds_list_destroy(a->menu_list);
+    ds_list_destroy(window_id_list);
+    window_id_list = keptList;
+}
+
 class Toasts : public StepFixture {
   protected:
     void SetUp() override {
@@ -371,6 +419,24 @@ TEST_F(Eased, ABackupWaitsForQuietAndAProjectAndFadesItsNoticeInAndOut) {
     for (int i = 0; i < 200; ++i) app_update_backup();
     EXPECT_EQ(CallCount("project_backup"), 0) << "never during an interaction";
     EXPECT_EQ(a->backup_notice, 0);
+}
+
+TEST_F(Eased, AProjectOfTempo0AndAClockThatCountedNoFramesYetGiveFiniteValues) {
+    StandIn("tl_sound_hold", [](const VarArgs& args) { return args[1]; });
+    a->project_tempo = VarType(int64_t(0));
+    a->timeline_playing = 1;
+    a->timeline_play_start = VarType(0.0);
+    a->timeline_play_start_time = double(current_time() - 500);
+    a->timeline_region_end = VarType(int64_t(-4));
+    app_update_play();
+    EXPECT_TRUE(std::isfinite(a->timeline_marker.ToReal()));
+    EXPECT_NEAR(a->timeline_marker.ToReal(), 0.5, 0.2) << "a tempo of 0 plays one frame a second";
+    app_update_animate(false);
+    EXPECT_TRUE(std::isfinite(a->scene_ticks));
+
+    // The double-click clock before the frame rate was first counted.
+    EXPECT_EQ(FrameMilliseconds(0), 1000.0 / double(std::max<int64_t>(1, target_frame_rate)));
+    EXPECT_EQ(FrameMilliseconds(50), 20);
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+// Drawing the drop-down menus and the settings menu: with none open there is
+// nothing to draw.
+#include "generated/project/objects/object_types.h"
+#include "runtime/app/log.h"
+#include "runtime/builtins/ds_builtins.h"
+#include "runtime/core/script_adapter.h"
+
+namespace CppProject {
+
+void menu_draw() {
+    if (!AppInstance || ds_list_size(AppInstance->menu_list) == 0) return;
+    FatalError(QStringLiteral("menu_draw: the drop-down menus are not part of this program yet"));
+}
+
+void menu_settings_draw() {
+    if (!AppInstance || (AppInstance->settings_menu_name.ToQString().isEmpty() &&
+                         AppInstance->settings_menu_next.ToQString().isEmpty()))
+        return;
+    FatalError(QStringLiteral("menu_settings_draw: the settings menus are not part of this program yet"));
+}
+
+ZB_SCRIPT(menu_draw);
+ZB_SCRIPT(menu_settings_draw);
+
+}  // namespace CppProject
