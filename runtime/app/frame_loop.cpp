@@ -66,6 +66,9 @@ void AppHandler::StepWindows(bool idleAllowed, bool& frameUnchanged, double& pre
         graphicsHandler->currentTarget = w->surface;
         w->surface->BeginTarget(w->DeviceSize());
         graphicsHandler->ClearDepth();
+        // Every window's frame starts with the interface program current, whatever
+        // program the previous frame's scripts left set.
+        graphicsHandler->currentShader = primitiveShader;
         if (primitiveShader) primitiveShader->Bind();
 
         if (!AppInstance) {

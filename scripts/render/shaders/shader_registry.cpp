@@ -11,6 +11,8 @@
 #include "runtime/core/builtins/system_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/string_literal.h"
+#include "runtime/graphics/graphics_handler.h"
+#include "runtime/graphics/primitive_renderer.h"
 #include "runtime/graphics/shader.h"
 #include "scripts/render/shaders/shader_table.h"
 #include "scripts/render/shaders/shaders.h"
@@ -144,6 +146,9 @@ bool shader_startup() {
 
     for (const ShaderDetail::ShaderBlock& block : ShaderDetail::ShaderBlocks) RunBlock(block);
     render_look_shader_uniforms();
+    // Registering uniforms makes each program current in turn; the interface
+    // goes on drawing with its own.
+    if (graphicsHandler && graphicsHandler->currentShader != primitiveShader) shader_reset();
     return true;
 }
 

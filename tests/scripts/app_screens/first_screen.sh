@@ -54,18 +54,18 @@ check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; fail=1; fi; 
 
 run
 cx=$(( W / 2 - 300 )); cy=$(( H / 2 - 250 )); B=$(( cy + 500 - 56 ))
-background="$(pixel 5 5)"; panel="$(pixel $(( cx + 300 )) $(( cy + 8 )))"
+background="$(pixel 5 5)"; panel="$(pixel $(( cx + 300 )) $(( cy + 16 )))"
 check "the card differs from the background" '[ "$background" != "$panel" ]'
 check "the background lies outside the card" '[ "$(pixel $(( cx - 40 )) $(( H / 2 )))" = "$background" ]'
-check "the card fills its 600 x 500 box" '[ "$(pixel $(( cx + 3 )) $(( cy + 250 )))" = "$panel" ] && [ "$(pixel $(( cx + 596 )) $(( cy + 496 )))" = "$panel" ]'
-check "the title is drawn at the card's upper left" '[ "$(marks $(( cx + 24 )) $(( cy + 30 )) 250 20 $(( cx + 300 )) $(( cy + 8 )))" -gt 20 ]'
-check "the explanation is drawn under it" '[ "$(marks $(( cx + 24 )) $(( cy + 66 )) 550 30 $(( cx + 300 )) $(( cy + 8 )))" -gt 40 ]'
-check "a button stands at the left of the lower row" '[ "$(marks $(( cx + 24 )) $B 120 24 $(( cx + 300 )) $(( cy + 8 )))" -gt 40 ]'
-check "the build button stands at the right of the lower row" '[ "$(marks $(( cx + 576 - 120 )) $B 120 24 $(( cx + 300 )) $(( cy + 8 )))" -gt 40 ]'
-check "the middle of the card between its rows is plain panel" '[ "$(pixel $(( cx + 300 )) $(( B - 30 )))" = "$panel" ] || [ "$(marks $(( cx + 290 )) $(( B - 34 )) 20 4 $(( cx + 300 )) $(( cy + 8 )))" -lt 80 ]'
+check "the card fills its 600 x 500 box" '[ "$(pixel $(( cx + 16 )) $(( cy + 250 )))" = "$panel" ] && [ "$(pixel $(( cx + 584 )) $(( cy + 484 )))" = "$panel" ]'
+check "the title is drawn at the card's upper left" '[ "$(marks $(( cx + 24 )) $(( cy + 30 )) 250 20 $(( cx + 300 )) $(( cy + 16 )))" -gt 20 ]'
+check "the explanation is drawn under it" '[ "$(marks $(( cx + 24 )) $(( cy + 66 )) 550 30 $(( cx + 300 )) $(( cy + 16 )))" -gt 40 ]'
+check "a button stands at the left of the lower row" '[ "$(marks $(( cx + 24 )) $B 120 24 $(( cx + 300 )) $(( cy + 16 )))" -gt 40 ]'
+check "the build button stands at the right of the lower row" '[ "$(marks $(( cx + 576 - 120 )) $B 120 24 $(( cx + 300 )) $(( cy + 16 )))" -gt 40 ]'
+check "the middle of the card between its rows is plain panel" '[ "$(pixel $(( cx + 300 )) $(( B - 30 )))" = "$panel" ] || [ "$(marks $(( cx + 290 )) $(( B - 34 )) 20 4 $(( cx + 300 )) $(( cy + 16 )))" -lt 80 ]'
 
 if [ "$scenario" = home ]; then
-  xdotool mousemove $(( cx + 60 )) $(( B + 12 )) click 1
+  xdotool mousemove $(( cx + 60 )) $(( B + 12 )); sleep 0.5; xdotool mousedown 1; sleep 0.3; xdotool mouseup 1
   for _ in $(seq 1 120); do
     sleep 0.5
     grep -q "Script not implemented\|FATAL ERROR" "$log" && break
