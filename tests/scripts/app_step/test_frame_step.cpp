@@ -3,7 +3,7 @@
 #include "tests/scripts/app_step/step_fixture.h"
 
 #include "project/objects/frame_delta.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 
 #include <QAbstractButton>
 #include <QApplication>
