@@ -68,7 +68,7 @@ QString ReadSource(const QString& path, const QString& name, int stage, bool& fo
     QFile file(path);
     if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         found = true;
-        return QString::fromUtf8(file.readAll());
+        return ExpandProgramIncludes(QString::fromUtf8(file.readAll()));
     }
     const QString builtIn = BuiltInProgramSource(name, stage);
     found = !builtIn.isEmpty();

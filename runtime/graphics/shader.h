@@ -203,8 +203,12 @@ class Shader : public Asset {
 };
 
 // The built-in programs' sources, in the shader dialect, by name
-// ("primitive"); empty when there is none. stage 0 vertex, 1 fragment.
+// ("primitive"), their shared routines included; empty when there is none.
+// stage 0 vertex, 1 fragment.
 QString BuiltInProgramSource(const QString& name, int stage);
+// A stage's text with each #include "name" line of a shared routine of the
+// built-in programs replaced by that routine (once per stage).
+QString ExpandProgramIncludes(const QString& text);
 // Names of every built-in program.
 QStringList BuiltInProgramNames();
 

@@ -1,6 +1,7 @@
 // The embedded resource bundle: registered before the program runs, every
 // built-in program of the graphics runtime under ":/Shaders/" with both
-// stages and the same text as the runtime's own, each accepted by the
+// stages and, once its shared routines are included, the same text as the
+// runtime's own, each accepted by the
 // reference GLSL validator once translated, and the shader loader reading
 // them from there.
 #include "runtime/graphics/shader.h"
@@ -21,10 +22,14 @@ QString ReadResource(const QString& path) {
     return f.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// Empty when the validator accepts both translated stages and links them.
+// Empty when the validator accepts both translated stages and links them,
+// translated as the loader does: shared routines included, and mesh vertices
+// with per-object uniforms for a program naming in_Normal.
 QString Validate(const QString& vertex, const QString& fragment) {
-    Shader shader(Shader::Unloaded{}, VertexFormat::Primitive, false);
-    shader.Translate(vertex, fragment);
+    const QString v = ExpandProgramIncludes(vertex);
+    const bool mesh = v.contains("in_Normal");
+    Shader shader(Shader::Unloaded{}, mesh ? VertexFormat::Mesh : VertexFormat::Primitive, mesh);
+    shader.Translate(v, ExpandProgramIncludes(fragment));
     return Testing::GlslValidatorVerdict(shader);
 }
 
@@ -37,8 +42,8 @@ TEST(ResourceBundle, HoldsEveryBuiltInProgramWithBothStagesAsTheRuntimeKeepsThem
         SCOPED_TRACE(name.toStdString());
         EXPECT_TRUE(files.contains(name + ".vsh"));
         EXPECT_TRUE(files.contains(name + ".fsh"));
-        EXPECT_EQ(ReadResource(":/Shaders/" + name + ".vsh"), BuiltInProgramSource(name, 0));
-        EXPECT_EQ(ReadResource(":/Shaders/" + name + ".fsh"), BuiltInProgramSource(name, 1));
+        EXPECT_EQ(ExpandProgramIncludes(ReadResource(":/Shaders/" + name + ".vsh")), BuiltInProgramSource(name, 0));
+        EXPECT_EQ(ExpandProgramIncludes(ReadResource(":/Shaders/" + name + ".fsh")), BuiltInProgramSource(name, 1));
     }
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
@@ -68,4 +73,8 @@ TEST(ResourceBundle, TheShaderLoaderReadsItsProgramsFromTheBundle) {
     EXPECT_TRUE(QFile::exists(shader.fragmentPath));
     EXPECT_TRUE(shader.IsReady());
     for (const char* uniform : {"uSrcSize", "uSrcLimit", "uScale"}) EXPECT_GE(shader.GetUniform(QString(uniform)), 0) << uniform;
+    // A scene program names its shared routines; the loader includes them.
+    Shader lit(QStringLiteral("shader_color_fog_lights"), VertexFormat::Mesh, true);
+    EXPECT_TRUE(lit.IsReady());
+    EXPECT_GE(lit.GetUniform(QStringLiteral("uLightData")), 0);
 }

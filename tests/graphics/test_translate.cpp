@@ -55,7 +55,11 @@ TEST(ShaderTranslate, EveryBuiltInProgramPassesTheValidator) {
     const QStringList names = BuiltInProgramNames();
     ASSERT_TRUE(names.contains("primitive"));
     for (const QString& name : names) {
-        auto t = Translate(BuiltInProgramSource(name, 0), BuiltInProgramSource(name, 1));
+        // In the format the runtime gives it: a program naming in_Normal
+        // draws mesh vertices with per-object uniforms.
+        const QString v = BuiltInProgramSource(name, 0);
+        const bool mesh = v.contains("in_Normal");
+        auto t = Translate(v, BuiltInProgramSource(name, 1), mesh ? VertexFormat::Mesh : VertexFormat::Primitive, mesh);
         EXPECT_TRUE(t.log.isEmpty()) << name.toStdString() << ": " << t.log.join("\n").toStdString();
         EXPECT_EQ(Validate(*t.shader), QString()) << name.toStdString();
     }

@@ -11,8 +11,9 @@
 
 namespace CppProject::Testing {
 
-// The shader that keeps no program in these tests.
-inline const char* const MissingProgram = "shader_high_godray";
+// The shader that keeps no program in these tests: a row the runtime has no
+// program of its own for, checked after shader_blur (newer rows first).
+inline const char* const MissingProgram = "shader_high_light_sun";
 
 class ShaderTest : public GlTest {
   protected:

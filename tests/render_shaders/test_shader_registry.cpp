@@ -43,9 +43,9 @@ TEST_F(RegistryTest, StartupRegistersEveryShaderAndNamesTheProgramNotWrittenYet)
     EXPECT_EQ(lines.value(1), "shaders_are_supported: yes");
     // Newest first: the last registered shader is checked first.
     EXPECT_LT(IndexOf(lines, "shader_high_kestrun compiled: yes"), IndexOf(lines, "shader_alpha_fix compiled: yes"));
-    EXPECT_GE(IndexOf(lines, "shader_high_godray compiled: no"), 0);
+    EXPECT_GE(IndexOf(lines, QString(MissingProgram) + " compiled: no"), 0);
     EXPECT_GE(IndexOf(lines, "Shader compilation failed"), 0);
-    EXPECT_GE(IndexOf(lines, "Shader programs missing (1): shader_high_godray"), 0);
+    EXPECT_GE(IndexOf(lines, "Shader programs missing (1): " + QString(MissingProgram)), 0);
     EXPECT_FALSE(lines.join('\n').contains("Try updating your graphics drivers"));
 }
 
@@ -86,7 +86,7 @@ TEST_F(RegistryTest, AProgramThatFailsToCompileEndsTheStartup) {
     ASSERT_GE(failed, 0) << lines.join('\n').toStdString();
     // Checked before it (newer): yes; the program not written yet is passed over.
     EXPECT_LT(IndexOf(lines, "shader_color_correction compiled: yes"), failed);
-    EXPECT_LT(IndexOf(lines, "shader_high_godray compiled: no"), failed);
+    EXPECT_LT(IndexOf(lines, QString(MissingProgram) + " compiled: no"), failed);
     EXPECT_EQ(lines.value(failed + 1), "Shader compilation failed");
     EXPECT_TRUE(lines.value(failed + 2).startsWith("Try updating your graphics drivers: "));
     EXPECT_TRUE(lines.value(failed + 3).contains("Some shaders failed to compile."));

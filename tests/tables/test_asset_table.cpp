@@ -151,8 +151,9 @@ TEST(AssetTable, SpritesAreMadeFromTheirRows) {
 }
 
 TEST(AssetTable, ShadersWithoutProgramsWarnAndStayUnready) {
-    // Without sources a shader warns that its vertex text is missing; with
-    // sources but no graphics context (as here) it warns that it failed.
+    // Without sources (no file and no program of the runtime's own) a shader
+    // warns that its vertex text is missing; with sources but no graphics
+    // context (as here) it warns that it failed.
     const AssetTableRows rows = AssetTableData();
     ASSERT_EQ(int64_t(Shader::AllShaders().size()), rows.shaderCount);
     for (int64_t i = 0; i < rows.shaderCount; ++i) {
@@ -163,7 +164,9 @@ TEST(AssetTable, ShadersWithoutProgramsWarnAndStayUnready) {
         EXPECT_EQ(Shader::AllShaders()[size_t(i)], shader);
         EXPECT_FALSE(shader->IsReady());
         EXPECT_EQ(shader->vertexPath, QStringLiteral(":/Shaders/%1.vsh").arg(QString::fromLatin1(row.name)));
-        const QString expected = QFile::exists(shader->vertexPath)
+        // The runtime's own programs stand in for a missing file.
+        const bool hasSource = QFile::exists(shader->vertexPath) || !BuiltInProgramSource(shader->name, 0).isEmpty();
+        const QString expected = hasSource
                                      ? "[WARNING] Loading " + shader->name + " shader failed\n\tno graphics context"
                                      : "[WARNING] Shader: " + shader->vertexPath + " not found in ";
         EXPECT_EQ(creationLog.filter(expected).size(), 1) << expected.toStdString();
