@@ -31,7 +31,9 @@ fi
 # start the shell): one of those gets a second try, and its log says why the
 # first failed. Any other test that fails fails the run. Both sets run, so a
 # failure in the first still shows the second's results.
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+# The display must not reset: by default Xvfb resets whenever its last client
+# leaves, and a test that connects during the reset gets no GL context.
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash -c '
   status=0
   ctest --test-dir build -j "$1" --output-on-failure --timeout 600 -LE "^gl$" || status=1
   ctest --test-dir build -j "$1" --output-on-failure --timeout 600 -L "^gl$" --repeat until-pass:2 || status=1

@@ -15,6 +15,7 @@
 #include <QThread>
 #include <QRegularExpression>
 #include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <sys/socket.h>
@@ -119,7 +120,15 @@ PrimitiveRenderer* GlRenderer() {
 
 void GlTest::SetUp() {
     h = GlHandler();
-    ASSERT_NE(h, nullptr) << "no OpenGL 4.5 core context: " << initFailure.toStdString();
+    if (!h) {
+        // The fixtures built on this one go on with their own set-up once it
+        // returns, and would draw without a context: the process ends here,
+        // failed, with the reason.
+        ADD_FAILURE() << "no OpenGL 4.5 core context: " << initFailure.toStdString();
+        fflush(stdout);
+        fflush(stderr);
+        std::_Exit(1);
+    }
     graphicsHandler = h;  // a test may have made a handler of its own
     h->MakeCurrent();
 }
