@@ -18,10 +18,18 @@ endfunction()
 # and Qt's offscreen platform; discovery runs through it too.
 set(ZB_TEST_WRAPPER ${CMAKE_SOURCE_DIR}/cmake/test_env.sh)
 
-# zb_test(<name> SOURCES ... [DEPS ...])
+# zb_test(<name> [GL] SOURCES ... [DEPS ...])
 # One GoogleTest executable; its cases are registered with CTest one by one.
+# Cases of an executable that makes a GL context (one built with the shared
+# fixture tests/graphics/gl_test_context.cpp, or marked GL because it starts
+# the shell) carry the label "gl": the test command gives only those a second
+# try, for a context that could not be made under load.
 function(zb_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "GL" "" "SOURCES;DEPS" ${ARGN})
+  set(properties TIMEOUT 300)
+  if(ARG_GL OR ARG_SOURCES MATCHES "(^|;|/)gl_test_context\\.cpp(;|$)")
+    list(APPEND properties LABELS gl)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
   target_compile_options(${name} PRIVATE ${ZB_WARNINGS})
@@ -30,7 +38,7 @@ function(zb_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 300)
+    PROPERTIES ${properties})
 endfunction()
 
 # zb_bench(<name> SOURCES ... [DEPS ...]): built by the test command, never run by it.

@@ -27,7 +27,14 @@ if grep -rqs "zb_fuzz(" --include=CMakeLists.txt fuzz tests runtime 2>/dev/null;
   bash tools/run_fuzzers.sh build-fuzz "${ZB_FUZZ_SECONDS:-20}"
 fi
 
-# A GL test can fail to get its context when many start on the shared Xvfb
-# display at once; such a test gets one more try. A test that fails twice fails.
-xvfb-run -a -s "-screen 0 1920x1080x24" \
-  ctest --test-dir build -j "$jobs" --output-on-failure --timeout 600 --repeat until-pass:2
+# Every test runs once, except those labelled "gl" (they make a GL context or
+# start the shell): one of those gets a second try, and its log says why the
+# first failed. Any other test that fails fails the run. Both sets run, so a
+# failure in the first still shows the second's results.
+# The display must not reset: by default Xvfb resets whenever its last client
+# leaves, and a test that connects during the reset gets no GL context.
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash -c '
+  status=0
+  ctest --test-dir build -j "$1" --output-on-failure --timeout 600 -LE "^gl$" || status=1
+  ctest --test-dir build -j "$1" --output-on-failure --timeout 600 -L "^gl$" --repeat until-pass:2 || status=1
+  exit $status' run_tests "$jobs"

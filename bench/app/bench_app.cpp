@@ -4,7 +4,7 @@
 #include "runtime/app/app_handler.h"
 #include "runtime/app/app_scripts.h"
 #include "runtime/app/app_window.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script.h"
 #include "runtime/core/string_literal.h"
 #include "runtime/core/string_table.h"

@@ -9,7 +9,7 @@
 #include "project/tables/asset_table.h"
 #include "runtime/app/app_scripts.h"
 #include "runtime/builtins/ds_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/string_literal.h"
 #include "runtime/core/string_table.h"
@@ -19,7 +19,7 @@
 
 #include "runtime/builtins/app_natives.h"
 #include "runtime/builtins/font_builtins.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/graphics/graphics_handler.h"
 #include "runtime/graphics/primitive_renderer.h"
 #include "runtime/graphics/shader.h"

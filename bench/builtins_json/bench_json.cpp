@@ -1,7 +1,7 @@
 // A project-like JSON document of about 50 MB (timelines with value maps and
 // keyframes, number arrays, texts): loading it, repairing a copy cut off
 // near its end, and writing it with the writer natives plus the atomic save.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/atomic_save.h"
 #include "runtime/builtins/json_builtins.h"
 #include "runtime/core/buffer.h"

@@ -2,7 +2,7 @@
 // answered from the caches as in a steady interface frame.
 #include "runtime/builtins/interface_text.h"
 #include "runtime/builtins/text_layout.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/map.h"
 #include "runtime/core/string_table.h"
 #include "runtime/graphics/font.h"

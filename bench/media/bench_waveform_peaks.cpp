@@ -1,6 +1,6 @@
 // Waveform peaks of a sound resource: 10 minutes of stereo at 44,100 Hz
 // (60,000 blocks of 441 frames), arrays sized and filled as a load does.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/natives/media/waveform_peaks.h"
 #include "runtime/natives/media/sound.h"
 

@@ -3,7 +3,7 @@
 // calls (frames) per stage; and the catalogue read with 20 built sets.
 #include "tests/scripts/minecraft_assets/synthetic_set.h"
 
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/string_literal.h"
 #include "runtime/core/string_table.h"
 #include "scripts/minecraft/assets/assets.h"

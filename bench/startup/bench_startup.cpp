@@ -7,7 +7,7 @@
 #include "runtime/app/app_handler.h"
 #include "runtime/app/app_scripts.h"
 #include "runtime/app/app_window.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/string_literal.h"
 #include "runtime/core/string_table.h"

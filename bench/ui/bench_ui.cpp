@@ -11,7 +11,7 @@
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/font_builtins.h"
 #include "runtime/builtins/interface_text.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/map.h"
 #include "runtime/core/string_literal.h"
 #include "runtime/core/string_table.h"

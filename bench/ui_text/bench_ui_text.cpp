@@ -3,7 +3,7 @@
 // tooltip: the same text again (its strings already interned) and a new text
 // every call.
 #include "runtime/builtins/interface_text.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/map.h"
 #include "runtime/core/string_table.h"
 #include "runtime/graphics/font.h"

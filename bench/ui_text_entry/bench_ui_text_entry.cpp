@@ -5,7 +5,7 @@
 #include "project/objects/object_catalogue.h"
 #include "project/objects/object_events.h"
 #include "runtime/builtins/ds_builtins.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/string_literal.h"
 #include "runtime/core/string_table.h"

@@ -1,6 +1,6 @@
 // Fuzzes the JSON reader on arbitrary bytes, then the repair pass: whatever
 // the repair gives back must load, and every collection made is freed again.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/json_builtins.h"
 #include "runtime/core/asset.h"
 #include "runtime/core/map.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // frustum: a view volume given by a view-projection matrix, its six planes
 // and eight corners, and the values the shadow cascades keep with it.
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/asset.h"
 #include "runtime/core/matrix_math.h"
 #include "runtime/core/script.h"

@@ -4,7 +4,7 @@
 #include "project/objects/member_by_name.h"
 
 #include "project/objects/object_catalogue.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/object.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // the runtime is told of the object types.
 #include "project/objects/object_catalogue.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/uniform_cache.h"
 #include "runtime/core/object.h"
 

@@ -3,7 +3,7 @@
 #include "project/objects/object_events.h"
 
 #include "project/objects/object_catalogue.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/object.h"
 #include "runtime/core/script_scope.h"
 

@@ -2,7 +2,7 @@
 #include "runtime/app/app_scripts.h"
 
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "project/tables/asset_table.h"
 #include "runtime/core/script.h"
 

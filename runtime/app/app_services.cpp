@@ -2,7 +2,7 @@
 #include "runtime/app/app_services.h"
 
 #include "runtime/app/app_handler.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <QCoreApplication>
 #include <QProcessEnvironment>

@@ -7,7 +7,7 @@
 #include "runtime/app/audio_device.h"
 
 #include "runtime/app/app_handler.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/sound_instance.h"
 #include "runtime/natives/media/sound.h"
 

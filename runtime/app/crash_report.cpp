@@ -5,7 +5,7 @@
 // modules' names, appends them to the log by path and writes the report.
 #include "runtime/app/crash_report.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "runtime/app/app_handler.h"
 #include "runtime/app/app_window.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -3,8 +3,8 @@
 // file for the one encoder of a jobs folder.
 #include "runtime/app/encoder.h"
 
-#include "runtime/app/file_ops.h"
-#include "runtime/app/log.h"
+#include "runtime/natives/files/file_ops.h"
+#include "runtime/log/log.h"
 #include "runtime/app/shell_globals.h"
 #include "runtime/core/script_adapter.h"
 

@@ -3,8 +3,8 @@
 
 #include "runtime/app/app_handler.h"
 #include "runtime/app/app_services.h"
-#include "runtime/app/log.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/log/log.h"
+#include "runtime/builtins/core/system_builtins.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 #include "runtime/app/app_scripts.h"
 #include "runtime/app/app_services.h"
 #include "runtime/app/error_dialog.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script_adapter.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 // The GPU frame comparison of the idle frame rate.
 #include "runtime/app/frame_comparer.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/graphics/frame_buffer.h"
 #include "runtime/graphics/graphics_handler.h"
 

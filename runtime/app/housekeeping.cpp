@@ -1,7 +1,7 @@
 // Copying the older product's user data on the first start.
 #include "runtime/app/housekeeping.h"
 
-#include "runtime/app/file_ops.h"
+#include "runtime/natives/files/file_ops.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -3,10 +3,10 @@
 
 #include "generated/project/objects/object_types.h"
 #include "runtime/app/app_scripts.h"
-#include "runtime/app/file_ops.h"
-#include "runtime/app/log.h"
+#include "runtime/natives/files/file_ops.h"
+#include "runtime/log/log.h"
 #include "runtime/app/shell_globals.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/map.h"
 
 #include <QFile>

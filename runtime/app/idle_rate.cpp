@@ -5,7 +5,7 @@
 #include "generated/project/objects/object_types.h"
 #include "runtime/app/app_services.h"
 #include "runtime/app/app_window.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/app/shell_globals.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/graphics/graphics_handler.h"

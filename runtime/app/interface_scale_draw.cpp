@@ -3,7 +3,7 @@
 
 #include "runtime/app/app_handler.h"
 #include "runtime/builtins/draw_builtins.h"
-#include "runtime/core/builtins/graphics_builtins.h"
+#include "runtime/builtins/core/graphics_builtins.h"
 #include "runtime/graphics/graphics_handler.h"
 #include "runtime/graphics/shader.h"
 #include "runtime/graphics/surface.h"

@@ -1,7 +1,7 @@
 // Interface-unit conversions.
 #include "runtime/app/pointer.h"
 
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "runtime/app/profiling.h"
 
 #include "runtime/core/asset.h"
-#include "runtime/core/builtins/surface_builtins.h"
+#include "runtime/builtins/core/surface_builtins.h"
 #include "runtime/core/map.h"
 #include "runtime/core/random.h"
 #include "runtime/core/script_adapter.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "runtime/core/string_type.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // Opening links and running programs.
 #include "runtime/app/run_program.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -2,9 +2,9 @@
 // the one before; every outcome is reported once through the HTTP hand-over.
 #include "runtime/app/skin.h"
 
-#include "runtime/app/file_ops.h"
+#include "runtime/natives/files/file_ops.h"
 #include "runtime/app/http.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script_adapter.h"
 
 #include <QFile>

@@ -9,7 +9,7 @@
 #include "runtime/core/arr_type.h"
 #include "runtime/core/list.h"
 #include "runtime/core/map.h"
-#include "runtime/core/builtins/graphics_builtins.h"
+#include "runtime/builtins/core/graphics_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/graphics/graphics_handler.h"
 #include "runtime/graphics/surface.h"

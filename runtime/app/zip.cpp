@@ -2,8 +2,8 @@
 // through one small buffer.
 #include "runtime/app/zip.h"
 
-#include "runtime/app/file_ops.h"
-#include "runtime/app/log.h"
+#include "runtime/natives/files/file_ops.h"
+#include "runtime/log/log.h"
 
 #include <QDir>
 #include <QStringList>

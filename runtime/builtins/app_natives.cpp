@@ -4,7 +4,7 @@
 #include "runtime/builtins/app_natives.h"
 
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/file_builtins.h"
 #include "runtime/builtins/input_state.h"
 #include "runtime/core/instance_list.h"

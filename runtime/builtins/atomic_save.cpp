@@ -4,7 +4,7 @@
 // replace the target, the call fails and the target keeps its old content.
 #include "runtime/builtins/atomic_save.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/file_builtins.h"
 #include "runtime/builtins/json_builtins.h"
 #include "runtime/core/buffer.h"

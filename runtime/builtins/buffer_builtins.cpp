@@ -5,7 +5,7 @@
 
 #include "runtime/builtins/json_builtins.h"
 #include "runtime/core/buffer.h"
-#include "runtime/core/builtins/graphics_builtins.h"
+#include "runtime/builtins/core/graphics_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/graphics/frame_buffer.h"
 #include "runtime/graphics/surface.h"

@@ -3,7 +3,7 @@
 #include "runtime/builtins/draw_builtins.h"
 
 #include "runtime/builtins/layout_check.h"
-#include "runtime/core/builtins/graphics_builtins.h"
+#include "runtime/builtins/core/graphics_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/vec_type.h"
 #include "runtime/graphics/font.h"

@@ -4,7 +4,7 @@
 
 #include "runtime/builtins/ds_stack.h"
 #include "runtime/core/arr_scripts.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/list.h"
 #include "runtime/core/list_priority.h"
 #include "runtime/core/map.h"

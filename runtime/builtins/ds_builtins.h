@@ -5,7 +5,7 @@
 #pragma once
 
 #include "runtime/core/arr_type.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/var_args.h"
 #include "runtime/core/var_type.h"
 

@@ -2,8 +2,8 @@
 // SHA-256 digests, the one directory listing, and the pieces of file names.
 #include "runtime/builtins/file_builtins.h"
 
-#include "runtime/app/file_ops.h"
-#include "runtime/app/log.h"
+#include "runtime/natives/files/file_ops.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script_adapter.h"
 
 #include <QCryptographicHash>

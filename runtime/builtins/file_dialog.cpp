@@ -1,6 +1,6 @@
 // The modal file dialogs: open one file, save, open several files, with the
 // name filters parsed from the scripts' "name|patterns" filter texts.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/file_builtins.h"
 #include "runtime/core/script_adapter.h"
 

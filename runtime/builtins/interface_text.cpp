@@ -2,11 +2,11 @@
 // theirs.
 #include "runtime/builtins/interface_text.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/layout_check.h"
 #include "runtime/builtins/text_layout.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/map.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"

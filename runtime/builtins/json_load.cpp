@@ -3,7 +3,7 @@
 // a file that does not parse is repaired (json_repair.cpp) and read again.
 #include "runtime/builtins/json_builtins.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/asset.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"

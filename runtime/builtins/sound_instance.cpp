@@ -1,7 +1,7 @@
 // Sound instances over OpenAL sources and the audio built-ins scripts call.
 #include "runtime/builtins/sound_instance.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/file_builtins.h"
 
 #include <AL/al.h>

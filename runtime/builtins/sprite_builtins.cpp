@@ -1,7 +1,7 @@
 // The sprite built-ins over Sprite.
 #include "runtime/builtins/sprite_builtins.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/graphics/graphics_handler.h"
 #include "runtime/graphics/sprite.h"

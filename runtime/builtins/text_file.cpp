@@ -3,7 +3,7 @@
 // locale; a byte-order mark of another Unicode form is still honoured.
 #include "runtime/builtins/text_file.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/file_builtins.h"
 
 namespace CppProject {

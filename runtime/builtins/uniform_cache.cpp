@@ -1,7 +1,7 @@
 // The per-shader uniform index cache and render_uniform_index.
 #include "runtime/builtins/uniform_cache.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/map.h"
 #include "runtime/core/object.h"
 

@@ -2,7 +2,7 @@
 // and ECDSA P-256 signature checks through OpenSSL.
 #include "runtime/builtins/update_natives.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -2,7 +2,7 @@
 // (or the default view) when a member is broken, logging once per episode.
 #include "runtime/builtins/work_camera.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script_adapter.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // the log dump of script arrays.
 #include "runtime/core/arr_type.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/var_args.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // the index table (newest asset of an index) and the name table.
 #include "runtime/core/asset.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/heap.h"
 
 #include <QHash>

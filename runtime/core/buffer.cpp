@@ -2,7 +2,7 @@
 // loading a file whole and saving it through a temporary file.
 #include "runtime/core/buffer.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -2,7 +2,7 @@
 // their descriptions, the use counts and the "DS audit: use " lines.
 #include "runtime/core/collection_audit.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/asset.h"
 #include "runtime/core/list.h"
 #include "runtime/core/map.h"

@@ -2,7 +2,7 @@
 // maps: lookup, destruction, dump and deep copy.
 #include "runtime/core/ds_entry.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/asset.h"
 #include "runtime/core/list.h"
 #include "runtime/core/map.h"

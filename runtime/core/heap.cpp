@@ -2,7 +2,7 @@
 // allocation limit that tests set.
 #include "runtime/core/heap.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <atomic>
 #include <cxxabi.h>

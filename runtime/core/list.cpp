@@ -2,7 +2,7 @@
 // the log dump.
 #include "runtime/core/list.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/collection_audit.h"
 
 #include <climits>

@@ -2,7 +2,7 @@
 // the log dump; the flavour-independent parts shared with the hash maps.
 #include "runtime/core/map.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/list.h"
 
 #include <omp.h>

@@ -3,7 +3,7 @@
 // can take over.
 #include "runtime/core/map_hash.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/collection_audit.h"
 
 #include <omp.h>

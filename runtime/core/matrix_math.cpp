@@ -2,7 +2,7 @@
 // inversion and the per-axis scale.
 #include "runtime/core/matrix_math.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script_angles.h"
 #include "runtime/core/var_type.h"
 

@@ -1,7 +1,7 @@
 // The matrix script functions.
 #include "runtime/core/matrix_scripts.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 namespace CppProject {
 

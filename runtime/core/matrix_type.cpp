@@ -1,7 +1,7 @@
 // MatrixType: conversion from and to arrays and the element references.
 #include "runtime/core/matrix_type.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 namespace CppProject {
 

@@ -2,7 +2,7 @@
 // deleted, dynamic variables, instance functions and instance_destroy.
 #include "runtime/core/object.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/instance_list.h"
 
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The slow forms of the member accessors: the type's layout, the `id`
 // pseudo-member, dynamic variables and the wrong-kind fatal error.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/object.h"
 
 namespace CppProject {

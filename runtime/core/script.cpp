@@ -2,7 +2,7 @@
 // the Matrix parameter rule of the callable adapters.
 #include "runtime/core/script.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script_adapter.h"
 
 #include <vector>

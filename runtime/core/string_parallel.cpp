@@ -1,6 +1,6 @@
 // Strings in parallel regions: per-OpenMP-thread sub-tables, the merge at the
 // region's end, the Qt-threads mode and atomic reference counting.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/string_state.h"
 #include "runtime/core/string_table.h"
 

@@ -2,7 +2,7 @@
 // texts, the tables of Qt threads and the process-wide table state.
 #include "runtime/core/string_table.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/string_state.h"
 
 #include <QThread>

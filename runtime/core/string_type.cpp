@@ -2,7 +2,7 @@
 // comparison across tables, text access, number text and literals.
 #include "runtime/core/string_type.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/string_state.h"
 #include "runtime/core/string_table.h"
 

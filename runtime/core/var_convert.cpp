@@ -2,7 +2,7 @@
 // the strict getters (fatal on another kind) and the text of a value.
 #include "runtime/core/var_type.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <algorithm>
 #include <cmath>

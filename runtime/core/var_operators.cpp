@@ -2,7 +2,7 @@
 // the rules for mixed kinds and the warnings of invalid operands.
 #include "runtime/core/var_type.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 namespace CppProject {
 

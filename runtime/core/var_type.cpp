@@ -2,7 +2,7 @@
 // accessors and element access.
 #include "runtime/core/var_type.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/var_args.h"
 
 #include <cstring>

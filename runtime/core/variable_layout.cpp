@@ -1,7 +1,7 @@
 // Member layouts of the object types and their registry by type number.
 #include "runtime/core/variable_layout.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <QString>
 #include <cstdlib>

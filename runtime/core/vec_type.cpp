@@ -2,7 +2,7 @@
 // references with the registry the frame loop releases them through.
 #include "runtime/core/vec_type.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <cmath>
 #include <mutex>

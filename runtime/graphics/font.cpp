@@ -3,7 +3,7 @@
 // deferred texture release list.
 #include "runtime/graphics/font.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/graphics/graphics_handler.h"
 #include "runtime/graphics/primitive_renderer.h"
 #include "runtime/graphics/surface.h"

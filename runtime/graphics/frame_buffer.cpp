@@ -2,7 +2,7 @@
 // off-screen render target, and the out-of-memory report.
 #include "runtime/graphics/frame_buffer.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <QOpenGLFunctions_4_5_Core>
 #include <algorithm>

@@ -3,7 +3,7 @@
 // setters, matrices and frustum, clears, clipping and extra targets.
 #include "runtime/graphics/graphics_handler.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/graphics/frame_buffer.h"
 #include "runtime/graphics/primitive_renderer.h"
 #include "runtime/graphics/shader.h"

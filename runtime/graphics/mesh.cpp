@@ -2,7 +2,7 @@
 // and read-back of the CPU copy.
 #include "runtime/graphics/mesh.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <QOpenGLFunctions_4_5_Core>
 #include <type_traits>

@@ -2,7 +2,7 @@
 // line-strip conversion, widened lines), and submitting it as one draw.
 #include "runtime/graphics/primitive_renderer.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/graphics/shader.h"
 #include "runtime/graphics/surface.h"
 

@@ -3,7 +3,7 @@
 // indexed draws.
 #include "runtime/graphics/shader.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/graphics/shader_texture.h"
 #include "runtime/graphics/shader_translate.h"
 

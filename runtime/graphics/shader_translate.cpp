@@ -3,7 +3,7 @@
 // stages, collecting the uniforms into the shader's table on the way.
 #include "runtime/graphics/shader_translate.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/graphics/shader.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 // The shader's uniform table: std140 layout of each uniform as the
 // translator meets it, the typed setters into the CPU copies of the static
 // and per-object blocks, the matrix blocks and the object slots.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/arr_type.h"
 #include "runtime/core/matrix_type.h"
 #include "runtime/core/string_type.h"

@@ -2,7 +2,7 @@
 // the ink each frame holds.
 #include "runtime/graphics/sprite_font.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/graphics/sprite.h"
 
 #include <algorithm>

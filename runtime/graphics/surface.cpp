@@ -2,7 +2,7 @@
 // begin and end, pixel and depth read-back through the caches, dead surfaces.
 #include "runtime/graphics/surface.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Texture: making, registering, mipmapping and releasing GPU textures.
 #include "runtime/graphics/texture.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <QOpenGLFunctions_4_5_Core>
 #include <algorithm>

@@ -2,7 +2,7 @@
 // their registry, and texture id resolution.
 #include "runtime/graphics/texture_page.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,7 +1,7 @@
 // Building, finishing, drawing and streaming of vertex buffers.
 #include "runtime/graphics/vertex_buffer.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/graphics/shader.h"
 
 #include <QIODevice>

@@ -3,7 +3,7 @@
 
 #include "generated/project/objects/object_types.h"
 #include "runtime/builtins/ds_builtins.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/log/app_log.h"
 

@@ -2,7 +2,7 @@
 // OpenAL's null output ("OpenAL Soft" opens the default output too, so two
 // output ids can be opened; any other id cannot).
 #include "runtime/app/audio_device.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/sound_instance.h"
 #include "runtime/natives/media/sound.h"
 #include "tests/natives/media/wav_fixture.h"

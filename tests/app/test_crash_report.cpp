@@ -3,7 +3,7 @@
 // threads crashing at once report once.
 #include "runtime/app/crash_report.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <gtest/gtest.h>
 

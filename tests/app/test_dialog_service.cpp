@@ -2,7 +2,7 @@
 // answers dialogs take in test runs.
 #include "runtime/app/dialog_service.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <gtest/gtest.h>
 

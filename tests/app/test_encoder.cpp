@@ -3,7 +3,7 @@
 // and stopping only our own children, and replacing job files.
 #include "runtime/app/encoder.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The error dialog's report: the log tail, the mail link's size budget and
 // encoding, the copied report, and the dialog's saved-work text.
 #include "runtime/app/error_dialog.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "tests/app/shell_test_support.h"
 
 #include <gtest/gtest.h>

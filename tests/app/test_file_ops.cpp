@@ -1,9 +1,9 @@
 // The file and folder natives: replacing targets without losing them, the
 // same file written two ways, links left alone, permissions never widened
 // beyond the owner, and the warnings of each failure.
-#include "runtime/app/file_ops.h"
+#include "runtime/natives/files/file_ops.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <gtest/gtest.h>
 

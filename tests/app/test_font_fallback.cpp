@@ -1,5 +1,5 @@
 // The font fallback script functions, called as scripts call them.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script.h"
 #include "runtime/graphics/glyph.h"
 

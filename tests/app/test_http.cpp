@@ -3,7 +3,7 @@
 // while a modal dialog runs.
 #include "runtime/app/http.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "runtime/app/app_handler.h"
 #include "runtime/app/interface_scale_draw.h"
 #include "runtime/app/window_builtins.h"
-#include "runtime/core/builtins/graphics_builtins.h"
+#include "runtime/builtins/core/graphics_builtins.h"
 #include "runtime/graphics/graphics_handler.h"
 #include "runtime/graphics/primitive_renderer.h"
 #include "runtime/graphics/shader.h"

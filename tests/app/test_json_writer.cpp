@@ -5,7 +5,7 @@
 #include "generated/project/objects/object_types.h"
 #include "project/objects/object_catalogue.h"
 #include "project/objects/object_events.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/json_builtins.h"
 #include "runtime/core/arr_type.h"
 #include "runtime/core/asset.h"

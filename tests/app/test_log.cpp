@@ -1,7 +1,7 @@
 // The log file: line forms, rotation at start-up, reopening a deleted or moved
 // log, two copies sharing one log, the warning and fatal paths and the
 // number formatting of messages.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <gtest/gtest.h>
 

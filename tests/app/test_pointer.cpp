@@ -3,7 +3,7 @@
 #include "runtime/app/app_handler.h"
 #include "runtime/app/app_window.h"
 #include "runtime/app/pointer.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "tests/app/shell_test_support.h"
 
 #include <gtest/gtest.h>

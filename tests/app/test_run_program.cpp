@@ -2,7 +2,7 @@
 // be opened from data.
 #include "runtime/app/run_program.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "runtime/app/skin.h"
 
 #include "runtime/app/http.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <gtest/gtest.h>
 

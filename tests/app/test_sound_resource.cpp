@@ -3,7 +3,7 @@
 #include "project/objects/object_catalogue.h"
 #include "project/objects/object_events.h"
 #include "runtime/app/app_scripts.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/app/sound_resource.h"
 #include "runtime/builtins/sound_instance.h"
 #include "runtime/natives/media/sound.h"

@@ -7,7 +7,7 @@
 #include "runtime/app/window_builtins.h"
 #include "scripts/app/window/window_state.h"
 #include "runtime/builtins/json_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/list.h"
 #include "runtime/core/map.h"
 #include "runtime/graphics/surface.h"

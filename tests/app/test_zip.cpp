@@ -3,7 +3,7 @@
 // non-archives; gzip decompression of good, damaged, plain and missing files.
 #include "runtime/app/zip.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the JSON writer replaced.
 #include "runtime/builtins/atomic_save.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/json_builtins.h"
 #include "runtime/core/buffer.h"
 

@@ -3,7 +3,7 @@
 // file dialogs answered by a test runner.
 #include "runtime/builtins/file_builtins.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/text_file.h"
 
 #include <QApplication>

@@ -5,13 +5,13 @@
 #include "tests/builtins/test_draw_support.h"
 #include "tests/builtins/text_test_support.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/font_builtins.h"
 #include "runtime/builtins/interface_text.h"
 #include "runtime/builtins/text_layout.h"
-#include "runtime/core/builtins/collection_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/map.h"
 #include "runtime/core/script.h"
 

@@ -3,7 +3,7 @@
 // and files cut off before their end).
 #include "runtime/builtins/json_builtins.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/asset.h"
 #include "runtime/core/list.h"
 #include "runtime/core/buffer.h"

@@ -7,10 +7,10 @@
 #include "tests/builtins/test_draw_support.h"
 #include "tests/builtins/text_test_support.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/interface_text.h"
-#include "runtime/core/builtins/collection_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/map.h"
 
 #include <QDialog>

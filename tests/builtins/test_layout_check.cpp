@@ -7,7 +7,7 @@
 #include "project/objects/object_catalogue.h"
 #include "project/objects/object_events.h"
 #include "runtime/builtins/ds_builtins.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/graphics/graphics_handler.h"
 
 #include <QFile>

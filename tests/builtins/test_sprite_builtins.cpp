@@ -3,7 +3,7 @@
 // centre of a frame's opaque part.
 #include "runtime/builtins/sprite_builtins.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script.h"
 #include "runtime/graphics/sprite.h"
 

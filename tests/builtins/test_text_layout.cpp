@@ -8,7 +8,7 @@
 #include "runtime/builtins/font_builtins.h"
 #include "runtime/builtins/interface_text.h"
 #include "runtime/builtins/layout_check.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/map.h"
 #include "runtime/builtins/text_layout.h"
 #include "runtime/graphics/font.h"

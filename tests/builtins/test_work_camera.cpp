@@ -2,7 +2,7 @@
 // the last sound state or the default view, with one log line per episode.
 #include "runtime/builtins/work_camera.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

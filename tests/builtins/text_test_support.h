@@ -3,7 +3,7 @@
 #pragma once
 
 #include "runtime/builtins/interface_text.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/asset.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/map.h"

@@ -3,7 +3,7 @@
 // paths and descriptions those lines carry.
 #include "runtime/core/collection_audit.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/list.h"
 #include "runtime/core/map.h"
 #include "runtime/core/map_hash.h"

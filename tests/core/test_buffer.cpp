@@ -2,7 +2,7 @@
 // and growable ends, growth and its memory failure, loading and saving.
 #include "runtime/core/buffer.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "tests/core/test_values_support.h"
 
 #include <QDir>

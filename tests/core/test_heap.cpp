@@ -2,7 +2,7 @@
 // appending containers, and refused allocations through the fatal path.
 #include "runtime/core/heap.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/var_type.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // itself or leaves a stale self behind.
 #include "runtime/core/instance_list.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/object.h"
 #include "runtime/core/script_scope.h"
 #include "test_values_support.h"

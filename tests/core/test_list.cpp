@@ -3,8 +3,8 @@
 // priority scan and the list-append built-in.
 #include "runtime/core/list.h"
 
-#include "runtime/app/log.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/log/log.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/list_priority.h"
 #include "runtime/core/map.h"
 #include "tests/core/test_values_support.h"

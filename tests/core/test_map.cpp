@@ -3,8 +3,8 @@
 // between flavours, ownership of nested collections and the dump.
 #include "runtime/core/map.h"
 
-#include "runtime/app/log.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/log/log.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/list.h"
 #include "runtime/core/map_hash.h"
 #include "tests/core/test_values_support.h"

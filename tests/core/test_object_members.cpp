@@ -3,7 +3,7 @@
 // instance functions, on a small object type of the tests' own.
 #include "runtime/core/object.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/instance_list.h"
 #include "runtime/core/variable_layout.h"
 #include "test_values_support.h"

@@ -1,6 +1,6 @@
 // Interned strings on one thread: ids, reference counts, collection, number
 // text, concatenation, hashing and literal handles.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/string_literal.h"
 #include "runtime/core/string_table.h"
 #include "runtime/core/var_type.h"

@@ -1,6 +1,6 @@
 // Strings made and released inside OpenMP regions and on Qt threads with
 // tables of their own: merging, exact counts, and handles crossing tables.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/string_table.h"
 
 #include <QThread>

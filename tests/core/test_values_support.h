@@ -2,7 +2,7 @@
 // fatal errors with the lines they log.
 #pragma once
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/var_args.h"
 #include "runtime/core/var_type.h"
 

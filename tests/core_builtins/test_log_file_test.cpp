@@ -1,5 +1,5 @@
 // The log's self-test script on a usable and on a missing folder.
-#include "runtime/core/builtins/log_file_test.h"
+#include "runtime/builtins/core/log_file_test.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // The point and vector scripts: constructor and operand rules, precision of
 // lengths and distances, NaN handling of min/max, and matrix transforms.
-#include "runtime/core/builtins/point_scripts.h"
+#include "runtime/builtins/core/point_scripts.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The random built-ins: one MT19937 generator per OpenMP thread, 53-bit
 // uniform numbers, stored seeds and the derived integer draws.
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/random.h"
 
 #include <gtest/gtest.h>

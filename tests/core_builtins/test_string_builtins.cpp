@@ -1,8 +1,8 @@
 // The string built-ins: positions and clamping, searching, replacing,
 // formatting, and texts too long to make.
-#include "runtime/core/builtins/string_builtins.h"
+#include "runtime/builtins/core/string_builtins.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <gtest/gtest.h>
 

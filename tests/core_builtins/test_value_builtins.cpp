@@ -1,8 +1,8 @@
 // The value built-ins: type tests through references, number parsing of
 // real, max/min/median, choose and the array built-ins.
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <gtest/gtest.h>
 

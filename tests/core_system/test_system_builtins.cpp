@@ -1,9 +1,9 @@
 // The system built-ins: character codes, Base64, environment, folders, the
 // interface scale rules, the log, ending the program and the message boxes
 // with the self-test answers (run on the offscreen platform).
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/string_table.h"
 
 #include <QApplication>

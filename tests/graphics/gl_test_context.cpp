@@ -2,15 +2,25 @@
 // errors into test failures.
 #include "tests/graphics/gl_test_context.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/string_table.h"
 #include "runtime/graphics/primitive_renderer.h"
 #include "runtime/graphics/surface.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
+#include <QOffscreenSurface>
+#include <QOpenGLFunctions>
 #include <QOpenGLFunctions_4_5_Core>
 #include <QThread>
+#include <QRegularExpression>
+#include <cerrno>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace CppProject::Testing {
 
@@ -26,6 +36,48 @@ void APIENTRY OnGlMessage(GLenum source, GLenum type, GLuint id, GLenum severity
                           const GLchar* message, const void*) {
     if (type == GL_DEBUG_TYPE_ERROR || severity == GL_DEBUG_SEVERITY_HIGH)
         ADD_FAILURE() << "GL error reported by the driver: " << message;
+}
+
+// Whether the X display's local socket takes a connection: the usual reason
+// a context of no version can be made is a display that is gone or refuses.
+QString DisplayReach(const QString& display) {
+    static const QRegularExpression local("^:(\\d+)(\\.\\d+)?$");
+    QRegularExpressionMatch match = local.match(display);
+    if (!match.hasMatch()) return QString();
+    QByteArray path = "/tmp/.X11-unix/X" + match.captured(1).toLatin1();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+    int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0) return QString("; no socket for the display: ") + std::strerror(errno);
+    int result = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    int error = errno;
+    ::close(fd);
+    if (result != 0) return "; connecting to " + QString(path) + " fails: " + std::strerror(error);
+    return "; the display takes connections, so its GL (GLX) failed";
+}
+
+// Why no 4.5 core context could be made: the platform and display in use,
+// and what a context of the driver's default format gives, if any.
+QString ContextDiagnosis() {
+    QString display = qEnvironmentVariable("DISPLAY");
+    QString text = "platform " + QGuiApplication::platformName() + ", DISPLAY " +
+                   (display.isEmpty() ? QString("unset") : display);
+    QOpenGLContext plain;
+    if (!plain.create()) return text + ", and no GL context of any version could be made" + DisplayReach(display);
+    QOffscreenSurface surface;
+    surface.setFormat(plain.format());
+    surface.create();
+    QSurfaceFormat format = plain.format();
+    text += QString(", a default context gives OpenGL %1.%2 (%3 profile)")
+                .arg(format.majorVersion())
+                .arg(format.minorVersion())
+                .arg(format.profile() == QSurfaceFormat::CoreProfile ? "core" : "compatibility");
+    if (!surface.isValid() || !plain.makeCurrent(&surface)) return text + " that cannot be made current";
+    const auto* renderer = reinterpret_cast<const char*>(plain.functions()->glGetString(GL_RENDERER));
+    text += QString(" on ") + (renderer ? renderer : "an unnamed renderer");
+    plain.doneCurrent();
+    return text;
 }
 
 }  // namespace
@@ -45,7 +97,10 @@ GraphicsApiHandler* GlHandler() {
     try {
         h->Init(true);
     } catch (const QString& text) {
-        initFailure = text;
+        initFailure = text + " (" + ContextDiagnosis() + ")";
+        // Once on stderr too, so the log of a test that gets a second try
+        // says why the first one failed.
+        fprintf(stderr, "gl_test_context: no OpenGL 4.5 core context: %s\n", qPrintable(initFailure));
         return nullptr;
     }
     h->gl->glEnable(GL_DEBUG_OUTPUT);
@@ -65,7 +120,15 @@ PrimitiveRenderer* GlRenderer() {
 
 void GlTest::SetUp() {
     h = GlHandler();
-    ASSERT_NE(h, nullptr) << "no OpenGL 4.5 core context: " << initFailure.toStdString();
+    if (!h) {
+        // The fixtures built on this one go on with their own set-up once it
+        // returns, and would draw without a context: the process ends here,
+        // failed, with the reason.
+        ADD_FAILURE() << "no OpenGL 4.5 core context: " << initFailure.toStdString();
+        fflush(stdout);
+        fflush(stderr);
+        std::_Exit(1);
+    }
     graphicsHandler = h;  // a test may have made a handler of its own
     h->MakeCurrent();
 }

@@ -4,7 +4,7 @@
 // recording and replay of small flushes.
 #include "tests/graphics/gl_test_context.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/graphics/shader.h"
 #include "runtime/graphics/surface.h"
 #include "runtime/graphics/texture_page.h"

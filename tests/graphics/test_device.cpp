@@ -2,7 +2,7 @@
 // culling state choice, frustum planes and box tests, Bounds.
 #include "tests/graphics/gl_test_context.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/graphics/graphics_handler.h"
 
 #include <QOpenGLFunctions_4_5_Core>

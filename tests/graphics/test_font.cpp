@@ -1,7 +1,7 @@
 // Fonts: measuring and caching with DejaVu Sans, construction failures,
 // alignment and wrapping, quads and pictures of drawn text, housekeeping,
 // language fallback glyphs and high-resolution glyphs on scaled surfaces.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/graphics/font.h"
 #include "runtime/graphics/primitive_renderer.h"
 #include "runtime/graphics/shader.h"

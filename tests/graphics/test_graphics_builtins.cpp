@@ -3,10 +3,10 @@
 // hashes, lost surfaces.
 #include "tests/graphics/gl_test_context.h"
 
-#include "runtime/app/log.h"
-#include "runtime/core/builtins/graphics_builtins.h"
-#include "runtime/core/builtins/surface_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/log/log.h"
+#include "runtime/builtins/core/graphics_builtins.h"
+#include "runtime/builtins/core/surface_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/matrix_type.h"
 #include "runtime/graphics/primitive_renderer.h"
 #include "runtime/graphics/shader.h"

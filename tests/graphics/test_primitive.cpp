@@ -3,7 +3,7 @@
 // without a shader, and pictures drawn through the "primitive" shader.
 #include "tests/graphics/surface_draw_test.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <cmath>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "tests/graphics/glsl_validator.h"
 #include "tests/graphics/scene_program_names.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/graphics/shader.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // sampler slots.
 #include "tests/graphics/gl_test_context.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/arr_type.h"
 #include "runtime/core/matrix_type.h"
 #include "runtime/core/string_type.h"

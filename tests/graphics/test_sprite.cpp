@@ -1,7 +1,7 @@
 // Sprites: built-in frames from the resources packed in pages, missing
 // frames, frame numbers, pixels, file and surface sprites, moving frames
 // into pages, copies, the 4x sheets, and sprite fonts made from frames.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/graphics/primitive_renderer.h"
 #include "runtime/graphics/sprite.h"
 #include "runtime/graphics/sprite_font.h"

@@ -3,7 +3,7 @@
 // out-of-memory path and dead surfaces.
 #include "tests/graphics/gl_test_context.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/graphics/surface.h"
 
 #include <QOpenGLFunctions_4_5_Core>

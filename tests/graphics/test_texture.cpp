@@ -1,7 +1,7 @@
 // Textures and texture pages: placement in pages (first image, neighbours,
 // edges), texture id resolution, scaling to the maximum size, lazy mipmaps
 // and the out-of-memory path.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/graphics/texture_page.h"
 #include "tests/graphics/gl_test_context.h"
 

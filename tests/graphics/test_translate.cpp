@@ -1,7 +1,7 @@
 // Translation of the shader dialect to GLSL 4.50 core: the rewrites, the
 // uniform table and layout it produces, and the reference validator's
 // verdict on every result (compile and link of both stages).
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/graphics/shader.h"
 #include "tests/graphics/glsl_validator.h"
 

@@ -3,7 +3,7 @@
 // rejections, and refused video memory.
 #include "tests/graphics/gl_test_context.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/graphics/vertex_buffer.h"
 
 #include <QBuffer>

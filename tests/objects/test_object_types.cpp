@@ -2,7 +2,7 @@
 // and destruction with events, by-name access, aliases and undeclared names.
 #include "generated/project/objects/object_types.h"
 #include "project/objects/object_catalogue.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/instance_list.h"
 #include "runtime/core/script_scope.h"
 

@@ -4,7 +4,7 @@
 #include "generated/project/objects/object_types.h"
 #include "project/objects/object_catalogue.h"
 #include "project/objects/object_events.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/atomic_save.h"
 #include "runtime/builtins/uniform_cache.h"
 #include "runtime/builtins/work_camera.h"

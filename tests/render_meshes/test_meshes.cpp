@@ -3,7 +3,7 @@
 // coordinates the Parts fix.
 #include "tests/render_vbuffer/vbuffer_fixture.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/graphics/vertex_format.h"
 #include "scripts/render/color/color.h"
 #include "scripts/render/meshes/meshes.h"

@@ -3,7 +3,7 @@
 
 #include "generated/project/objects/object_types.h"
 #include "project/objects/object_catalogue.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 
 #include <QFile>
 #include <QStringList>

@@ -5,8 +5,8 @@
 #include "generated/project/objects/object_types.h"
 #include "project/objects/object_catalogue.h"
 #include "project/objects/object_events.h"
-#include "runtime/app/log.h"
-#include "runtime/core/builtins/graphics_builtins.h"
+#include "runtime/log/log.h"
+#include "runtime/builtins/core/graphics_builtins.h"
 #include "runtime/core/script_scope.h"
 #include "scripts/render/shaders/shaders.h"
 

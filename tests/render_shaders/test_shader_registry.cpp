@@ -4,9 +4,9 @@
 #include "tests/render_shaders/shader_fixture.h"
 
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "scripts/render/shaders/shader_table.h"
 #include "scripts/render/shaders/shaders.h"
 

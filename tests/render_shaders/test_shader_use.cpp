@@ -6,8 +6,8 @@
 #include "generated/project/objects/object_types.h"
 #include "project/objects/object_catalogue.h"
 #include "runtime/core/script.h"
-#include "runtime/app/log.h"
-#include "runtime/core/builtins/graphics_builtins.h"
+#include "runtime/log/log.h"
+#include "runtime/builtins/core/graphics_builtins.h"
 #include "scripts/render/shaders/shaders.h"
 
 #include <array>

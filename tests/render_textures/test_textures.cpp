@@ -1,10 +1,10 @@
 // Textures from files, colours and the missing pattern; cropping and
 // squaring; surfaces kept at a wanted size, copied, read and saved.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/builtins/sprite_builtins.h"
-#include "runtime/core/builtins/surface_builtins.h"
+#include "runtime/builtins/core/surface_builtins.h"
 #include "scripts/render/textures/textures.h"
 #include "runtime/graphics/primitive_renderer.h"
 #include "runtime/graphics/shader.h"

@@ -4,7 +4,7 @@
 #include "tests/render_vbuffer/vbuffer_fixture.h"
 
 #include "runtime/core/asset.h"
-#include "runtime/core/builtins/graphics_builtins.h"
+#include "runtime/builtins/core/graphics_builtins.h"
 #include "runtime/core/matrix_type.h"
 #include "runtime/graphics/vertex_buffer.h"
 #include "scripts/render/color/color.h"

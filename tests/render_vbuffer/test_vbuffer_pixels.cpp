@@ -2,7 +2,7 @@
 // normals and texture coordinates, and a region's fractions, top and scale.
 #include "tests/render_vbuffer/vbuffer_fixture.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/arr_type.h"
 #include "runtime/graphics/vertex_format.h"
 #include "scripts/render/vbuffer/vbuffer.h"

@@ -2,7 +2,7 @@
 // written for each argument form, with flips, matrices and given normals.
 #include "tests/render_vbuffer/vbuffer_fixture.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/matrix_type.h"
 #include "runtime/graphics/vertex_format.h"
 #include "scripts/render/vbuffer/vbuffer.h"

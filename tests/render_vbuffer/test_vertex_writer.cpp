@@ -2,7 +2,7 @@
 // data words, its defaults, and a target that names no buffer.
 #include "tests/render_vbuffer/vbuffer_fixture.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/arr_type.h"
 #include "runtime/core/asset.h"
 #include "scripts/render/vbuffer/vbuffer.h"

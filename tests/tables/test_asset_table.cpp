@@ -4,7 +4,7 @@
 // creation that creates nothing. No graphics context exists here.
 #include "project/tables/asset_table.h"
 #include "project/tables/table_assets.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/asset.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_calls.h"

@@ -2,7 +2,7 @@
 // file, libswresample turns it into 16-bit stereo at 44,100 Hz.
 #include "runtime/natives/media/sound.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>

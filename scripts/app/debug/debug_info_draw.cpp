@@ -1,6 +1,6 @@
 // Drawing the debug overlay: hidden (level 0) there is nothing to draw.
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script_adapter.h"
 
 namespace CppProject {

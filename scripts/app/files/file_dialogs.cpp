@@ -2,8 +2,8 @@
 // starting folder and file filter.
 #include "runtime/builtins/file_builtins.h"
 #include "runtime/builtins/interface_text.h"
-#include "runtime/core/builtins/system_builtins.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script_adapter.h"
 
 namespace CppProject {

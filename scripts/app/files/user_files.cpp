@@ -1,10 +1,10 @@
 // Importing, naming and finding the user files of the settings.
 #include "scripts/app/files/user_files.h"
 
-#include "runtime/app/file_ops.h"
+#include "runtime/natives/files/file_ops.h"
 #include "runtime/builtins/file_builtins.h"
-#include "runtime/core/builtins/string_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/string_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/log/app_log.h"
 

@@ -1,8 +1,8 @@
 // file_exists_lib, and the start values of the update check and of the
 // remote loading-screen list.
 #include "project/objects/app_instance.h"
-#include "runtime/app/file_ops.h"
-#include "runtime/app/log.h"
+#include "runtime/natives/files/file_ops.h"
+#include "runtime/log/log.h"
 #include "runtime/app/shell_globals.h"
 #include "runtime/core/script_adapter.h"
 

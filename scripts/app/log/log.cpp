@@ -2,8 +2,8 @@
 // debug: a trace point that writes nothing and hands back its last value.
 #include "scripts/app/log/app_log.h"
 
-#include "runtime/core/builtins/system_builtins.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script_adapter.h"
 
 namespace CppProject {

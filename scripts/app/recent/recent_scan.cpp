@@ -5,7 +5,7 @@
 #include "scripts/app/recent/recent.h"
 
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/app/shell_globals.h"
 #include "runtime/builtins/file_builtins.h"
 #include "runtime/core/arr_type.h"

@@ -4,7 +4,7 @@
 
 #include "generated/project/objects/object_types.h"
 #include "runtime/core/asset.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/instance_list.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/string_literal.h"

@@ -4,7 +4,7 @@
 #include "scripts/app/screens/screens.h"
 
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"

@@ -1,6 +1,6 @@
 // The interface scale: the steps the scale menu offers, the automatic scale
 // of this screen and the percentage text of a scale.
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/settings/settings.h"
 

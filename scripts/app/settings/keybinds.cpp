@@ -8,7 +8,7 @@
 #include "runtime/builtins/interface_text.h"
 #include "runtime/core/asset.h"
 #include "project/objects/object_events.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/settings/settings.h"

@@ -2,7 +2,7 @@
 // timer: set (the new value), step (value, add: old x add + value), percent
 // steps, toggles and fixed values.
 #include "runtime/app/shell_globals.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/settings/settings_actions.h"
 #include "scripts/app/settings/settings_support.h"

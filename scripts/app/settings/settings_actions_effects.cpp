@@ -5,7 +5,7 @@
 // packs and the folder buttons.
 #include "runtime/app/encoder.h"
 #include "runtime/app/font_fallback.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/app/shell_globals.h"
 #include "runtime/app/window_builtins.h"
 #include "runtime/builtins/ds_builtins.h"
@@ -13,7 +13,7 @@
 #include "runtime/builtins/interface_text.h"
 #include "runtime/builtins/sprite_builtins.h"
 #include "runtime/core/asset.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/instance_list.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/files/user_files.h"

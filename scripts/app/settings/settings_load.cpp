@@ -1,14 +1,14 @@
 // The settings reader: takes every value it finds in the settings file over
 // the defaults, tolerating missing sections and keys and values of the wrong
 // kind. It never writes the file and never shows anything.
-#include "runtime/app/file_ops.h"
+#include "runtime/natives/files/file_ops.h"
 #include "runtime/app/font_fallback.h"
 #include "runtime/app/shell_globals.h"
 #include "runtime/app/window_builtins.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/interface_text.h"
 #include "runtime/builtins/json_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"
 #include "runtime/core/map.h"

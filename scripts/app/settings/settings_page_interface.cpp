@@ -3,7 +3,7 @@
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/interface_text.h"
 #include "runtime/core/asset.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/settings/settings.h"
 #include "scripts/ui/tab/layout_cursor.h"

@@ -2,7 +2,7 @@
 #include "scripts/app/settings/settings_page_kit.h"
 #include "scripts/ui/tab/layout_cursor.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/asset.h"
 #include "runtime/core/script.h"

@@ -4,7 +4,7 @@
 // Values that belong to interface parts (panels, tabs, the export dialogs,
 // the drawing tools, pop-out windows) come from those parts when they exist
 // and from the settings members they were made from otherwise.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/app/shell_globals.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/asset.h"

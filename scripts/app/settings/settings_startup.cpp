@@ -1,10 +1,10 @@
 // Settings start-up: every user setting's built-in default, then the settings
 // file over them, then the interface scale, the language list and the theme.
-#include "runtime/app/file_ops.h"
+#include "runtime/natives/files/file_ops.h"
 #include "runtime/app/shell_globals.h"
 #include "runtime/builtins/color_builtins.h"
 #include "runtime/builtins/ds_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/settings/settings.h"
 #include "scripts/app/settings/settings_support.h"

@@ -1,9 +1,9 @@
 // Helpers the settings area's script files share.
 #include "scripts/app/settings/settings_support.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/interface_text.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script.h"
 
 #include <vector>

@@ -10,10 +10,10 @@
 // 0.45) the hover and color_selection (at 0.1) the selection copy.
 #include "generated/project/objects/object_types.h"
 #include "generated/scripts/app/settings/settings_tables.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/color_builtins.h"
 #include "runtime/core/asset.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/settings/settings.h"
 #include "scripts/math/math.h"

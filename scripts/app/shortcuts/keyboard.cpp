@@ -6,7 +6,7 @@
 #include "generated/project/objects/object_types.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/input_state.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"
 #include "runtime/core/script.h"

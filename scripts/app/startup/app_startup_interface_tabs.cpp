@@ -7,7 +7,7 @@
 #include "project/objects/member_by_name.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/interface_text.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"
 #include "runtime/core/script_adapter.h"

@@ -4,7 +4,7 @@
 
 #include "generated/project/objects/object_types.h"
 #include "runtime/app/shell_globals.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list_priority.h"
 #include "runtime/core/script_adapter.h"

@@ -4,7 +4,7 @@
 #include "scripts/app/step/app_step.h"
 
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/app/shell_globals.h"
 #include "runtime/app/window_builtins.h"
 #include "runtime/builtins/input_state.h"

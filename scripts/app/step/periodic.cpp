@@ -9,7 +9,7 @@
 #include "project/objects/micro_animation_registry.h"
 #include "runtime/app/shell_globals.h"
 #include "runtime/builtins/app_natives.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"

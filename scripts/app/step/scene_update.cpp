@@ -6,8 +6,8 @@
 #include "scripts/app/step/app_step.h"
 
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/log/log.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "project/objects/frame_delta.h"
 #include "runtime/builtins/work_camera.h"

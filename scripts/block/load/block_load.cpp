@@ -2,9 +2,9 @@
 // state variables and the sheet slot maps.
 #include "scripts/block/load/block_load.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"
 #include "runtime/core/map.h"

@@ -1,7 +1,7 @@
 // The gimbal rings of the rotation gizmo: when the rings are swapped near
 // gimbal lock, each ring's orientation, a turn by one ring, and where the
 // hint box goes.
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/math/math.h"
 #include "scripts/math/math_internal.h"

@@ -1,8 +1,8 @@
 // Getters that take a value out of a loaded JSON document, check its kind
 // and fall back to a default when it is missing or of another kind.
-#include "runtime/app/log.h"
-#include "runtime/core/builtins/point_scripts.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/log/log.h"
+#include "runtime/builtins/core/point_scripts.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/list.h"
 #include "runtime/core/map.h"
 #include "runtime/core/script.h"

@@ -1,7 +1,7 @@
 // Argument reading, Euler rotation matrices and the nearest-Euler search
 // shared by the math scripts.
 #include "runtime/core/arr_type.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/matrix_type.h"
 #include "runtime/core/vec_type.h"
 #include "scripts/math/math_internal.h"

@@ -1,7 +1,7 @@
 // Matrices beyond the runtime's built-ins: axis-angle and look-at matrices,
 // a basis from two axes, tolerant equality and the Euler angles of a rotation.
-#include "runtime/app/log.h"
-#include "runtime/core/builtins/point_scripts.h"
+#include "runtime/log/log.h"
+#include "runtime/builtins/core/point_scripts.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/math/math.h"
 #include "scripts/math/math_internal.h"

@@ -1,8 +1,8 @@
 // Points, vectors and scalar helpers: angles between points, projection to
 // the screen, plane intersection, interpolation, wrapped angles and snapping.
-#include "runtime/core/builtins/point_scripts.h"
-#include "runtime/core/builtins/system_builtins.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/point_scripts.h"
+#include "runtime/builtins/core/system_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/random.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/script_angles.h"

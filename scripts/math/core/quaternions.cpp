@@ -1,8 +1,8 @@
 // Quaternions [w, x, y, z]: normalising, conversion to and from matrices and
 // Euler angles, angle and slerp; rot_blend and the sun-angle clock text.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/asset.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/string_literal.h"

@@ -1,8 +1,8 @@
 // Splines of path points: subdivision into curve and control entries,
 // evaluation at a parameter, and tangent and normal frames carried along
 // the path by parallel transport.
-#include "runtime/core/builtins/point_scripts.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/point_scripts.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/script_angles.h"
 #include "scripts/math/math.h"

@@ -1,8 +1,8 @@
 // Scripts over the graphics state's matrices: the world matrix changed by a
 // matrix before or after it, or reset, and the world direction of a view ray
 // through a point of the current view.
-#include "runtime/core/builtins/graphics_builtins.h"
-#include "runtime/core/builtins/point_scripts.h"
+#include "runtime/builtins/core/graphics_builtins.h"
+#include "runtime/builtins/core/point_scripts.h"
 #include "runtime/core/matrix_scripts.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/math/math.h"

@@ -1,7 +1,7 @@
 // The wind dial's angles, tick and arrow geometry and its busy test, and
 // whether the background tab shows its values as dials.
-#include "runtime/core/builtins/string_builtins.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/string_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/script_angles.h"
 #include "runtime/core/string_literal.h"

@@ -1,7 +1,7 @@
 // Lookups shared by the rotation scripts on the scene model.
 #include "scripts/math/rotation/rotation_common.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/asset.h"
 #include "scripts/app/save_id/save_id.h"
 #include "scripts/timeline/channels/channels.h"

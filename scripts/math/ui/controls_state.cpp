@@ -2,7 +2,7 @@
 // points of the gizmo axes with their mirroring towards the camera.
 #include "generated/project/objects/object_types.h"
 #include "runtime/core/asset.h"
-#include "runtime/core/builtins/point_scripts.h"
+#include "runtime/builtins/core/point_scripts.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/math/math.h"
 #include "scripts/math/math_internal.h"

@@ -2,8 +2,8 @@
 // settings.
 #include "generated/project/objects/object_types.h"
 #include "runtime/builtins/sound_instance.h"
-#include "runtime/core/builtins/system_builtins.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/files/user_files.h"
 #include "scripts/math/math.h"

@@ -1,7 +1,7 @@
 // The custom watermark texture, made again from the watermark setting.
 #include "generated/project/objects/object_types.h"
 #include "runtime/builtins/sprite_builtins.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/files/user_files.h"
 #include "scripts/app/log/app_log.h"

@@ -4,8 +4,8 @@
 
 #include "project/objects/app_instance.h"
 #include "runtime/app/encoder.h"
-#include "runtime/app/file_ops.h"
-#include "runtime/app/log.h"
+#include "runtime/natives/files/file_ops.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"

@@ -1,6 +1,6 @@
 // The mesh editor's own keys: they act only while the mesh editor is open.
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script_adapter.h"
 
 namespace CppProject {

@@ -1,6 +1,6 @@
 // The start-up state of the UV editor's options and of the mesh modifiers.
 #include "project/objects/app_instance.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/script_adapter.h"
 
 namespace CppProject {

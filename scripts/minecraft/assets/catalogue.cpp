@@ -6,7 +6,7 @@
 #include "runtime/app/encoder.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/json_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/minecraft/common/mc_kit.h"
 #include "scripts/minecraft/versions/mc_version.h"

@@ -3,8 +3,8 @@
 // the unpacked set, and the fingerprint that tells when they changed.
 #include "scripts/minecraft/assets/assets.h"
 
-#include "runtime/app/log.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/log/log.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/minecraft/common/mc_kit.h"
 

@@ -1,9 +1,9 @@
 // The Minecraft scripts' kit and the program-wide values of the asset set.
 #include "scripts/minecraft/common/mc_kit.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"
 #include "runtime/core/map.h"

@@ -6,7 +6,7 @@
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/interface_text.h"
-#include "runtime/core/builtins/surface_builtins.h"
+#include "runtime/builtins/core/surface_builtins.h"
 #include "runtime/core/instance_list.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"

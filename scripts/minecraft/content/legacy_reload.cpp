@@ -4,8 +4,8 @@
 
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/json_builtins.h"
-#include "runtime/core/builtins/collection_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/instance_list.h"
 #include "runtime/core/list.h"

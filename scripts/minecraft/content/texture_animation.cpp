@@ -1,7 +1,7 @@
 // The animation of a block texture from the ".mcmeta" file beside it.
 #include "scripts/minecraft/content/content.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script_adapter.h"
 
 #include <QFile>

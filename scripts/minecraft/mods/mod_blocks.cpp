@@ -4,7 +4,7 @@
 
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/json_builtins.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/minecraft/assets/assets.h"
 #include "scripts/minecraft/common/mc_assets_state.h"

@@ -8,7 +8,7 @@
 #include "generated/project/objects/object_types.h"
 #include "project/objects/object_events.h"
 #include "runtime/builtins/interface_text.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/object.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"

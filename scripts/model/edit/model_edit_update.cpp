@@ -1,7 +1,7 @@
 // The model editor's per-step update: it has work only while the model
 // editor is open.
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script_adapter.h"
 
 namespace CppProject {

@@ -1,7 +1,7 @@
 // The start-up state of the glTF and Blockbench importers and the map of
 // import sources.
 #include "project/objects/app_instance.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/script_adapter.h"
 
 namespace CppProject {

@@ -1,7 +1,7 @@
 // Stopping the physics job: with no bake or live simulation running there is
 // nothing to stop.
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script_adapter.h"
 
 namespace CppProject {

@@ -2,7 +2,7 @@
 // the settings they changed put back. Outside a self-test run there are
 // neither.
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script_adapter.h"
 
 namespace CppProject {

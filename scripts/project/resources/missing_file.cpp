@@ -1,5 +1,5 @@
 // missing_file: the message for a file the program cannot run without.
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 

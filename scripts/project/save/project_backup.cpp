@@ -1,7 +1,7 @@
 // The automatic project backup's timer.
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/log/log.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script_adapter.h"
 
 namespace CppProject {

@@ -2,8 +2,8 @@
 // shadow cascades' and the camera's frusta.
 #include "generated/project/objects/object_types.h"
 #include "runtime/app/profiling.h"
-#include "runtime/core/builtins/collection_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/ui/text/ui_text.h"

@@ -1,7 +1,7 @@
 // vbuffer_create_path: a tube swept around a path's sampled spline, or a flat
 // ribbon along it, with end caps and texture mapping.
 #include "generated/project/objects/object_types.h"
-#include "runtime/core/builtins/point_scripts.h"
+#include "runtime/builtins/core/point_scripts.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/render/meshes/meshes.h"
 #include "scripts/render/vbuffer/vbuffer.h"

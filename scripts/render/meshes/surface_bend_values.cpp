@@ -2,7 +2,7 @@
 // keyframe value names are added with the other groups' at start-up).
 #include "generated/project/objects/object_types.h"
 #include "project/objects/object_catalogue.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"

@@ -4,7 +4,7 @@
 #include "generated/project/objects/object_types.h"
 #include "runtime/builtins/color_builtins.h"
 #include "runtime/builtins/uniform_cache.h"
-#include "runtime/core/builtins/graphics_builtins.h"
+#include "runtime/builtins/core/graphics_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/string_literal.h"
 #include "scripts/render/shaders/shaders.h"

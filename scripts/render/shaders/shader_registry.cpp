@@ -2,13 +2,13 @@
 // maps and setter, built once at start-up, the compile check with its
 // failure path, and the two resets the renderers call around drawing.
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/app/run_program.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/core/asset.h"
-#include "runtime/core/builtins/graphics_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/graphics_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/string_literal.h"
 #include "runtime/graphics/graphics_handler.h"

@@ -1,10 +1,10 @@
 // shader_use: binds a shader with every uniform of the common set given a
 // defined value for this draw, then runs the shader's own setter.
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/sprite_builtins.h"
-#include "runtime/core/builtins/graphics_builtins.h"
+#include "runtime/builtins/core/graphics_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/script_calls.h"
 #include "runtime/core/string_literal.h"

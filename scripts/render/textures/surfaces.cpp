@@ -2,15 +2,15 @@
 // sprites loaded from and saved to image files.
 #include "scripts/render/textures/textures.h"
 
-#include "runtime/app/file_ops.h"
-#include "runtime/app/log.h"
+#include "runtime/natives/files/file_ops.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/buffer_builtins.h"
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/sprite_builtins.h"
 #include "runtime/core/buffer.h"
-#include "runtime/core/builtins/graphics_builtins.h"
-#include "runtime/core/builtins/surface_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/graphics_builtins.h"
+#include "runtime/builtins/core/surface_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script_adapter.h"
 
 #include <QFile>

@@ -2,11 +2,11 @@
 // cropped and squared.
 #include "scripts/render/textures/textures.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/sprite_builtins.h"
-#include "runtime/core/builtins/graphics_builtins.h"
-#include "runtime/core/builtins/surface_builtins.h"
+#include "runtime/builtins/core/graphics_builtins.h"
+#include "runtime/builtins/core/surface_builtins.h"
 #include "runtime/core/script_adapter.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/sprite_builtins.h"
-#include "runtime/core/builtins/graphics_builtins.h"
-#include "runtime/core/builtins/surface_builtins.h"
+#include "runtime/builtins/core/graphics_builtins.h"
+#include "runtime/builtins/core/surface_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 

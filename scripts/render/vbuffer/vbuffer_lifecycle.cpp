@@ -1,7 +1,7 @@
 // The lifecycle of a scripted vertex buffer: started empty and made the one
 // being built, completed once, tested, drawn any number of times, destroyed.
-#include "runtime/core/builtins/graphics_builtins.h"
-#include "runtime/core/builtins/surface_builtins.h"
+#include "runtime/builtins/core/graphics_builtins.h"
+#include "runtime/builtins/core/surface_builtins.h"
 #include "runtime/core/matrix_scripts.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/math/math.h"

@@ -1,7 +1,7 @@
 // vbuffer_add_triangle: one triangle into the buffer being built, from loose
 // numbers or vectors, with its face normal computed or given per corner, an
 // optional matrix and an optional reversed winding.
-#include "runtime/core/builtins/point_scripts.h"
+#include "runtime/builtins/core/point_scripts.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/render/vbuffer/vbuffer.h"
 

@@ -1,9 +1,9 @@
 // The vertex writer: the program-wide vertex attribute state, its defaults,
 // and vertex_add, through which every scripted mesh writes its vertices.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/asset.h"
-#include "runtime/core/builtins/point_scripts.h"
-#include "runtime/core/builtins/surface_builtins.h"
+#include "runtime/builtins/core/point_scripts.h"
+#include "runtime/builtins/core/surface_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/render/vbuffer/vbuffer.h"

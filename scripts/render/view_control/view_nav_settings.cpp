@@ -1,7 +1,7 @@
 // The viewport navigation settings back to their defaults (in memory only;
 // the settings file is written by its own callers).
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script_adapter.h"
 
 namespace CppProject {

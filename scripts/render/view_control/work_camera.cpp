@@ -4,7 +4,7 @@
 #include "scripts/render/view_control/view_control.h"
 
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/math/math.h"
 

@@ -3,9 +3,9 @@
 // says in the log what it left unmade, and the model texture loader records
 // the model textures the set lacks (the capes' missing test reads them).
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/minecraft/common/mc_assets_state.h"
 #include "scripts/minecraft/common/mc_kit.h"

@@ -1,7 +1,7 @@
 // The keyframe stretch's number entry: its keys act only while a stretch is
 // in progress.
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script_adapter.h"
 
 namespace CppProject {

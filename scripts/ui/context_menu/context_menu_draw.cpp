@@ -1,6 +1,6 @@
 // Drawing the context menu: with none open there is nothing to draw.
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script_adapter.h"
 
 namespace CppProject {

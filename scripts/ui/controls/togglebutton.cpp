@@ -6,7 +6,7 @@
 #include "runtime/builtins/font_builtins.h"
 #include "runtime/builtins/interface_text.h"
 #include "runtime/builtins/text_layout.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/ui/controls/controls.h"
 #include "scripts/ui/draw/ui_draw.h"

@@ -4,7 +4,7 @@
 #include "generated/project/objects/object_types.h"
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/sprite_builtins.h"
-#include "runtime/core/builtins/graphics_builtins.h"
+#include "runtime/builtins/core/graphics_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/ui/draw/ui_draw.h"

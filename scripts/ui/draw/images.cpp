@@ -3,7 +3,7 @@
 // stretched.
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/sprite_builtins.h"
-#include "runtime/core/builtins/surface_builtins.h"
+#include "runtime/builtins/core/surface_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/ui/draw/ui_draw.h"

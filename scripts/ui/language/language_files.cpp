@@ -3,12 +3,12 @@
 // texts a translation lacks.
 #include "scripts/ui/language/language_files.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/interface_text.h"
 #include "runtime/builtins/json_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/map.h"
 #include "runtime/core/script_adapter.h"
 

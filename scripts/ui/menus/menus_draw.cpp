@@ -1,7 +1,7 @@
 // Drawing the drop-down menus and the settings menu: with none open there is
 // nothing to draw.
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/script_adapter.h"
 

@@ -1,6 +1,6 @@
 // The collapsible interface sections: their map and its start-up.
 #include "runtime/builtins/ds_builtins.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/ui/tab/layout_cursor.h"
 

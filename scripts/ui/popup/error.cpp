@@ -6,7 +6,7 @@
 #include "runtime/app/encoder.h"
 #include "runtime/app/window_builtins.h"
 #include "runtime/builtins/interface_text.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/log/app_log.h"

@@ -3,8 +3,8 @@
 
 #include "generated/project/objects/object_types.h"
 #include "runtime/app/window_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/log/app_log.h"
 

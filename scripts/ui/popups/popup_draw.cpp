@@ -1,7 +1,7 @@
 // Drawing the popup being shown: with none shown or fading there is nothing
 // to draw.
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script_adapter.h"
 
 namespace CppProject {

@@ -6,7 +6,7 @@
 #include "project/objects/frame_delta.h"
 #include "runtime/builtins/input_state.h"
 #include "runtime/core/asset.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/step/app_step.h"

@@ -7,7 +7,7 @@
 #include "runtime/builtins/font_builtins.h"
 #include "runtime/builtins/interface_text.h"
 #include "runtime/core/asset.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/instance_list.h"
 #include "runtime/core/list.h"

@@ -6,7 +6,7 @@
 #include "generated/project/objects/object_types.h"
 #include "runtime/builtins/interface_text.h"
 #include "runtime/core/asset.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script_adapter.h"
 
 #include <cmath>

@@ -3,8 +3,8 @@
 // hashing, snake-case captions and line handling.
 #include "scripts/ui/text/ui_text.h"
 
-#include "runtime/core/builtins/string_builtins.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/string_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script_adapter.h"
 
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "scripts/ui/text/text_measure.h"
 #include "scripts/ui/text/ui_text.h"
 
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script_adapter.h"
 
 #include <iterator>

@@ -3,7 +3,7 @@
 #include "generated/project/objects/object_types.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/input_state.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/asset.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"

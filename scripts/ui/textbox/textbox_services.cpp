@@ -2,7 +2,7 @@
 // program: the font and draw built-ins, current_time and the system clipboard.
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/font_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "scripts/ui/draw/ui_draw.h"
 #include "scripts/ui/textbox/textbox.h"
 

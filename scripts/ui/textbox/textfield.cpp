@@ -3,7 +3,7 @@
 #include "runtime/builtins/app_natives.h"
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/interface_text.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/ui/draw/ui_draw.h"

@@ -5,9 +5,9 @@
 
 #include "generated/project/objects/object_types.h"
 #include "project/objects/object_events.h"
-#include "runtime/app/log.h"
-#include "runtime/core/builtins/system_builtins.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/log/log.h"
+#include "runtime/builtins/core/system_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"
 #include "runtime/core/script_adapter.h"

@@ -5,7 +5,7 @@
 
 #include "generated/project/objects/object_types.h"
 #include "project/objects/frame_delta.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/script.h"

@@ -3,7 +3,7 @@
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/font_builtins.h"
 #include "runtime/builtins/input_state.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/step/app_step.h"

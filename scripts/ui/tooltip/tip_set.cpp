@@ -1,11 +1,11 @@
 // tip_set: records a control's tooltip request and lays the tip out when the
 // control or its text changed.
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/font_builtins.h"
 #include "runtime/builtins/interface_text.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/asset.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"

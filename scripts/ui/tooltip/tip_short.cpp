@@ -1,5 +1,5 @@
 // The short form of a tooltip text.
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/ui/tooltip/tooltip.h"
 

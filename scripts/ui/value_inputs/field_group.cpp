@@ -8,7 +8,7 @@
 #include "runtime/builtins/interface_text.h"
 #include "runtime/builtins/math_timing_builtins.h"
 #include "runtime/builtins/app_natives.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/math/math.h"
 #include "scripts/ui/draw/ui_draw.h"

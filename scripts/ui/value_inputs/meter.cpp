@@ -7,7 +7,7 @@
 #include "runtime/builtins/font_builtins.h"
 #include "runtime/builtins/interface_text.h"
 #include "runtime/builtins/math_timing_builtins.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/step/app_step.h"
 #include "scripts/math/math.h"

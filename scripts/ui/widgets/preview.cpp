@@ -2,7 +2,7 @@
 #include "scripts/ui/widgets/widgets.h"
 
 #include "generated/project/objects/object_types.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"

@@ -4,7 +4,7 @@
 
 #include "generated/project/objects/object_types.h"
 #include "project/objects/object_events.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/script_adapter.h"
 
 namespace CppProject {

@@ -1,6 +1,6 @@
 // Sound decoding: files written by the test decode to 16-bit stereo at
 // 44,100 Hz; unusable files give an empty sound and name the failing step.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/natives/media/sound.h"
 #include "tests/natives/media/wav_fixture.h"
 

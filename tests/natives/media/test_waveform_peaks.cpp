@@ -1,5 +1,5 @@
 // Waveform peaks per 441 frames, scanned in parallel, never past the data.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/natives/media/sound.h"
 #include "runtime/natives/media/waveform_peaks.h"
 #include "tests/natives/media/wav_fixture.h"

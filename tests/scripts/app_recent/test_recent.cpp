@@ -5,7 +5,7 @@
 
 #include "runtime/builtins/date_builtins.h"
 #include "runtime/builtins/ds_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"
 #include "scripts/app/recent/recent.h"

@@ -9,7 +9,7 @@
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/font_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "scripts/app/screens/screens.h"
 #include "scripts/app/step/app_step.h"
 #include "scripts/minecraft/common/mc_assets_state.h"

@@ -9,7 +9,7 @@
 #include "project/objects/object_events.h"
 #include "project/tables/asset_table.h"
 #include "runtime/builtins/sprite_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/object.h"
 
 #include <QDir>

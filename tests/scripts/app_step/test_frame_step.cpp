@@ -3,9 +3,9 @@
 #include "tests/scripts/app_step/step_fixture.h"
 
 #include "project/objects/frame_delta.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/builtins/ds_builtins.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/map.h"
 

@@ -5,7 +5,7 @@
 #include "project/objects/frame_delta.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/arr_type.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/app/shell_globals.h"
 #include "runtime/app/window_builtins.h"
 #include "scripts/app/step/app_step.h"

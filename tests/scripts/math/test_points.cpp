@@ -1,6 +1,6 @@
 // Points, vectors and scalar helpers: angles, projection, planes, wrapped
 // angles and remainders, snapping and the focal length conversion.
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "scripts/math/math.h"
 #include "tests/scripts/math/math_test_support.h"
 

@@ -1,7 +1,7 @@
 // Matrices, quaternions, rotation blending, the Euler filter and the gimbal
 // rings, checked against the Euler convention: Y first, then X, then Z,
 // each clockwise seen from the positive end of its axis.
-#include "runtime/core/builtins/point_scripts.h"
+#include "runtime/builtins/core/point_scripts.h"
 #include "runtime/core/matrix_scripts.h"
 #include "scripts/math/math.h"
 #include "scripts/math/math_internal.h"

@@ -1,6 +1,6 @@
 // The world-matrix scripts and the view ray, on a graphics state without a
 // GL context (matrices are state only).
-#include "runtime/core/builtins/graphics_builtins.h"
+#include "runtime/builtins/core/graphics_builtins.h"
 #include "runtime/core/matrix_scripts.h"
 #include "runtime/graphics/graphics_handler.h"
 #include "scripts/math/math.h"

@@ -5,11 +5,11 @@
 #include "tests/builtins/test_draw_support.h"
 #include "tests/scripts/math_ui/program_state.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/sprite_builtins.h"
-#include "runtime/core/builtins/collection_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/graphics/texture_page.h"
 #include "scripts/math/ui/math_ui.h"
 

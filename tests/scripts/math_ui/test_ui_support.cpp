@@ -5,11 +5,11 @@
 #include "tests/builtins/test_draw_support.h"
 #include "tests/scripts/math_ui/program_state.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/font_builtins.h"
 #include "runtime/builtins/interface_text.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/graphics/primitive_renderer.h"
 #include "scripts/app/files/user_files.h"
 #include "scripts/app/log/app_log.h"

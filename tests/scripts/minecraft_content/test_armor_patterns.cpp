@@ -5,7 +5,7 @@
 
 #include "project/objects/object_events.h"
 #include "runtime/builtins/ds_builtins.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/instance_list.h"
 #include "runtime/core/object.h"
 #include "scripts/minecraft/common/mc_assets_state.h"

@@ -4,7 +4,7 @@
 
 #include "project/objects/object_events.h"
 #include "runtime/builtins/ds_builtins.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/instance_list.h"
 #include "runtime/core/list.h"
 #include "runtime/core/object.h"

@@ -4,7 +4,7 @@
 
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/json_builtins.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/list.h"
 #include "scripts/block/load/block_load.h"
 #include "scripts/minecraft/common/mc_assets_state.h"

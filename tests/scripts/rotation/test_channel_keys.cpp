@@ -1,6 +1,6 @@
 // Channel key strings and their eases, a timeline's rotation keys and channel
 // tables, and the keyframe at a position.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"

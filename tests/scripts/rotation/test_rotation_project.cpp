@@ -1,7 +1,7 @@
 // The project's quaternion rotation: the test for timelines still blended per
 // component, the one-time offer as a toast, and the refresh after converting;
 // with the save ids and toasts these stand on.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/interface_text.h"
 #include "runtime/core/asset.h"

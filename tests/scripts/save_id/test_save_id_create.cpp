@@ -5,7 +5,7 @@
 #include "generated/project/objects/object_types.h"
 #include "project/objects/object_catalogue.h"
 #include "project/objects/object_events.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script.h"
 
 #include <QRegularExpression>

@@ -11,7 +11,7 @@
 #include "runtime/app/shell_globals.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/interface_text.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/instance_list.h"
 #include "runtime/core/script.h"
 #include "scripts/ui/tab/layout_cursor.h"

@@ -3,7 +3,7 @@
 // and the mouse lock; and the log lines of reading the settings file.
 #include "tests/scripts/settings/settings_fixture.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/map.h"
 
 namespace CppProject {

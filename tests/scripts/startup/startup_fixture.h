@@ -8,7 +8,7 @@
 #include "project/objects/object_catalogue.h"
 #include "project/objects/object_events.h"
 #include "project/tables/asset_table.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script.h"
 
 #include <QApplication>

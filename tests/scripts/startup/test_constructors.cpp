@@ -4,7 +4,7 @@
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/sprite_builtins.h"
 #include "runtime/core/buffer.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "scripts/app/startup/startup.h"
 #include "tests/graphics/gl_test_context.h"
 #include "tests/scripts/startup/startup_fixture.h"

@@ -2,7 +2,7 @@
 // subheaders: their hit boxes, what a click changes and what they publish.
 #include "tests/scripts/ui_controls/ui_fixture.h"
 
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "scripts/ui/tab/layout_cursor.h"
 
 namespace CppProject {

@@ -19,7 +19,7 @@
 #include "runtime/builtins/font_builtins.h"
 #include "runtime/builtins/interface_text.h"
 #include "runtime/builtins/sprite_builtins.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/core/instance_list.h"
 #include "runtime/core/map.h"
 #include "runtime/core/script.h"

@@ -10,7 +10,7 @@
 #include "project/objects/object_events.h"
 #include "project/tables/asset_table.h"
 #include "runtime/app/encoder.h"
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/interface_text.h"
 #include "runtime/core/script.h"

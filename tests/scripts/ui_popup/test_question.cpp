@@ -8,8 +8,8 @@
 #include "generated/project/objects/object_types.h"
 #include "project/objects/object_catalogue.h"
 #include "project/objects/object_events.h"
-#include "runtime/app/log.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/log/log.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script.h"
 
 #include <gtest/gtest.h>

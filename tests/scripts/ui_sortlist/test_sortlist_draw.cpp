@@ -10,7 +10,7 @@
 #include "runtime/builtins/app_natives.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/input_state.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script.h"
 #include "scripts/ui/textbox/textbox.h"
 

@@ -10,7 +10,7 @@
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script.h"
 #include "scripts/app/startup/startup.h"
 #include "scripts/ui/scrollbar/scrollbar.h"

@@ -4,9 +4,9 @@
 // a language file (with the replace question and a failed copy).
 #include "tests/scripts/ui_text/ui_text_fixture.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/builtins/interface_text.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/instance_list.h"
 #include "runtime/core/script.h"
 #include "scripts/ui/fonts/ui_fonts.h"

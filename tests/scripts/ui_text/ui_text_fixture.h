@@ -13,7 +13,7 @@
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/font_builtins.h"
 #include "runtime/builtins/text_layout.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/graphics/font.h"
 
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "project/objects/object_events.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/input_state.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script.h"
 #include "scripts/app/step/app_step.h"
 #include "scripts/ui/textbox/textbox.h"

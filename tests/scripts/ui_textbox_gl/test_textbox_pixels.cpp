@@ -11,8 +11,8 @@
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/font_builtins.h"
 #include "runtime/builtins/input_state.h"
-#include "runtime/core/builtins/system_builtins.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "scripts/ui/draw/ui_draw.h"
 #include "scripts/ui/textbox/textbox.h"
 

@@ -7,7 +7,7 @@
 #include "project/objects/object_catalogue.h"
 #include "project/objects/object_events.h"
 #include "runtime/builtins/input_state.h"
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/script.h"
 
 #include <gtest/gtest.h>

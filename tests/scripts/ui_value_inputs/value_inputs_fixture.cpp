@@ -7,7 +7,7 @@
 #include "project/objects/object_events.h"
 #include "runtime/builtins/app_natives.h"
 #include "runtime/builtins/ds_builtins.h"
-#include "runtime/core/builtins/collection_builtins.h"
+#include "runtime/builtins/core/collection_builtins.h"
 #include "scripts/math/math.h"
 #include "scripts/timeline/selection/selection.h"
 

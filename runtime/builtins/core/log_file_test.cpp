@@ -1,7 +1,7 @@
 // The self-test script of the log file.
-#include "runtime/core/builtins/log_file_test.h"
+#include "runtime/builtins/core/log_file_test.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 namespace CppProject {
 

@@ -1,9 +1,9 @@
 // The file and folder natives: POSIX calls with the program's rules (owner
 // bits only when making a file writable, atomic replacement by rename(2),
 // links never followed when deleting).
-#include "runtime/app/file_ops.h"
+#include "runtime/natives/files/file_ops.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <QFile>
 

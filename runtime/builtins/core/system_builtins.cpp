@@ -1,8 +1,8 @@
 // The system built-ins and their script-row bindings.
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 
-#include "runtime/app/log.h"
-#include "runtime/core/builtins/string_builtins.h"
+#include "runtime/log/log.h"
+#include "runtime/builtins/core/string_builtins.h"
 #include "runtime/core/random.h"
 #include "runtime/core/script_adapter.h"
 

@@ -1,9 +1,9 @@
 // The graphics-state built-ins: thin forwards to the graphics handler, the
 // current shader and the primitive renderer, with the blend presets, the
 // change tests and the matrix conventions decided here.
-#include "runtime/core/builtins/graphics_builtins.h"
+#include "runtime/builtins/core/graphics_builtins.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/arr_type.h"
 #include "runtime/core/asset.h"
 #include "runtime/core/matrix_type.h"

@@ -3,8 +3,8 @@
 // belong to the value model; the bindings work from any file of a library
 // that the table links).
 #include "runtime/core/arr_scripts.h"
-#include "runtime/core/builtins/log_file_test.h"
-#include "runtime/core/builtins/point_scripts.h"
+#include "runtime/builtins/core/log_file_test.h"
+#include "runtime/builtins/core/point_scripts.h"
 #include "runtime/core/matrix_scripts.h"
 #include "runtime/core/script_adapter.h"
 

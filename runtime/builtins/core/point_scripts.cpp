@@ -1,5 +1,5 @@
 // The point and vector scripts.
-#include "runtime/core/builtins/point_scripts.h"
+#include "runtime/builtins/core/point_scripts.h"
 
 #include <cmath>
 

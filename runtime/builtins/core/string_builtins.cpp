@@ -1,7 +1,7 @@
 // The string built-ins. Results too long for a text end as an allocation
 // failure (std::bad_alloc), the way the frame loop reports running out of
 // memory, never as a wrapped size.
-#include "runtime/core/builtins/string_builtins.h"
+#include "runtime/builtins/core/string_builtins.h"
 
 #include "runtime/core/var_type.h"
 

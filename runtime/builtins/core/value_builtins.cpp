@@ -1,5 +1,5 @@
 // The value built-ins.
-#include "runtime/core/builtins/value_builtins.h"
+#include "runtime/builtins/core/value_builtins.h"
 
 #include "runtime/core/random.h"
 

@@ -1,12 +1,12 @@
 // The surface built-ins over Surface and FrameBuffer: creation with the
 // script-made flag, read-back, saving, copying, the target switch and the
 // FNV-1a hash of a read-back.
-#include "runtime/core/builtins/surface_builtins.h"
+#include "runtime/builtins/core/surface_builtins.h"
 
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 #include "runtime/core/asset.h"
-#include "runtime/core/builtins/graphics_builtins.h"
-#include "runtime/core/builtins/system_builtins.h"
+#include "runtime/builtins/core/graphics_builtins.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/graphics/primitive_renderer.h"
 #include "runtime/graphics/surface.h"
 #include "runtime/graphics/vertex_batch.h"

@@ -1,6 +1,6 @@
 // The log file writer, its rotation at start-up, the warning and fatal-error
 // paths, and the number formatting used in every runtime message.
-#include "runtime/app/log.h"
+#include "runtime/log/log.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
