@@ -98,7 +98,7 @@ void AppHandler::Tick() {
     frameTimer.stop();
     if (fatalErrorShown) return;
     if (graphicsHandler && graphicsHandler->deviceSuspended) {
-        OnFatalError("Direct3D error: GPU device instance suspended");
+        OnFatalError("OpenGL error: GPU device instance suspended");
         return;
     }
     const auto tickStart = std::chrono::steady_clock::now();
