@@ -1,11 +1,14 @@
 // Pictures on the interface: sprite frames, a sprite covering a box, a
 // rectangle cut out of a texture and render surfaces fitted, placed or
 // stretched.
+#include "generated/project/objects/object_types.h"
 #include "runtime/builtins/draw_builtins.h"
+#include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/sprite_builtins.h"
 #include "runtime/builtins/core/surface_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
+#include "scripts/render/shaders/shaders.h"
 #include "scripts/ui/draw/ui_draw.h"
 
 #include <cmath>
@@ -72,6 +75,56 @@ void draw_texture_part(const VarArgs& args) {
     CallScriptNamed("render_set_texture", {VarType(int64_t(0)), VarType(StringType())}, self);
 }
 
+// The obj_shader that draw_texture_start bound last: an instance id, or
+// Undefined when the textured-quad shader has no registry entry.
+VarType current_shader_object;
+
+namespace {
+
+obj_shader* CurrentShaderObject() {
+    if (!current_shader_object.IsNumeric()) return nullptr;
+    auto* o = static_cast<obj_shader*>(
+        Asset::Find(current_shader_object.ToInt(), AssetKey(AssetKind::Object, obj_shader::TypeNumber)));
+    return o && o->IsLive() ? o : nullptr;
+}
+
+}  // namespace
+
+// Binds the textured-quad shader with its common uniforms; without its
+// registry entry (no shader start-up yet) the quads use the current shader.
+void draw_texture_start() {
+    current_shader_object = VarType();
+    if (shader_objects.IsNumeric() && shader_objects.ToInt() >= 0)
+        current_shader_object =
+            ds_map_find_value(shader_objects.ToInt(), VarType(Asset::IndexByName(QStringLiteral("shader_draw_texture"))));
+    if (obj_shader* o = CurrentShaderObject()) shader_use(ScriptScope(o, -4));
+}
+
+void draw_texture_done() {
+    if (CurrentShaderObject()) shader_clear();
+}
+
+// The whole texture at (x, y), bracketed: [xscale, yscale], [colour, alpha]
+// as draw_texture_part reads them.
+void draw_texture(const VarArgs& args) {
+    const int64_t n = args.Count();
+    const VarType& texture = args[0];
+    const char* self = "CppProject::draw_texture";
+    VarType part[11];
+    int64_t count = 7;
+    part[0] = texture;
+    part[1] = args[1];
+    part[2] = args[2];
+    part[3] = VarType(int64_t(0));
+    part[4] = VarType(int64_t(0));
+    part[5] = CallScriptNamed("texture_width", {texture}, self);
+    part[6] = CallScriptNamed("texture_height", {texture}, self);
+    for (int64_t i = 3; i < n && count < 11; ++i) part[count++] = args[i];
+    draw_texture_start();
+    draw_texture_part(VarArgs(part, part + count));
+    draw_texture_done();
+}
+
 // The surface fitted inside the box and centred, always at alpha 1.
 double draw_surface_box_center(int64_t surface, double x, double y, double width, double height) {
     if (!surface_exists(surface)) return 0;
@@ -106,6 +159,9 @@ void draw_surface_size(int64_t surface, double x, double y, double width, double
 ZB_SCRIPT(draw_image);
 ZB_SCRIPT(draw_image_box_cover);
 ZB_SCRIPT(draw_texture_part);
+ZB_SCRIPT(draw_texture_start);
+ZB_SCRIPT(draw_texture_done);
+ZB_SCRIPT(draw_texture);
 ZB_SCRIPT(draw_surface_box_center);
 ZB_SCRIPT(draw_surface_exists);
 ZB_SCRIPT(draw_surface_size);

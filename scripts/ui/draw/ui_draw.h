@@ -171,4 +171,20 @@ int64_t GuideCount(const VarType& value);
 void draw_composition_guide(double x, double y, double width, double height, double alpha);
 void draw_brand_veltrum(double x, double y, double scale);
 
+// ---- Textured quads -----------------------------------------------------------
+// The obj_shader that draw_texture_start bound last (Undefined when the
+// textured-quad shader has no registry entry); the renderer's scripts use it
+// too.
+extern VarType current_shader_object;
+// The bracket around textured quads: binds the textured-quad shader through
+// shader_use, and clears it again; both do nothing without its entry.
+void draw_texture_start();
+void draw_texture_done();
+// A rectangle of a texture in texture pixels, drawn with the current shader:
+// texture, x, y, left, top, width, height, [xscale, yscale], [colour, alpha].
+void draw_texture_part(const VarArgs& args);
+// The whole texture at (x, y), bracketed: texture, x, y, [xscale, yscale],
+// [colour, alpha].
+void draw_texture(const VarArgs& args);
+
 }  // namespace CppProject
