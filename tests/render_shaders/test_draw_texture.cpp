@@ -20,7 +20,6 @@ TEST_F(DrawTextureTest, TheBracketBindsTheTexturedQuadShaderAndGivesTheInterface
     const int64_t entry = ShaderDetail::ShaderObject("shader_draw_texture");
     ASSERT_GE(entry, 10000);
     draw_texture_start();
-    EXPECT_EQ(current_shader_object.ToInt(), entry);
     EXPECT_EQ(render_shader_obj.ToInt(), entry);
     EXPECT_NE(graphicsHandler->currentShader, primitiveShader);
     draw_texture_done();
@@ -31,7 +30,7 @@ TEST_F(DrawTextureTest, WithoutARegistryEntryTheBracketLeavesTheCurrentProgram) 
     shader_objects = VarType(int64_t(-4));
     Shader* before = graphicsHandler->currentShader;
     draw_texture_start();
-    EXPECT_EQ(current_shader_object.type, VarType::TUndefined);
+    EXPECT_EQ(render_shader_obj.type, VarType::TUndefined);
     EXPECT_EQ(graphicsHandler->currentShader, before);
     draw_texture_done();
     EXPECT_EQ(graphicsHandler->currentShader, before);

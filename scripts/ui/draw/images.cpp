@@ -75,16 +75,14 @@ void draw_texture_part(const VarArgs& args) {
     CallScriptNamed("render_set_texture", {VarType(int64_t(0)), VarType(StringType())}, self);
 }
 
-// The obj_shader that draw_texture_start bound last: an instance id, or
-// Undefined when the textured-quad shader has no registry entry.
-VarType current_shader_object;
-
 namespace {
 
+// The current shader object (the render globals' render_shader_obj, which the
+// uniform setters resolve names in) when it names a live obj_shader.
 obj_shader* CurrentShaderObject() {
-    if (!current_shader_object.IsNumeric()) return nullptr;
+    if (!render_shader_obj.IsNumeric()) return nullptr;
     auto* o = static_cast<obj_shader*>(
-        Asset::Find(current_shader_object.ToInt(), AssetKey(AssetKind::Object, obj_shader::TypeNumber)));
+        Asset::Find(render_shader_obj.ToInt(), AssetKey(AssetKind::Object, obj_shader::TypeNumber)));
     return o && o->IsLive() ? o : nullptr;
 }
 
@@ -92,10 +90,11 @@ obj_shader* CurrentShaderObject() {
 
 // Binds the textured-quad shader with its common uniforms; without its
 // registry entry (no shader start-up yet) the quads use the current shader.
+// The bound object is the current shader object the renderer's setters use.
 void draw_texture_start() {
-    current_shader_object = VarType();
+    render_shader_obj = VarType();
     if (shader_objects.IsNumeric() && shader_objects.ToInt() >= 0)
-        current_shader_object =
+        render_shader_obj =
             ds_map_find_value(shader_objects.ToInt(), VarType(Asset::IndexByName(QStringLiteral("shader_draw_texture"))));
     if (obj_shader* o = CurrentShaderObject()) shader_use(ScriptScope(o, -4));
 }

@@ -172,12 +172,10 @@ void draw_composition_guide(double x, double y, double width, double height, dou
 void draw_brand_veltrum(double x, double y, double scale);
 
 // ---- Textured quads -----------------------------------------------------------
-// The obj_shader that draw_texture_start bound last (Undefined when the
-// textured-quad shader has no registry entry); the renderer's scripts use it
-// too.
-extern VarType current_shader_object;
 // The bracket around textured quads: binds the textured-quad shader through
-// shader_use, and clears it again; both do nothing without its entry.
+// shader_use, and clears it again; both do nothing without its entry. The
+// object it binds is the current shader object of the render globals
+// (render_shader_obj), the one value the renderer's scripts set and use too.
 void draw_texture_start();
 void draw_texture_done();
 // A rectangle of a texture in texture pixels, drawn with the current shader:
