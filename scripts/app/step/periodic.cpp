@@ -8,6 +8,7 @@
 #include "project/objects/frame_delta.h"
 #include "project/objects/micro_animation_registry.h"
 #include "runtime/app/shell_globals.h"
+#include "scripts/ui/scrollbar/scrollbar.h"
 #include "runtime/builtins/app_natives.h"
 #include "runtime/builtins/core/system_builtins.h"
 #include "runtime/builtins/ds_builtins.h"
@@ -77,8 +78,7 @@ void app_update_micro_animations() {
     }
 
     for (obj_scrollbar* bar : LiveInstances<obj_scrollbar>()) {
-        const double value = bar->value.ToReal(), goal = bar->value_goal.ToReal();
-        bar->value = VarType(value + (goal - value) / std::max(1.0, divisor));
+        scrollbar_ease(*bar);
         StepChannel(VarType(bar->bar_ani), 0.1);
     }
 
