@@ -22,6 +22,8 @@ import os
 import re
 import sys
 
+from gen_common import write_if_changed
+
 MACRO = "ZB_SCRIPT"
 NAME = re.compile(r"^[A-Za-z_][A-Za-z0-9_]*$")
 
@@ -226,20 +228,6 @@ def render(sprites, shaders, scripts, bound):
         "",
     ]
     return "\n".join(lines)
-
-
-def write_if_changed(path, content):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == content:
-                return
-    except OSError:
-        pass
-    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
-    tmp = path + ".tmp"
-    with open(tmp, "w", encoding="utf-8") as f:
-        f.write(content)
-    os.replace(tmp, path)
 
 
 def main(argv):

@@ -4,6 +4,8 @@ colour themes) from the data files of scripts/app/settings/data."""
 import argparse
 import sys
 
+from gen_common import write_if_changed
+
 THEME_COLOURS = ['background_raised', 'background', 'background_sunken', 'background_spare_1',
                  'background_spare_2', 'text', 'text_on_accent', 'error', 'warning', 'success',
                  'axis_x', 'axis_y', 'axis_z', 'control_color_1', 'control_color_2',
@@ -197,14 +199,7 @@ def main():
     except (DataError, ValueError, IndexError) as e:
         sys.exit('gen_settings_tables: %s' % e)
     for path, text in ((a.header, header), (a.source, source)):
-        try:
-            with open(path, encoding='utf-8') as f:
-                if f.read() == text:
-                    continue
-        except OSError:
-            pass
-        with open(path, 'w', encoding='utf-8') as f:
-            f.write(text)
+        write_if_changed(path, text)
 
 
 if __name__ == '__main__':

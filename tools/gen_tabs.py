@@ -7,6 +7,8 @@ import os
 import shlex
 import sys
 
+from gen_common import write_if_changed
+
 KINDS = {"integer", "decimals", "ndecimals", "ninteger", "single", "multi", "custom"}
 
 
@@ -123,14 +125,7 @@ def main():
         "};\n",
         "}  // namespace CppProject::TabTable",
     ]) + "\n"
-    try:
-        with open(args.out, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(args.out, "w", encoding="utf-8") as f:
-        f.write(text)
+    write_if_changed(args.out, text)
 
 
 if __name__ == "__main__":

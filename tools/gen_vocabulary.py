@@ -6,6 +6,8 @@ the blend modes and the timeline-type icons."""
 import argparse
 import sys
 
+from gen_common import write_if_changed
+
 STRING_LISTS = [
     "temp_type_list", "tl_type_list", "res_type_list", "transition_list",
     "blend_mode_list", "effect_blend_mode_list", "render_pass_list", "composition_guide_list",
@@ -130,14 +132,7 @@ def main():
         o.append("};")
     o.append("\n}  // namespace CppProject::Vocabulary")
     text = "\n".join(o) + "\n"
-    try:
-        with open(args.out, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except OSError:
-        pass
-    with open(args.out, "w", encoding="utf-8") as f:
-        f.write(text)
+    write_if_changed(args.out, text)
 
 
 if __name__ == "__main__":

@@ -25,6 +25,8 @@ import os
 import re
 import sys
 
+from gen_common import write_if_changed
+
 
 def load_texts(folder):
     """Every text of the folder's JSON files: ({id: (text, file)}, errors,
@@ -85,16 +87,7 @@ def build(args):
     text = json.dumps(document, ensure_ascii=False, indent="\t") + "\n"
     # Written only when it changed, so that the program is not relinked or
     # copied again for nothing.
-    try:
-        with open(args.out, encoding="utf-8") as f:
-            if f.read() == text:
-                return 0
-    except OSError:
-        pass
-    tmp = args.out + ".tmp"
-    with open(tmp, "w", encoding="utf-8", newline="\n") as f:
-        f.write(text)
-    os.replace(tmp, args.out)
+    write_if_changed(args.out, text)
     return 0
 
 
