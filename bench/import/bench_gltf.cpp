@@ -8,6 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QDir>
+#include <QFile>
+
 #include <cstring>
 
 namespace {
@@ -107,5 +110,48 @@ void GltfLoadGlb(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kVertices);
 }
 BENCHMARK(GltfLoadGlb)->Unit(benchmark::kMillisecond);
+
+
+// A small GLB as users bring them: one cube and three embedded 512 KB images,
+// loaded from its file. The work is almost all moving the image bytes.
+void GltfLoadSmallGlbWithImages(benchmark::State& state) {
+    static const std::string path = [] {
+        Builder b;
+        std::vector<float> pos(24 * 3);
+        for (int i = 0; i < 24 * 3; ++i) pos[i] = float((i * 7) % 5) - 2.0f;
+        std::vector<uint16_t> idx(36);
+        for (int i = 0; i < 36; ++i) idx[i] = uint16_t(i % 24);
+        const int position = b.AddFloats(pos, "VEC3", 3);
+        const int indices = b.AddData(idx, 5123, "SCALAR", 1);
+        b.AddNode({{"mesh", b.AddMesh({{"POSITION", position}}, indices)}});
+        for (int k = 0; k < 3; ++k) {
+            std::vector<uint8_t> image(512 * 1024);
+            const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+            std::memcpy(image.data(), png, 8);
+            for (size_t i = 8; i < image.size(); ++i) image[i] = uint8_t(i * 131 + k);
+            const int view = b.AddView(image.data(), image.size());
+            b.Append("images", QJsonObject{{"bufferView", view}, {"mimeType", "image/png"}});
+            b.Append("textures", QJsonObject{{"source", k}});
+        }
+        const std::vector<uint8_t> glb = b.Glb();
+        const std::string file = QDir::tempPath().toStdString() + "/zb_bench_small_images.glb";
+        QFile out(QString::fromStdString(file));
+        if (!out.open(QIODevice::WriteOnly) ||
+            out.write(reinterpret_cast<const char*>(glb.data()), qint64(glb.size())) != qint64(glb.size()))
+            return std::string();
+        return file;
+    }();
+    if (path.empty()) {
+        state.SkipWithError("the GLB can't be written");
+        return;
+    }
+    for (auto _ : state) {
+        Scene scene;
+        std::string error;
+        if (!LoadGltf(path, scene, error)) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(scene.textures.data());
+    }
+}
+BENCHMARK(GltfLoadSmallGlbWithImages)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -138,6 +138,7 @@ bool CheckFbxRecords(std::string_view file, FbxCheckResult& result, uint64_t beg
                 break;
             }
             case 'b':
+            case 'c':
             case 'd':
             case 'f':
             case 'i':
@@ -145,7 +146,7 @@ bool CheckFbxRecords(std::string_view file, FbxCheckResult& result, uint64_t beg
                 const uint64_t count = ReadU32(file, o + 1);
                 const uint64_t encoding = ReadU32(file, o + 5);
                 const uint64_t stored = ReadU32(file, o + 9);
-                const uint64_t elementSize = code == 'b' ? 1 : (code == 'f' || code == 'i') ? 4 : 8;
+                const uint64_t elementSize = code == 'b' || code == 'c' ? 1 : (code == 'f' || code == 'i') ? 4 : 8;
                 if (encoding == 0 && stored != count * elementSize)
                     return Fail(result, "array length of " + name + " doesn't match its count");
                 payload = 12 + stored;

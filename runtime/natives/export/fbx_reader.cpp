@@ -171,6 +171,8 @@ private:
         case 'l':
         case 'i':
         case 'b':
+        case 'c':  // a byte array too (thumbnails written by some exporters)
+            if (type == 'c') prop.type = 'b';
             if (!ParseArray(p, end, prop)) return false;
             break;
         default:
@@ -415,6 +417,10 @@ private:
         double dv = 0.0;
         bool isDouble = false;
         if (!ParseNumber(tok, tok.find_first_of(".eE") != std::string_view::npos, iv, dv, isDouble)) return false;
+        if (!isDouble && iv == 0 && tok.front() == '-') {  // "-0" keeps its sign, as in the binary encoding
+            isDouble = true;
+            dv = -0.0;
+        }
         if (isDouble) {
             prop.type = 'D';
             prop.doubleValue = dv;
@@ -452,6 +458,7 @@ private:
         SkipAll();
         std::vector<int64_t> ints;
         std::vector<double> doubles;
+        std::vector<size_t> negativeZeros;
         bool isFloat = false;
         if (p_ < n_ && s_[p_] == 'a') {
             ++p_;
@@ -472,13 +479,18 @@ private:
                 bool isDouble = false;
                 if (!ParseNumber(std::string_view(s_ + start, p_ - start), dotted, iv, dv, isDouble))
                     return Damaged("an array value can't be read");
+                // "-0" stays an integer 0 in an integer array but keeps its
+                // sign once the array turns out to hold reals.
+                const bool negativeZero = !isDouble && iv == 0 && s_[start] == '-';
                 if (isDouble && !isFloat) {
                     isFloat = true;
                     doubles.reserve(ints.capacity());
                     for (int64_t x : ints) doubles.push_back(static_cast<double>(x));
+                    for (size_t z : negativeZeros) doubles[z] = -0.0;
                     std::vector<int64_t>().swap(ints);
                 }
-                if (isFloat) doubles.push_back(isDouble ? dv : static_cast<double>(iv));
+                if (negativeZero && !isFloat) negativeZeros.push_back(ints.size());
+                if (isFloat) doubles.push_back(isDouble ? dv : negativeZero ? -0.0 : static_cast<double>(iv));
                 else ints.push_back(iv);
             }
         }

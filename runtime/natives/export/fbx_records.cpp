@@ -991,6 +991,24 @@ void SceneBuilder::BuildTexture(FbxTexture& t, const FbxNode& rec, uint32_t elem
             break;
         }
     }
+    // Some exporters write a file's bytes into a second Video record of the
+    // same file name that nothing connects: use those bytes.
+    if (t.content.empty() && !opt_.ignoreEmbedded) {
+        auto baseName = [](const std::string& path) {
+            const size_t cut = path.find_last_of("/\\");
+            return cut == std::string::npos ? path : path.substr(cut + 1);
+        };
+        const std::string wanted = baseName(!t.relativeFilename.empty() ? t.relativeFilename : t.absoluteFilename);
+        for (size_t e = 0; !wanted.empty() && t.content.empty() && e < records_.size(); ++e) {
+            if (KindOf(uint32_t(e)) != FbxElementKind::Video || !records_[e]) continue;
+            const FbxNode& video = *records_[e];
+            for (const char* field : {"RelativeFilename", "Filename", "FileName"})
+                if (baseName(TextOf(video.FindChild(field))) == wanted) {
+                    content(video);
+                    break;
+                }
+        }
+    }
     t.filename = !t.relativeFilename.empty() ? t.relativeFilename : t.absoluteFilename;
 }
 

@@ -55,7 +55,7 @@ bool CheckViewRange(const GltfDocument& doc, int64_t view, int64_t extraOffset, 
     if (!GltfInRange(buffer, doc.buffers.size())) return false;
     const int size = GltfComponentSize(componentType);
     if (size == 0 || components < 1 || count < 0) return false;
-    const std::vector<uint8_t>& bytes = doc.buffers[static_cast<size_t>(buffer)];
+    const GltfBuffer& bytes = doc.buffers[static_cast<size_t>(buffer)];
     const uint64_t element = static_cast<uint64_t>(components) * static_cast<uint64_t>(size);
     const int64_t byteStride = GltfInt(v.value(QStringLiteral("byteStride")), 0);
     const uint64_t stride = byteStride >= 1 ? static_cast<uint64_t>(byteStride) : element;
@@ -223,7 +223,7 @@ QString ResolveGltfUri(const GltfDocument& doc, const QString& uri) {
     return QDir::cleanPath(doc.baseDirectory + QLatin1Char('/') + decoded);
 }
 
-bool ReadGltfRegularFile(const QString& path, std::vector<uint8_t>& out, bool* tooLarge) {
+bool ReadGltfRegularFile(const QString& path, GltfFileBytes& out, bool* tooLarge) {
     out.clear();
     if (tooLarge) *tooLarge = false;
     const QFileInfo info(path);
@@ -248,14 +248,13 @@ bool ReadGltfRegularFile(const QString& path, std::vector<uint8_t>& out, bool* t
 }
 
 bool OpenGltfFile(const QString& path, GltfDocument& doc) {
-    std::vector<uint8_t> bytes;
     bool tooLarge = false;
-    if (!ReadGltfRegularFile(path, bytes, &tooLarge)) {
+    if (!ReadGltfRegularFile(path, doc.source, &tooLarge)) {
         doc.error = tooLarge ? QStringLiteral("The file is too large to import.") : QStringLiteral("The file can't be opened.");
         return false;
     }
     doc.baseDirectory = QFileInfo(path).absolutePath();
-    return OpenGltfBytes(bytes.data(), bytes.size(), doc);
+    return OpenGltfBytes(doc.source.data(), doc.source.size(), doc);
 }
 
 bool OpenGltfBytes(const uint8_t* data, size_t size, GltfDocument& doc) {
@@ -352,11 +351,11 @@ bool OpenGltfBytes(const uint8_t* data, size_t size, GltfDocument& doc) {
     doc.bufferBytes = 0;
     for (int i = 0; i < buffers.size(); ++i) {
         const QJsonObject b = buffers.at(i).toObject();
-        std::vector<uint8_t> bytes;
+        GltfBuffer bytes;
         if (b.contains(QStringLiteral("uri"))) {
             const QString uri = b.value(QStringLiteral("uri")).toString();
             if (uri.startsWith(QLatin1String("data:"))) {
-                bytes = DecodeDataUri(uri, nullptr);
+                bytes = GltfBuffer::Own(DecodeDataUri(uri, nullptr));
             } else {
                 const QString path = ResolveGltfUri(doc, uri);
                 if (path.isEmpty()) {
@@ -366,7 +365,10 @@ bool OpenGltfBytes(const uint8_t* data, size_t size, GltfDocument& doc) {
                     return false;
                 }
                 bool tooLarge = false;
-                if (!ReadGltfRegularFile(path, bytes, &tooLarge)) {
+                GltfFileBytes file;
+                const bool read = ReadGltfRegularFile(path, file, &tooLarge);
+                bytes = GltfBuffer::Own(std::move(file));
+                if (!read) {
                     doc.error = tooLarge ? QStringLiteral("The binary file \"") + PercentDecodeUri(uri) +
                                                QStringLiteral("\" is too large to import.")
                                          : QStringLiteral("The binary file \"") + PercentDecodeUri(uri) +
@@ -376,7 +378,7 @@ bool OpenGltfBytes(const uint8_t* data, size_t size, GltfDocument& doc) {
                 }
             }
         } else if (glb && i == 0 && bin) {
-            bytes.assign(bin, bin + binSize);
+            bytes = GltfBuffer::View(bin, binSize);
         }
         if (GltfInt(b.value(QStringLiteral("byteLength")), 0) > static_cast<int64_t>(bytes.size())) {
             doc.error = QStringLiteral("Buffer ") + Num(i) + QStringLiteral(" is shorter than the file says, it might be cut off.");

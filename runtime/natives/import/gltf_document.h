@@ -12,17 +12,86 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <unordered_set>
 #include <vector>
 
 namespace CppProject {
 namespace Import {
 
+// Bytes read from a file: resizing leaves them uninitialised, since the read
+// fills them at once (zero-filling first doubled the memory traffic).
+template <typename T>
+struct GltfNoInitAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+        using other = GltfNoInitAllocator<U>;
+    };
+    using std::allocator<T>::allocator;
+    template <typename U>
+    void construct(U* p) noexcept(std::is_nothrow_default_constructible_v<U>) {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+using GltfFileBytes = std::vector<uint8_t, GltfNoInitAllocator<uint8_t>>;
+
+// The bytes of one entry of "buffers": its own (an external .bin file or a
+// data URI) or a view of the GLB's BIN chunk, which the document's source
+// keeps alive for the whole import.
+class GltfBuffer {
+public:
+    GltfBuffer() = default;
+    GltfBuffer(const GltfBuffer&) = delete;
+    GltfBuffer& operator=(const GltfBuffer&) = delete;
+    GltfBuffer(GltfBuffer&&) = default;  // moving a vector keeps its bytes where they are
+    GltfBuffer& operator=(GltfBuffer&&) = default;
+
+    static GltfBuffer View(const uint8_t* bytes, size_t size) {
+        GltfBuffer b;
+        b.data_ = bytes;
+        b.size_ = size;
+        return b;
+    }
+    static GltfBuffer Own(GltfFileBytes bytes) {
+        GltfBuffer b;
+        b.file_ = std::move(bytes);
+        b.data_ = b.file_.data();
+        b.size_ = b.file_.size();
+        return b;
+    }
+    static GltfBuffer Own(std::vector<uint8_t> bytes) {
+        GltfBuffer b;
+        b.decoded_ = std::move(bytes);
+        b.data_ = b.decoded_.data();
+        b.size_ = b.decoded_.size();
+        return b;
+    }
+
+    const uint8_t* data() const { return data_; }
+    size_t size() const { return size_; }
+    const uint8_t* begin() const { return data_; }
+    const uint8_t* end() const { return data_ + size_; }
+    uint8_t operator[](size_t i) const { return data_[i]; }
+
+private:
+    GltfFileBytes file_;
+    std::vector<uint8_t> decoded_;
+    const uint8_t* data_ = nullptr;
+    size_t size_ = 0;
+};
+
 // One import's shared state; lives for the length of one LoadGltf call.
 struct GltfDocument {
     QJsonObject root;
-    std::vector<std::vector<uint8_t>> buffers;  // one per entry of "buffers"
+    GltfFileBytes source;                       // the file OpenGltfFile read (the GLB's chunks point into it)
+    std::vector<GltfBuffer> buffers;            // one per entry of "buffers"
     QString baseDirectory;                      // relative URIs resolve here; empty = none
     QString error;                              // the last failure, empty when none
     Scene* scene = nullptr;                     // its notes receive the warnings
@@ -48,6 +117,7 @@ inline bool GltfInRange(int64_t i, size_t size) { return i >= 0 && static_cast<u
 // --- container (gltf_document.cpp) ------------------------------------------
 bool OpenGltfFile(const QString& path, GltfDocument& doc);
 // OpenGltfFile after the file was read; baseDirectory must be set already.
+// A GLB's BIN chunk is read where it lies: data must outlive the document.
 bool OpenGltfBytes(const uint8_t* data, size_t size, GltfDocument& doc);
 // Appends a line to the scene's notes unless the same line is there.
 void AddGltfWarning(GltfDocument& doc, const QString& line);
@@ -63,7 +133,7 @@ QString ResolveGltfUri(const GltfDocument& doc, const QString& uri);
 QString PercentDecodeUri(const QString& uri);
 // Reads a regular file of at most kGltfMaxFileBytes whole; never opens a FIFO,
 // a device or a folder. False (out empty) otherwise; tooLarge tells why.
-bool ReadGltfRegularFile(const QString& path, std::vector<uint8_t>& out, bool* tooLarge);
+bool ReadGltfRegularFile(const QString& path, GltfFileBytes& out, bool* tooLarge);
 
 // Reads count elements of a buffer view into values (resized to count x
 // components) after checking the whole range against the buffer; false

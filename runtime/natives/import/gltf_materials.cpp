@@ -80,7 +80,7 @@ void ReadGltfImages(GltfDocument& doc) {
                 const int64_t offset = GltfInt(v.value(QStringLiteral("byteOffset")), 0);
                 const int64_t length = GltfInt(v.value(QStringLiteral("byteLength")), 0);
                 if (GltfInRange(buffer, doc.buffers.size()) && offset >= 0 && length >= 0) {
-                    const std::vector<uint8_t>& bytes = doc.buffers[static_cast<size_t>(buffer)];
+                    const GltfBuffer& bytes = doc.buffers[static_cast<size_t>(buffer)];
                     if (static_cast<uint64_t>(offset) <= bytes.size() &&
                         static_cast<uint64_t>(length) <= bytes.size() - static_cast<uint64_t>(offset)) {
                         texture.data.assign(bytes.begin() + offset, bytes.begin() + offset + length);

@@ -103,6 +103,25 @@ bool ReadPrimitive(GltfDocument& doc, const QJsonObject& prim, const QString& me
     }
     if (!attributes.contains(kPosition)) return true;
 
+    // A compressed primitive that a file lists as used but not required keeps
+    // its accessors, but they may have no data of their own (read as zeros,
+    // the whole part would collapse to one point).
+    const QJsonObject extensions = prim.value(QStringLiteral("extensions")).toObject();
+    for (auto it = extensions.begin(); it != extensions.end(); ++it) {
+        if (!it.key().contains(QLatin1String("draco"), Qt::CaseInsensitive) &&
+            !it.key().contains(QLatin1String("compression"), Qt::CaseInsensitive))
+            continue;
+        const QJsonObject accessor = doc.root.value(QStringLiteral("accessors"))
+                                         .toArray()
+                                         .at(static_cast<int>(GltfInt(attributes.value(kPosition), -1)))
+                                         .toObject();
+        if (!accessor.contains(QStringLiteral("bufferView")) && !accessor.contains(QStringLiteral("sparse"))) {
+            AddGltfWarning(doc, QStringLiteral("Mesh \"") + meshName + QStringLiteral("\" has a part compressed with ") +
+                                    it.key() + QStringLiteral(" and no uncompressed data; the part is left out."));
+            return true;
+        }
+    }
+
     int comps = 0;
     if (!ReadGltfAccessorByKey(doc, attributes, kPosition, p.positions, comps) || comps != 3) {
         if (doc.error.isEmpty()) doc.error = QStringLiteral("Mesh \"") + meshName + QStringLiteral("\" has positions that aren't 3D.");

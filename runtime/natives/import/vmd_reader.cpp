@@ -119,21 +119,47 @@ bool LoadVmdBytes(const std::vector<uint8_t>& bytes, const std::string& path, Sc
         lastFrame = std::max(lastFrame, key.frame);
         bones.Add(name, key);
     }
-    if (r.Remaining() >= 4) {
-        count = r.CheckCount(r.ReadI32(), 23);
-        for (int32_t i = 0; i < count && !r.failed(); ++i) {
+    if (r.failed()) {
+        error = "The VMD file is cut short or damaged.";
+        return false;
+    }
+
+    // The sections after the bones are optional: a file may end after any of
+    // them. A section is kept only when it reads whole; from the first one that
+    // doesn't (a miscounted section leaves bytes that read as a nonsense count),
+    // the rest of the file is left out with a warning.
+    bool whole = true;
+    auto section = [&](auto&& read) {
+        if (!whole || r.Remaining() < 4)
+            return;
+        MmdReader before = r;
+        if (read() && !r.failed())
+            return;
+        r = before;
+        whole = false;
+    };
+    section([&] {
+        Tracks<MorphKey> read;
+        const int32_t n = r.CheckCount(r.ReadI32(), 23);
+        for (int32_t i = 0; i < n && !r.failed(); ++i) {
             const std::string name = r.ReadFixedText(15);
             MorphKey key;
             key.frame = uint32_t(r.ReadI32());
             key.weight = r.ReadFloat();
-            lastFrame = std::max(lastFrame, key.frame);
-            morphs.Add(name, key);
+            read.Add(name, key);
         }
-    }
-    if (r.Remaining() >= 4) {
-        count = r.CheckCount(r.ReadI32(), 61);
-        cameraKeys.resize(size_t(count));
-        for (MmdCameraKey& key : cameraKeys) {
+        if (r.failed())
+            return false;
+        for (size_t t = 0; t < read.names.size(); ++t)
+            for (const MorphKey& key : read.keys[t]) {
+                lastFrame = std::max(lastFrame, key.frame);
+                morphs.Add(read.names[t], key);
+            }
+        return true;
+    });
+    section([&] {
+        std::vector<MmdCameraKey> read(size_t(r.CheckCount(r.ReadI32(), 61)));
+        for (MmdCameraKey& key : read) {
             key.frame = uint32_t(r.ReadI32());
             key.distance = r.ReadFloat();
             r.ReadFloats(key.targetPosition.data(), 3);
@@ -141,21 +167,29 @@ bool LoadVmdBytes(const std::vector<uint8_t>& bytes, const std::string& path, Sc
             r.ReadBytes(key.curves.data(), 24);
             key.fov = r.ReadI32();
             key.perspective = r.ReadU8() == 0;
-            lastFrame = std::max(lastFrame, key.frame);
         }
-    }
-    if (r.Remaining() >= 4) {
-        lightCount = r.CheckCount(r.ReadI32(), 28);
-        r.Skip(size_t(lightCount) * 28);
-    }
-    if (r.Remaining() >= 4) {
-        shadowCount = r.CheckCount(r.ReadI32(), 9);
-        r.Skip(size_t(shadowCount) * 9);
-    }
-    if (r.Remaining() >= 4) {
-        count = r.CheckCount(r.ReadI32(), 9);
-        ikKeys.resize(size_t(count));
-        for (IkKey& key : ikKeys) {
+        if (r.failed())
+            return false;
+        for (const MmdCameraKey& key : read)
+            lastFrame = std::max(lastFrame, key.frame);
+        cameraKeys = std::move(read);
+        return true;
+    });
+    section([&] {
+        const int32_t n = r.CheckCount(r.ReadI32(), 28);
+        r.Skip(size_t(n) * 28);
+        lightCount = r.failed() ? 0 : n;
+        return true;
+    });
+    section([&] {
+        const int32_t n = r.CheckCount(r.ReadI32(), 9);
+        r.Skip(size_t(n) * 9);
+        shadowCount = r.failed() ? 0 : n;
+        return true;
+    });
+    section([&] {
+        std::vector<IkKey> read(size_t(r.CheckCount(r.ReadI32(), 9)));
+        for (IkKey& key : read) {
             if (r.failed())
                 break;
             key.frame = uint32_t(r.ReadI32());
@@ -167,11 +201,15 @@ bool LoadVmdBytes(const std::vector<uint8_t>& bytes, const std::string& path, Sc
                 entry.enabled = r.ReadU8() != 0;
             }
         }
-    }
-    if (r.failed()) {
-        error = "The VMD file is cut short or damaged.";
-        return false;
-    }
+        if (r.failed())
+            return false;
+        ikKeys = std::move(read);
+        return true;
+    });
+    std::string trailing;
+    if (r.Remaining() > 0)
+        trailing = "The VMD file has " + std::to_string(r.Remaining()) +
+                   " bytes after its last whole section; they were left out.";
 
     // Placing the motion on the scene.
     const float S = options.scale;
@@ -387,6 +425,8 @@ bool LoadVmdBytes(const std::vector<uint8_t>& bytes, const std::string& path, Sc
         scene.notes.push_back(std::to_string(unmatchedBones) + " bones of the motion are not in the model.");
     if (unmatchedMorphs > 0)
         scene.notes.push_back(std::to_string(unmatchedMorphs) + " morphs of the motion are not in the model.");
+    if (!trailing.empty())
+        scene.notes.push_back(trailing);
 
     animation.duration = float(lastFrame) / 30.0f;
     if (!animation.channels.empty() || !cameraKeys.empty())

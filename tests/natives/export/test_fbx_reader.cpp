@@ -183,6 +183,50 @@ TEST(FbxReader, WideRecordsAndCompressedArrays) {
     EXPECT_EQ(objects->children[1].properties.at(1).intValue, -3);
 }
 
+// Byte arrays of type 'c' (as some exporters write thumbnails), stored plain
+// and zlib-compressed, read as the byte arrays they are.
+TEST(FbxReader, ByteArraysOfTypeCRead) {
+    std::string raw;
+    for (int i = 0; i < 300; ++i) raw += char((i * 37) & 0xFF);
+    auto header = [](std::string& p, uint32_t count, uint32_t encoding, uint32_t stored) {
+        p += 'c';
+        p.append(reinterpret_cast<const char*>(&count), 4);
+        p.append(reinterpret_cast<const char*>(&encoding), 4);
+        p.append(reinterpret_cast<const char*>(&stored), 4);
+    };
+    uLongf zlen = compressBound(raw.size());
+    std::string z(zlen, '\0');
+    compress(reinterpret_cast<Bytef*>(&z[0]), &zlen, reinterpret_cast<const Bytef*>(raw.data()), raw.size());
+    z.resize(zlen);
+    Writer75 w;
+    w.Node("FBXHeaderExtension", [](std::string&, uint64_t&) {}, [&] {
+        w.Node("Plain", [&](std::string& p, uint64_t& n) {
+            header(p, uint32_t(raw.size()), 0, uint32_t(raw.size()));
+            p += raw;
+            n = 1;
+        });
+        w.Node("Packed", [&](std::string& p, uint64_t& n) {
+            header(p, uint32_t(raw.size()), 1, uint32_t(z.size()));
+            p += z;
+            n = 1;
+        });
+    });
+    w.End();
+    FbxDocument doc;
+    std::string error;
+    ASSERT_TRUE(ReadFbxDocument(reinterpret_cast<const uint8_t*>(w.bytes.data()), w.bytes.size(), doc, error)) << error;
+    const FbxNode* ext = doc.Find("FBXHeaderExtension");
+    ASSERT_NE(ext, nullptr);
+    ASSERT_EQ(ext->children.size(), 2u);
+    std::vector<int32_t> expected;
+    for (char c : raw) expected.push_back(uint8_t(c));
+    for (size_t k = 0; k < 2; ++k) {
+        const FbxProperty& p = ext->children[k].properties.at(0);
+        EXPECT_EQ(p.type, 'b') << ext->children[k].name;
+        EXPECT_EQ(p.ints, expected) << ext->children[k].name;
+    }
+}
+
 struct DamagedCase {
     const char* what;
     std::function<std::string()> make;

@@ -219,3 +219,24 @@ TEST(GltfMesh, FailuresNameTheMesh) {
     EXPECT_FALSE(LoadGltfBytes(reinterpret_cast<const uint8_t*>(text2.data()), text2.size(), "x", "", scene, error));
     EXPECT_EQ(error, "Accessor 99 doesn't exist.");
 }
+
+// A compression extension listed as used but not required: a primitive that
+// also has plain data imports from it, one with only compressed data (its
+// accessors have no buffer view) is left out with a warning, not collapsed
+// to one point.
+TEST(GltfMesh, CompressedPrimitiveWithoutPlainDataIsLeftOut) {
+    Builder b;
+    b.root["extensionsUsed"] = QJsonArray{"KHR_draco_mesh_compression"};
+    const int pos = b.AddFloats({0, 0, 0, 1, 0, 0, 0, 1, 0}, "VEC3", 3);
+    const int bare = b.AddAccessor(-1, 5126, 3, "VEC3");
+    const QJsonObject draco{{"KHR_draco_mesh_compression", QJsonObject{{"bufferView", 0}, {"attributes", QJsonObject{{"POSITION", 0}}}}}};
+    const QJsonObject plain{{"attributes", QJsonObject{{"POSITION", pos}}}, {"extensions", draco}};
+    const QJsonObject onlyCompressed{{"attributes", QJsonObject{{"POSITION", bare}}}, {"extensions", draco}};
+    const Scene s = Load(WithPrimitives(b, {plain, onlyCompressed}, {{"name", "packed"}}));
+    ASSERT_EQ(s.meshes.size(), 1u);
+    const SceneMesh& m = s.meshes[0];
+    EXPECT_EQ(m.positions, (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}));
+    EXPECT_EQ(m.primitives.size(), 1u);
+    EXPECT_TRUE(Has(s, "Mesh \"packed\" has a part compressed with KHR_draco_mesh_compression and no uncompressed data; "
+                       "the part is left out."));
+}

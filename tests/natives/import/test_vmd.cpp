@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace CppProject;
 using namespace MmdFixtures;
 
@@ -192,6 +194,68 @@ TEST(VmdImport, RefusesOtherAndDamagedFiles)
     Bytes ended = VmdHeader();
     BoneKeys(ended, {{"b", 0, 0, 0, 0}});
     EXPECT_TRUE(Load(ended, scene, extras, error)) << error;
+}
+
+// Sections read whole are kept; bytes after the last whole section (a camera
+// record behind a camera count of 0, an IK section cut short) are left out
+// with a warning instead of failing the whole motion.
+TEST(VmdImport, BytesAfterTheLastWholeSectionAreLeftOut)
+{
+    struct Case {
+        const char* what;
+        std::function<void(Bytes&)> tail;
+        size_t leftOver;
+        size_t cameraKeys;
+    };
+    auto cameraRecord = [](Bytes& b) {
+        b.i32(5).f32(-10.0f).floats({1, 2, 3, 0, 0, 0});
+        for (int i = 0; i < 24; ++i)
+            b.u8(20);
+        b.i32(30).u8(0);
+    };
+    const std::vector<Case> cases = {
+        {"a camera record behind a camera count of 0", [&](Bytes& b) { b.i32(0); cameraRecord(b); }, 61, 0},
+        {"an IK section cut short",
+         [&](Bytes& b) {
+             b.i32(1);
+             cameraRecord(b);
+             b.i32(0).i32(0);
+             b.i32(2).i32(7).u8(1).i32(0);
+         },
+         13, 1},
+        {"three stray bytes", [&](Bytes& b) { b.i32(0).u8(1).u8(2).u8(3); }, 3, 0},
+    };
+    for (const Case& c : cases) {
+        Import::Scene scene;
+        MmdExtras extras;
+        scene.nodes.resize(2);
+        scene.nodes[1].name = "b";
+        scene.nodes[1].isBone = true;
+        scene.nodes[0].mesh = 0;
+        scene.meshes.resize(1);
+        scene.meshes[0].morphs.resize(1);
+        scene.meshes[0].morphs[0].name = "smile";
+        Bytes b = VmdHeader();
+        BoneKeys(b, {{"b", 0, 0, 0, 0}, {"b", 30, 1, 0, 0}});
+        b.i32(1).fixed("smile", 15).i32(4).f32(1.0f);
+        c.tail(b);
+        std::string error;
+        ASSERT_TRUE(Load(b, scene, extras, error)) << c.what << ": " << error;
+        ASSERT_EQ(scene.animations.size(), 1u) << c.what;
+        bool bone = false, morph = false;
+        for (const auto& channel : scene.animations[0].channels) {
+            bone = bone || (channel.node == 1 && channel.morph.empty());
+            morph = morph || channel.morph == "smile";
+        }
+        EXPECT_TRUE(bone) << c.what;
+        EXPECT_TRUE(morph) << c.what;
+        EXPECT_EQ(extras.cameraKeys.size(), c.cameraKeys) << c.what;
+        EXPECT_TRUE(extras.ikKeys.empty()) << c.what;
+        ASSERT_FALSE(scene.notes.empty()) << c.what;
+        EXPECT_EQ(scene.notes.back(), "The VMD file has " + std::to_string(c.leftOver) +
+                                          " bytes after its last whole section; they were left out.")
+            << c.what;
+    }
 }
 
 TEST(VmdImport, KeyTimesAscendEvenWhereFramesRoundTogether)
