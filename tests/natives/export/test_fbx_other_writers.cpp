@@ -12,7 +12,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <iterator>
 
 #include <unistd.h>
@@ -95,7 +94,8 @@ FbxNode* Top(FbxDocument& doc, const std::string& name) {
 
 TEST(FbxOtherWriters, ThumbnailByteArrayOfTypeCImports) {
     TempDir dir;
-    FbxDocument doc = Read(Export(dir, true));
+    const std::string plain = Export(dir, true);
+    FbxDocument doc = Read(plain);
     FbxNode* header = Top(doc, "FBXHeaderExtension");
     ASSERT_NE(header, nullptr);
     // The writer makes a 'b' array of ones; its code byte is then turned into 'c'.
@@ -119,8 +119,11 @@ TEST(FbxOtherWriters, ThumbnailByteArrayOfTypeCImports) {
     Scene scene;
     std::string error;
     ASSERT_TRUE(Import(file, scene, error)) << error;
+    Scene without;
+    ASSERT_TRUE(Import(plain, without, error)) << error;
     ASSERT_EQ(scene.meshes.size(), 1u);
-    EXPECT_EQ(scene.meshes[0].positions.size(), 18u);
+    EXPECT_EQ(scene.meshes[0].positions, without.meshes[0].positions);
+    EXPECT_EQ(scene.meshes[0].indices, without.meshes[0].indices);
 }
 
 // Vertices merge by their exact bits, so the ASCII copy must keep the sign of
@@ -159,7 +162,6 @@ TEST(FbxOtherWriters, AsciiNegativeZeroKeepsItsSign) {
     ASSERT_EQ(a.meshes[0].positions.size(), b.meshes[0].positions.size());
     for (size_t i = 0; i < a.meshes[0].positions.size(); ++i)
         EXPECT_EQ(std::signbit(a.meshes[0].positions[i]), std::signbit(b.meshes[0].positions[i])) << "coordinate " << i;
-    std::cerr << "vertices " << a.meshes[0].positions.size() << "\n";
 
     // The reader itself: a scalar "-0" and "-0" in real and integer arrays.
     const std::string text =
