@@ -11,6 +11,7 @@ using namespace CppProject;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     StringType::Table::AddThread(QThread::currentThread());
+    StringType::InternLiteral("");  // id 0 is the empty text, as at start-up
     return 0;
 }
 

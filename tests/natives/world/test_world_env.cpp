@@ -1,5 +1,5 @@
 // The string table the world tests run with: the main table on the test
-// thread, as start-up makes it.
+// thread with the empty text as literal 0, as start-up makes it.
 #include "runtime/core/string_table.h"
 
 #include <QThread>
@@ -10,7 +10,10 @@ namespace {
 class WorldStringTable : public ::testing::Environment {
   public:
     void SetUp() override {
-        if (!CppProject::StringType::Table::Main()) CppProject::StringType::Table::AddThread(QThread::currentThread());
+        using CppProject::StringType;
+        if (StringType::Table::Main()) return;
+        StringType::Table::AddThread(QThread::currentThread());
+        StringType::InternLiteral("");
     }
 };
 
