@@ -433,6 +433,10 @@ NbtCompound* NbtCompound::GetCompound(const StringType& key) const {
     return static_cast<NbtCompound*>(Typed(key, NbtIdCompound));
 }
 std::vector<NbtTag*> NbtCompound::GetIntList(const StringType& key) const { return TypedList(key, NbtIdInt); }
+std::vector<NbtTag*> NbtCompound::GetStringList(const StringType& key) const { return TypedList(key, NbtIdString); }
+Heap<int64_t>* NbtCompound::GetLongArray(const StringType& key) const {
+    return &static_cast<NbtLongArray*>(Typed(key, NbtIdLongArray))->values;
+}
 std::vector<NbtTag*> NbtCompound::GetCompoundList(const StringType& key) const {
     return TypedList(key, NbtIdCompound);
 }

@@ -108,6 +108,14 @@ struct NbtCompound : NbtTag {
     NbtCompound* GetCompound(const StringType& key) const;
     std::vector<NbtTag*> GetIntList(const StringType& key) const;
     std::vector<NbtTag*> GetCompoundList(const StringType& key) const;
+    std::vector<NbtTag*> GetStringList(const StringType& key) const;
+    Heap<int64_t>* GetLongArray(const StringType& key) const;
+    bool Contains(const StringType& key) const { return Find(key) != nullptr; }
+    // The tag id of the key's value, 0 when absent.
+    int32_t TypeOf(const StringType& key) const {
+        const NbtTag* t = Find(key);
+        return t ? t->type : 0;
+    }
     // The value under the key, or fallback; never fails.
     NbtTag* Find(const StringType& key, NbtTag* fallback = nullptr) const;
     // A new script map (string keys) of the entries; nested compounds and
