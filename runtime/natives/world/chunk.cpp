@@ -70,7 +70,7 @@ Chunk::Chunk(Region* owner, const QByteArray& bytes, const BlockBox& box) : regi
         if (!builder || column.Intersects(box)) {
             if (const NbtTag* b = level.Find(k.Biomes)) {
                 const Heap<int8_t>& bytesOf = static_cast<const NbtByteArray*>(b)->values;
-                const WorldTables& w = World();
+                const WorldTables& w = WorldBlockTables();
                 biomes.Alloc(256, true);
                 for (int64_t i = 0; i < std::min<int64_t>(256, bytesOf.size); ++i) {
                     const StringType name = w.legacyBiomes.value(int64_t(bytesOf[i]));

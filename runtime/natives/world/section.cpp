@@ -189,7 +189,7 @@ void Section::LoadLegacy(const NbtCompound& compound, int32_t format, int64_t se
     const Heap<int8_t>& meta = Sized(compound, k.Data, column / 2);
     const Heap<int8_t>& sky = Sized(compound, k.SkyLight, column / 2);
     const Heap<int8_t>& blockLight = Sized(compound, k.BlockLight, column / 2);
-    const WorldTables& w = World();
+    const WorldTables& w = WorldBlockTables();
     uint16_t slots[4096] = {};
     if (mode == Preview) {
         styles.Alloc(4096, true);
@@ -247,7 +247,7 @@ void Section::LoadLegacy(const NbtCompound& compound, int32_t format, int64_t se
 void Section::ParseBiomes(const NbtCompound& compound, int32_t format) {
     if (mode != Preview) return;
     const WorldKeys& k = Keys();
-    const WorldTables& w = World();
+    const WorldTables& w = WorldBlockTables();
     const NbtTag* t = compound.Find(k.biomes);
     if (t && t->type == NbtIdCompound) {
         const auto* b = static_cast<const NbtCompound*>(t);
@@ -281,7 +281,7 @@ void Section::ParseBiomes(const NbtCompound& compound, int32_t format) {
 void Section::ParseBlockPalettePreview(const NbtCompound& compound, const StringType& paletteKey,
                                        const StringType& dataKey, int32_t format) {
     const WorldKeys& k = Keys();
-    const WorldTables& w = World();
+    const WorldTables& w = WorldBlockTables();
     struct Entry {
         uint16_t style;
         uint8_t waterlogged;
@@ -350,7 +350,7 @@ void Section::ParseBlockPalettePreview(const NbtCompound& compound, const String
 void Section::ParseBlockPaletteBuilder(const NbtCompound& compound, const StringType& paletteKey,
                                        const StringType& dataKey, int32_t format) {
     const WorldKeys& k = Keys();
-    const WorldTables& w = World();
+    const WorldTables& w = WorldBlockTables();
     std::vector<uint8_t> timeline;
     if (compound.Contains(paletteKey)) {
         const std::vector<NbtTag*> list = compound.GetCompoundList(paletteKey);

@@ -8,7 +8,7 @@
 
 namespace CppProject {
 
-WorldTables& World() {
+WorldTables& WorldBlockTables() {
     static WorldTables tables;
     return tables;
 }

@@ -62,7 +62,7 @@ struct WorldTables {
 };
 
 // The one set of tables of the program.
-WorldTables& World();
+WorldTables& WorldBlockTables();
 
 // Blocks of a world the asset set does not know: a numbered list of their
 // texts under its own lock.

@@ -90,7 +90,7 @@ QByteArray ChunkWithSection(Tree section) {
 class WorldSections : public ::testing::Test {
   protected:
     void SetUp() override {
-        WorldTables& w = World();
+        WorldTables& w = WorldBlockTables();
         w = WorldTables();
         w.styleFlags = {0, 0x10 | 0x20 | 3, 0x10};  // 1 opaque with light 3, 2 see-through
         for (int i = 0; i < 9; ++i) {

@@ -40,6 +40,9 @@ class Tree {
         for (size_t i = 0; i < children.size(); ++i) list->elements[int64_t(i)] = children[i].Take();
         return Put(key, list);
     }
+    Tree& Doubles(const char* key, const std::vector<double>& values) { return Scalars<NbtDouble>(key, NbtIdDouble, values); }
+    Tree& Floats(const char* key, const std::vector<double>& values) { return Scalars<NbtFloat>(key, NbtIdFloat, values); }
+    Tree& Ints(const char* key, const std::vector<int32_t>& v) { return Put(key, Array<NbtIntArray>(v)); }
     Tree& Strings(const char* key, const std::vector<const char*>& values) {
         auto* list = new NbtList;
         list->elementType = NbtIdString;
@@ -63,6 +66,14 @@ class Tree {
     }
 
   private:
+    template <class T>
+    Tree& Scalars(const char* key, int32_t id, const std::vector<double>& values) {
+        auto* list = new NbtList;
+        list->elementType = id;
+        list->elements.Alloc(int64_t(values.size()), true);
+        for (size_t i = 0; i < values.size(); ++i) list->elements[int64_t(i)] = Scalar<T>(values[i]);
+        return Put(key, list);
+    }
     template <class T, class V>
     static T* Scalar(V v) {
         auto* t = new T;
