@@ -52,7 +52,7 @@ struct WorldTables {
     std::array<WorldBlock, 4096> legacyBlocks{};
     std::array<bool, 256> legacyIdSupported{};   // the asset set supports the legacy id
     std::array<std::array<int32_t, 16>, 256> legacyStates{};  // legacy state id per id and data
-    std::vector<uint8_t> styleFlags{0};  // per style: light 0-3, 0x10 a block, 0x20 opaque
+    std::vector<uint8_t> styleFlags;  // per style: light 0-3, 0x10 a block, 0x20 opaque
     QHash<StringType, uint16_t> biomeIndex;  // biome name -> preview colour index
     QHash<int64_t, StringType> legacyBiomes;  // numeric biome id of old worlds -> name
     QHash<QString, int64_t> tileEntityScripts;  // "block_tile_entity_" + kind -> script index

@@ -231,7 +231,7 @@ TEST(Unpack, ValuesSpanLongsOnlyInFormat1451) {
     two[1] = 1;
     uint16_t out[4096] = {};
     UnpackPaletteIndices(two, out, 17, 1451, 4);
-    EXPECT_EQ(out[12], 0x1A % 17 == 0x1A ? 0x1A : 0);  // 26 is past 17 entries: entry 0
+    EXPECT_EQ(out[12], 0);  // 26 is past 17 entries: entry 0
     UnpackPaletteIndices(two, out, 32, 1451, 4);
     EXPECT_EQ(out[12], 0x1A);
 }
