@@ -124,7 +124,9 @@ bool Gzip::Compress(const QByteArray& data, const QString& path) {
 
 bool Gzip::Inflate(const uint8_t* data, int64_t length, QByteArray& out, int64_t limit) {
     if (length < 0 || length > kMaxFileBytes) return false;
-    out.resize(int(std::min<int64_t>(std::max<int64_t>(length, 1024), limit)));
+    // First guess: chunk data inflates to several times its size, and every
+    // growth copies what came before.
+    out.resize(int(std::min<int64_t>(std::max<int64_t>(length * 4, 4096), limit)));
     z_stream z{};
     if (inflateInit2(&z, 15 + 32) != Z_OK) return false;
     z.next_in = const_cast<Bytef*>(data);

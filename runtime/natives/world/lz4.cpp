@@ -35,7 +35,12 @@ bool DecodeSequences(const uint8_t* in, int64_t n, uint8_t* out, int64_t m, int6
         int64_t literals = token >> 4;
         if (literals == 15 && !Lz4::ReadLengthBytes(in, n, r, literals)) return false;
         if (literals > n - r || literals > m - o) return false;
-        std::memcpy(out + o, in + r, size_t(literals));
+        if (o + literals + 16 <= m && r + literals + 16 <= n) {
+            // Whole 16-byte steps: the bytes past the end are rewritten later.
+            for (int64_t i = 0; i < literals; i += 16) std::memcpy(out + o + i, in + r + i, 16);
+        } else {
+            std::memcpy(out + o, in + r, size_t(literals));
+        }
         r += literals;
         o += literals;
         if (r == n) return true;
@@ -48,7 +53,18 @@ bool DecodeSequences(const uint8_t* in, int64_t n, uint8_t* out, int64_t m, int6
         match += 4;
         if (match > m - o) return false;
         const uint8_t* from = out + o - offset;
-        for (int64_t i = 0; i < match; ++i) out[o + i] = from[i];  // overlaps repeat the pattern
+        if (offset >= 16 && o + match + 16 <= m) {
+            for (int64_t i = 0; i < match; i += 16) std::memcpy(out + o + i, from + i, 16);
+        } else if (offset >= match) {
+            std::memcpy(out + o, from, size_t(match));
+        } else if (offset >= 8) {
+            // Overlapping by at least 8: each 8-byte step reads bytes already written.
+            int64_t i = 0;
+            for (; i + 8 <= match; i += 8) std::memcpy(out + o + i, from + i, 8);
+            for (; i < match; ++i) out[o + i] = from[i];
+        } else {
+            for (int64_t i = 0; i < match; ++i) out[o + i] = from[i];  // short overlaps repeat the pattern
+        }
         o += match;
     }
     return true;

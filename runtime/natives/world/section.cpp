@@ -81,9 +81,13 @@ void UnpackPaletteIndices(const Heap<int64_t>& longs, uint16_t* out, int64_t cou
         return;
     }
     const int64_t perLong = 64 / bits;
+    const int64_t words = std::min<int64_t>(longs.size, (4096 + perLong - 1) / perLong);
     int64_t slot = 0;
-    for (int64_t w = 0; w < longs.size && slot < 4096; ++w)
-        for (int64_t k = 0; k < perLong && slot < 4096; ++k) put(slot++, (uint64_t(longs[w]) >> (k * bits)) & mask);
+    for (int64_t w = 0; w < words; ++w) {
+        uint64_t word = uint64_t(longs[w]);
+        const int64_t take = std::min<int64_t>(perLong, 4096 - slot);
+        for (int64_t k = 0; k < take; ++k, word >>= bits) put(slot++, word & mask);
+    }
 }
 
 // ---------------------------------------------------------------- sections
@@ -143,15 +147,23 @@ bool Section::Load(const NbtCompound& compound, int32_t format) {
         } else {
             if (mode == Preview) {
                 states.Alloc(4096, true);
-                for (const StringType* key : {&k.SkyLight, &k.BlockLight}) {
-                    const NbtTag* t = compound.Find(*key);
-                    if (!t || t->type != NbtIdByteArray) continue;
-                    hasLight = true;
-                    const Heap<int8_t>& light = static_cast<const NbtByteArray*>(t)->values;
-                    for (int64_t i = 0; i < std::min<int64_t>(light.size, 2048); ++i) {
-                        states[2 * i] = PreviewState(states[2 * i] + (uint8_t(light[i]) & 15));
-                        states[2 * i + 1] = PreviewState(states[2 * i + 1] + (uint8_t(light[i]) >> 4));
-                    }
+                // Each byte of a light array lights two cells: the low nibble
+                // the even one. Sky and block light add up (limited to 15
+                // when the state byte is made).
+                auto lightOf = [&](const StringType& key) -> const Heap<int8_t>* {
+                    const NbtTag* t = compound.Find(key);
+                    return t && t->type == NbtIdByteArray ? &static_cast<const NbtByteArray*>(t)->values : nullptr;
+                };
+                const Heap<int8_t>* sky = lightOf(k.SkyLight);
+                const Heap<int8_t>* blockLight = lightOf(k.BlockLight);
+                hasLight = sky || blockLight;
+                const int64_t ns = sky ? std::min<int64_t>(sky->size, 2048) : 0;
+                const int64_t nb = blockLight ? std::min<int64_t>(blockLight->size, 2048) : 0;
+                uint8_t* out = states.data;
+                for (int64_t i = 0; i < 2048; ++i) {
+                    const uint8_t a = i < ns ? uint8_t(sky->data[i]) : 0, b = i < nb ? uint8_t(blockLight->data[i]) : 0;
+                    out[2 * i] = uint8_t((a & 15) + (b & 15));
+                    out[2 * i + 1] = uint8_t((a >> 4) + (b >> 4));
                 }
             }
             const NbtCompound* blocks = &compound;
@@ -332,19 +344,31 @@ void Section::ParseBlockPalettePreview(const NbtCompound& compound, const String
         return;
     }
     UnpackPaletteIndices(longs, styles.data, int64_t(entries.size()), format, 4);
-    for (int64_t c = 0; c < 4096; ++c) {
-        const Entry e = entries[styles[c]];
-        const int l = std::min<int>(15, states[c]);
-        styles[c] = e.style;
+    // What each entry gives a cell besides its light, worked out once.
+    const size_t n = entries.size();
+    std::vector<uint16_t> styleOf(n);
+    std::vector<uint8_t> bitsOf(n), clearOf(n), used(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const Entry e = entries[i];
+        styleOf[i] = e.style;
         if (e.style == 0) {
-            seeThrough = seeThrough || e.waterlogged;
-            states[c] = PreviewState(l | (e.waterlogged << 6));
-            continue;
+            bitsOf[i] = uint8_t(e.waterlogged << 6);
+            clearOf[i] = e.waterlogged;
+        } else {
+            const uint8_t f = flags(e.style);
+            bitsOf[i] = uint8_t((e.waterlogged << 6) | (f & 0x20) | 0x10);
+            clearOf[i] = !(f & 0x20) || (e.waterlogged && !(f & 0x10));
         }
-        const uint8_t f = flags(e.style);
-        seeThrough = seeThrough || !(f & 0x20) || (e.waterlogged && !(f & 0x10));
-        states[c] = PreviewState((e.waterlogged << 6) | (f & 0x20) | l | 0x10);
     }
+    uint16_t* st = styles.data;
+    uint8_t* out = states.data;
+    for (int64_t c = 0; c < 4096; ++c) {
+        const uint16_t i = st[c];  // below n: unpacking bounds it
+        used[i] = 1;
+        st[c] = styleOf[i];
+        out[c] = uint8_t(std::min<uint8_t>(15, out[c]) | bitsOf[i]);
+    }
+    for (size_t i = 0; i < n; ++i) seeThrough = seeThrough || (used[i] && clearOf[i]);
 }
 
 void Section::ParseBlockPaletteBuilder(const NbtCompound& compound, const StringType& paletteKey,
