@@ -73,13 +73,27 @@ Region::Region(const QString& filePath) : path(filePath) {
 Region::~Region() { Unload(); }
 
 void Region::Unload() {
+    for (Pass& pass : passes) {
+        pass.vertexTotal = pass.indexTotal = 0;
+        pass.hasData = pass.merged = false;
+        pass.mesh.Release(true);
+        pass.mesh.vertexCount = pass.mesh.indexCount = 0;
+    }
     for (Chunk*& c : chunks) {
         delete c;
         c = nullptr;
     }
     chunkStages.fill(0);
     std::fill(sections.begin(), sections.end(), nullptr);
+    for (size_t slot = 0; slot < 4; ++slot) {
+        if (Region* n = neighbours[slot])
+            for (Region*& back : n->neighbours)
+                if (back == this) back = nullptr;
+        neighbours[slot] = nullptr;
+    }
     loadState = 0;
+    edgeCount = 0;
+    unloadRequested = false;
 }
 
 std::array<int64_t, 5> Region::Totals() {
@@ -169,6 +183,8 @@ void Region::Load(const BlockBox& box) {
         if (!mine.Intersects(box)) return;
     }
     Unload();
+    edgesBuilt.fill(false);
+    progress = rawProgress = 0;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() == 0) {
         LogWarningAt(QStringLiteral("Could not open ") + path, "CppProject::Region::Load", 186);
@@ -262,6 +278,7 @@ void Region::Load(const BlockBox& box) {
     timelineBlocks = timeline;
     LogWrite(name + QStringLiteral(" read ") + QString::number(n) + QStringLiteral(" chunks: ") +
              RealToQString(double(timer.nsecsElapsed()) / 1e9, 8) + QStringLiteral("s"));
+    if (!box.set) JoinNeighbours();
 }
 
 }  // namespace CppProject

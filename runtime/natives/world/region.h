@@ -2,7 +2,9 @@
 // chunk records and their compressions, and the parallel read of its chunks.
 #pragma once
 
+#include "runtime/graphics/mesh.h"
 #include "runtime/natives/world/block_box.h"
+#include "runtime/natives/world/section.h"
 
 #include <QByteArray>
 #include <QString>
@@ -41,8 +43,21 @@ struct Region {
     // Reads the region: for the preview when the box is unset, for an import
     // of the box otherwise (a region outside the box is not touched).
     void Load(const BlockBox& box);
-    // Drops the chunks and their sections; load state 0.
+    // Frees the chunks and meshes of a loaded region; load state 0.
     void Unload();
+    // Preview meshes: one edge position of every chunk (0 the inside, 1-4
+    // the +x, -x, +z, -z borders, 5-8 the corners), the neighbour that
+    // completes edges, the merge of the chunks' geometry (loader thread) and
+    // the upload (main thread).
+    void BuildEdge(int64_t position);
+    void SetNeighbour(int64_t slot, Region* region);
+    void MergeMeshes();
+    void UploadMeshes();
+    double Progress();
+    // The preview state at a region-local position (x and z 0-511, world y).
+    PreviewState GetPreviewState(BlockPos p, bool follow) const;
+    // The region of the open folder at those coordinates in that state.
+    static Region* Find(int64_t x, int64_t z, uint32_t state);
     // One chunk's NBT bytes, decompressed, into out.
     ChunkReadResult ReadChunkData(const QByteArray& file, int64_t entry, int64_t offset, QByteArray& out) const;
 
@@ -73,6 +88,22 @@ struct Region {
     std::atomic<uint32_t> loadState{0};  // 0 not loaded, 1 requested, 2 failed, 3 loaded
     std::atomic<uint32_t> meshState{0};
     int64_t timelineBlocks = 0;
+    std::array<Region*, 4> neighbours{};  // +x, -x, +z, -z
+    std::array<bool, 9> edgesBuilt{};
+    int64_t edgeCount = 0;
+    double progress = 0, rawProgress = 0;
+    struct Pass {
+        int64_t vertexTotal = 0, indexTotal = 0;
+        bool hasData = false;
+        bool merged = false;
+        Mesh<WorldVertex> mesh;
+        std::array<double, 3> boxMin{}, boxMax{};
+        bool boundsFlag = true;
+    };
+    Pass passes[2];
+
+  private:
+    void JoinNeighbours();
 };
 
 }  // namespace CppProject

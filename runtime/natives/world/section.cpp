@@ -555,18 +555,10 @@ BuilderState& Section::BlockAt(BlockPos p) {
     return air;
 }
 
-PreviewState Section::PreviewStateAt(BlockPos q) const {
+PreviewState Section::PreviewStateAt(BlockPos q, bool follow) const {
     if (q.x >= 0 && q.x <= 15 && q.y >= 0 && q.y <= 15 && q.z >= 0 && q.z <= 15)
         return styles.size ? states[q.x + 16 * q.z + 256 * q.y] : uniformState;
-    // Another section of the same region; cells of neighbouring regions come
-    // with the region preview meshes.
-    if (!region) return 0;
-    const BlockPos p = origin + q;
-    if (p.x < 0 || p.x > 511 || p.z < 0 || p.z > 511 || p.y < -64 || p.y > 335) return 0;
-    const Section* s = region->sections[size_t((p.x >> 4) + 32 * (p.z >> 4) + 1024 * ((p.y >> 4) + 4))];
-    if (!s) return 0;
-    const BlockPos local{p.x & 15, p.y - (p.y >> 4) * 16, p.z & 15};
-    return s->PreviewStateAt(local);
+    return region ? region->GetPreviewState(origin + q, follow) : PreviewState(48);
 }
 
 int64_t Section::MemoryBytes() const {

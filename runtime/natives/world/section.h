@@ -69,7 +69,12 @@ class Section {
     BuilderState& BlockAt(BlockPos builderPosition);
     // The packed palette index of builder block i.
     uint16_t PaletteIndexAt(int64_t i) const;
-    PreviewState PreviewStateAt(BlockPos local) const;
+    // A cell's state byte; outside 0-15 the region answers.
+    PreviewState PreviewStateAt(BlockPos local, bool follow = false) const;
+    // The six face words of every preview block of the column range into the
+    // chunk's pass 0 (opaque) or pass 1 (see-through) face data.
+    void BuildPreviewFaces(bool follow, BlockPos first, BlockPos end);
+    void ExtractFaces(bool follow, BlockPos first, BlockPos end) { BuildPreviewFaces(follow, first, end); }
     int64_t MemoryBytes() const;
 
     int64_t index = 0;

@@ -38,6 +38,14 @@ struct BuilderState {
 
 constexpr BuilderState kAirState{0, 0, 0, -1};
 
+// How one kind of block looks in the preview: palette indices of its top and
+// side colours (a tinted style has one entry per biome from colour A on).
+struct BlockStyle {
+    uint16_t colorA = 0, colorB = 0;
+    int32_t tint = 0;  // 0 none, 1 grass, 2 foliage
+    uint16_t index = 0;
+};
+
 struct WorldTables {
     // Names are without "minecraft:".
     QHash<StringType, uint16_t> styles;           // name -> BlockStyle index, 0 the air style
@@ -53,6 +61,8 @@ struct WorldTables {
     std::array<bool, 256> legacyIdSupported{};   // the asset set supports the legacy id
     std::array<std::array<int32_t, 16>, 256> legacyStates{};  // legacy state id per id and data
     std::vector<uint8_t> styleFlags;  // per style: light 0-3, 0x10 a block, 0x20 opaque
+    std::vector<BlockStyle> blockStyles;  // by style index, parallel to styleFlags
+    uint16_t bedrockStyle = 0;
     QHash<StringType, uint16_t> biomeIndex;  // biome name -> preview colour index
     QHash<int64_t, StringType> legacyBiomes;  // numeric biome id of old worlds -> name
     QHash<QString, int64_t> tileEntityScripts;  // "block_tile_entity_" + kind -> script index
