@@ -3,14 +3,18 @@
 // edges, merge and progress, and preview-state lookups.
 #include "runtime/natives/world/chunk.h"
 #include "runtime/natives/world/region.h"
+#include "runtime/natives/world/region_loader.h"
 #include "runtime/natives/world/section.h"
 #include "runtime/natives/world/world_folder.h"
 #include "tests/natives/world/world_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 namespace CppProject {
 namespace {
@@ -164,6 +168,51 @@ TEST_F(PreviewMesh, RegionsBuildTheirEdgesAsNeighboursArrive) {
     b->Unload();
     EXPECT_EQ(a->neighbours[0], nullptr);
     World::Close();
+}
+
+}  // namespace
+}  // namespace CppProject
+
+namespace CppProject {
+namespace {
+
+// The loader on its own thread: a requested region loads and merges; paused,
+// a cycle does nothing but still reports its end.
+TEST_F(PreviewMesh, TheLoaderLoadsRequestedRegionsAndReportsEveryCycle) {
+    int argc = 0;
+    QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, nullptr);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("region");
+    QDir().mkpath(folder);
+    RegionFile file;
+    file.Add(0, ChunkBytes(0, 0, 0, {{3, 3, 3, "stone"}}));
+    ASSERT_TRUE(file.Write(folder + "/r.0.0.mca"));
+    World::Open(folder);
+    Region* r = World::Regions()[0].get();
+    RegionLoader loader;
+    loader.running = false;
+    std::atomic<int> cycles{0};
+    QObject receiver;
+    loader.ConnectUpdateDone(&receiver, [&] { ++cycles; });
+    r->loadState = 1;
+    QElapsedTimer wait;
+    wait.start();
+    while (cycles < 2 && wait.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_GE(cycles.load(), 2);
+    EXPECT_EQ(r->loadState.load(), 1u);  // paused: nothing loaded
+    loader.running = true;
+    while ((r->loadState.load() != 3 || r->meshState.load() != 2) && wait.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(r->loadState.load(), 3u);
+    EXPECT_EQ(r->meshState.load(), 2u);
+    loader.running = false;
+    loader.DisconnectUpdateDone();
+    // Let a cycle finish before the folder closes.
+    QThread::msleep(120);
+    World::Close();
+    loader.Thread()->quit();
+    loader.Thread()->wait();
+    delete app;
 }
 
 }  // namespace
