@@ -2,6 +2,7 @@
 #include "runtime/natives/world/gzip.h"
 
 #include "runtime/log/log.h"
+#include "runtime/natives/files/file_ops.h"
 
 #include <omp.h>
 #include <zlib.h>
@@ -17,13 +18,6 @@ namespace {
 constexpr int kHeaderBytes = 20;
 constexpr int kTrailerBytes = 8;
 constexpr int kMemberOverhead = kHeaderBytes + kTrailerBytes;
-
-// Owner read and write, added before a file is replaced: the file may have
-// been left read-only. Group and other bits are left as they are.
-void MakeWritable(QFile& file) {
-    if (file.exists()) file.setPermissions(file.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                           QFileDevice::ReadUser | QFileDevice::WriteUser);
-}
 
 gzFile OpenGz(const QString& path, const char* mode) {
     return gzopen(QFile::encodeName(path).constData(), mode);
@@ -69,43 +63,6 @@ bool Gzip::Decompress(const QString& path, QByteArray& out) {
         if (got < 1024) break;
     }
     gzclose(file);
-    return ok;
-}
-
-bool Gzip::Decompress(const QString& sourcePath, const QString& targetPath) {
-    QFile target(targetPath);
-    MakeWritable(target);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        LogWarningAt(QStringLiteral("Could not decompress file ") + sourcePath + QStringLiteral(": ") + target.errorString(),
-                     "CppProject::Gzip::Decompress", __LINE__);
-        return false;
-    }
-    gzFile file = OpenGz(sourcePath, "rb8");
-    if (!file) {
-        LogWarningAt(QStringLiteral("gzopen failed"), "CppProject::Gzip::Decompress", __LINE__);
-        return false;
-    }
-    char buffer[1024];
-    bool ok = true;
-    while (true) {
-        const int got = gzread(file, buffer, sizeof buffer);
-        if (got < 0) {
-            // A damaged source stops the copy; the target keeps what came before.
-            LogWarningAt(QStringLiteral("Damaged gzip file ") + sourcePath, "CppProject::Gzip::Decompress", __LINE__);
-            ok = false;
-            break;
-        }
-        if (got == 0) break;
-        if (target.write(buffer, got) != got) {
-            LogWarningAt(QStringLiteral("Could not decompress file ") + sourcePath + QStringLiteral(": ") +
-                             target.errorString(),
-                         "CppProject::Gzip::Decompress", __LINE__);
-            ok = false;
-            break;
-        }
-    }
-    gzclose(file);
-    target.close();
     return ok;
 }
 
@@ -160,7 +117,7 @@ bool Gzip::Inflate(const uint8_t* data, int64_t length, QByteArray& out, int64_t
 // ---------------------------------------------------------------- writer
 
 GzipWriter::GzipWriter(const QString& path, int level) : QFile(path), level_(level) {
-    MakeWritable(*this);
+    FileOps::MakeWritable(path);  // an old file may be read-only; only the owner bits are added
     if (!open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         LogWarningAt(QStringLiteral("Could not write ") + path + QStringLiteral(": ") + errorString(),
                      "CppProject::GzipWriter::GzipWriter", __LINE__);

@@ -26,8 +26,8 @@ constexpr int64_t kMaxInflateBytes = int64_t(64) << 20;
 // Appends the file's content to out; false (with a warning) when the file
 // cannot be opened, is damaged, or holds more than kMaxFileBytes.
 bool Decompress(const QString& path, QByteArray& out);
-// Unpacks the gzip file into the target file.
-bool Decompress(const QString& sourcePath, const QString& targetPath);
+// (Unpacking a gzip file into another file is the scripts' file utility,
+// Gzip::Decompress of two paths in the shell's zip.h.)
 // Writes data as a gzip file at level 8; false when any step fails.
 bool Compress(const QByteArray& data, const QString& path);
 // Inflates a zlib or gzip stream held in memory into out; false on damaged

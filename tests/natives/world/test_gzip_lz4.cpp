@@ -129,10 +129,6 @@ TEST(Gzip, OtherFilesStreamAndDamagedMembersFail) {
     EXPECT_EQ(out, QByteArray("head") + input);
     QByteArray none;
     EXPECT_FALSE(Gzip::Decompress(dir.filePath("missing.gz"), none));
-    // To a file.
-    const QString target = dir.filePath("out.bin");
-    ASSERT_TRUE(Gzip::Decompress(plain, target));
-    EXPECT_EQ(ReadFile(target), input);
 }
 
 TEST(Gzip, InflateTakesZlibAndGzipAndRefusesDamage) {
