@@ -329,6 +329,9 @@ void Region::UploadMeshes() {
 }
 
 double Region::Progress() {
+    // A region whose file could not be read is done: the preview must not
+    // wait for it.
+    if (loadState.load() == 2) rawProgress = 1;
     if (chunksRead != 0 && rawProgress < 1) {
         int64_t sum = 0;
         for (int32_t s : chunkStages) sum += s;

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 namespace CppProject {
@@ -215,6 +216,65 @@ bool World::AddSave(const QString& path) {
 const WorldSave* World::Save(const QString& path) {
     auto it = Saves().constFind(path);
     return it == Saves().constEnd() ? nullptr : &*it;
+}
+
+std::array<double, 3> World::ViewOrigin(const WorldSave& world, const QString& dimension) {
+    std::array<double, 3> origin{0, 80, 0};
+    bool known = false;
+    if (world.hasPlayer && world.playerDimension == dimension) {
+        origin = world.playerPosition;
+        known = true;
+    } else if (world.hasSpawn && world.spawnDimension == dimension) {
+        origin = world.spawn;
+        known = true;
+    }
+    const double ox = origin[0], oz = origin[2];
+    const int64_t targetX = int64_t(std::floor(ox / 16)), targetZ = int64_t(std::floor(oz / 16));
+    struct Candidate {
+        QString path;
+        int64_t rx, rz;
+        double d;
+    };
+    std::vector<Candidate> candidates;
+    const QString folder = world.dimensions.value(dimension);
+    static const QRegularExpression names(QStringLiteral("^r[.](-?[0-9]+)[.](-?[0-9]+)[.]mc[ar]$"));
+    if (!folder.isEmpty())
+        for (const QFileInfo& f : QDir(folder).entryInfoList({world.pattern}, QDir::Files, QDir::Name)) {
+            const QRegularExpressionMatch m = names.match(f.fileName());
+            if (!m.hasMatch() || f.size() < 8192) continue;
+            const int64_t rx = m.captured(1).toLongLong(), rz = m.captured(2).toLongLong();
+            const double dx = std::max({double(rx * 512) - ox, 0.0, ox - double(rx * 512 + 512)});
+            const double dz = std::max({double(rz * 512) - oz, 0.0, oz - double(rz * 512 + 512)});
+            candidates.push_back({f.filePath(), rx, rz, dx * dx + dz * dz});
+        }
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.d < b.d; });
+    double best = -1;
+    std::array<double, 3> result = origin;
+    for (const Candidate& c : candidates) {
+        if (!(best < 0 || best > c.d)) break;
+        QFile file(c.path);
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        const QByteArray header = file.read(4096);
+        if (header.size() < 4096) continue;
+        for (int64_t i = 0; i < 1024; ++i) {
+            if (!header[int(4 * i)] && !header[int(4 * i + 1)] && !header[int(4 * i + 2)]) continue;
+            const int64_t cx = c.rx * 32 + (i & 31), cz = c.rz * 32 + i / 32;
+            if (cx == targetX && cz == targetZ) return origin;
+            const double centreX = double(cx * 16 + 8), centreZ = double(cz * 16 + 8);
+            const double f = (centreX - ox) * (centreX - ox) + (centreZ - oz) * (centreZ - oz);
+            if (best < 0 || f < best) {
+                best = f;
+                result = {centreX, known ? origin[1] : 80.0, centreZ};
+            }
+        }
+    }
+    if (best >= 0) {
+        LogWrite(QStringLiteral("World import view: nothing generated at ") + RealToQString(ox, 8) + QStringLiteral(", ") +
+                 RealToQString(oz, 8) + QStringLiteral(", the nearest chunk at ") + RealToQString(result[0], 8) +
+                 QStringLiteral(", ") + RealToQString(result[2], 8));
+        return result;
+    }
+    return origin;
 }
 
 void World::Open(const QString& folder, const QString& pattern) {

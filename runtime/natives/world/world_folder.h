@@ -43,6 +43,11 @@ class World {
     // character after it).
     static QString PlainName(const QString& name);
 
+    // Where the view of a dimension starts: the player, the spawn point or
+    // (0, 80, 0), moved to the nearest generated chunk when nothing is
+    // generated there.
+    static std::array<double, 3> ViewOrigin(const WorldSave& world, const QString& dimension);
+
     // Opens a dimension's region folder: one region per region file.
     static void Open(const QString& folder, const QString& pattern = QString());
     static void Close();

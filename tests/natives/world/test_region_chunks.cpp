@@ -352,6 +352,8 @@ TEST_F(RegionFiles, ShortAndMissingFilesFail) {
     region.Load(BlockBox());
     EXPECT_EQ(region.loadState.load(), 2u);
     EXPECT_TRUE(Logged(log, "Region file too short " + shortPath));
+    EXPECT_DOUBLE_EQ(region.Progress(), 0.5);  // a failed region counts as done
+    EXPECT_DOUBLE_EQ(region.Progress(), 0.75);
     Region missing(folder + "/r.5.5.mca");
     missing.Load(BlockBox());
     EXPECT_EQ(missing.loadState.load(), 2u);

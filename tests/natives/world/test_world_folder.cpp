@@ -141,3 +141,44 @@ TEST(WorldFolder, DimensionsAndRegionFiles) {
 
 }  // namespace
 }  // namespace CppProject
+
+namespace CppProject {
+namespace {
+
+// A region file whose location table names the given chunk entries.
+QByteArray RegionWith(std::initializer_list<int> entries, int size = 8192) {
+    QByteArray bytes(size, 0);
+    for (int i : entries) bytes[4 * i + 2] = 2;
+    return bytes;
+}
+
+TEST(WorldFolder, TheViewStartsAtTheNearestGeneratedChunk) {
+    QTemporaryDir dir;
+    const QString world = dir.filePath("v");
+    Level(world, std::move(Tree().Str("LevelName", "V")));
+    // Only r.5.5.mca: the chunk of it nearest to (0, 0) is its first.
+    Put(world + "/region/r.5.5.mca", RegionWith({0, 1, 33}));
+    Put(world + "/region/r.0.0.mca", RegionWith({0}, 8191));  // too short to count
+    ASSERT_TRUE(World::AddSave(world));
+    LogCapture log;
+    const auto origin = World::ViewOrigin(*World::Save(world), "overworld");
+    EXPECT_EQ(origin, (std::array<double, 3>{5 * 512 + 8, 80, 5 * 512 + 8}));
+    bool logged = false;
+    for (const QString& line : log.Lines())
+        logged = logged || line == "World import view: nothing generated at 0, 0, the nearest chunk at 2568, 2568";
+    EXPECT_TRUE(logged);
+
+    // A player standing in a generated chunk starts exactly there.
+    const QString home = dir.filePath("h");
+    Tree data;
+    data.Str("LevelName", "H").Int("version", 1).Compound("Player", std::move(Tree().Doubles("Pos", {20.5, 70, 5.25})));
+    Level(home, std::move(data));
+    Put(home + "/region/r.0.0.mca", RegionWith({1}));  // chunk (1, 0) holds x 16..31
+    ASSERT_TRUE(World::AddSave(home));
+    EXPECT_EQ(World::ViewOrigin(*World::Save(home), "overworld"), (std::array<double, 3>{20.5, 70, 5.25}));
+    // In another dimension with no region files: the origin as it is.
+    EXPECT_EQ(World::ViewOrigin(*World::Save(home), "the_end"), (std::array<double, 3>{0, 80, 0}));
+}
+
+}  // namespace
+}  // namespace CppProject
