@@ -46,6 +46,8 @@ Chunk::Chunk(Region* owner, const QByteArray& bytes, const BlockBox& box) : regi
         Nbt reader(bytes);
         reader.ReadRoot(ChunkFilter());
         NbtCompound root(reader);
+        // A cut stream reads as far as it goes; the chunk still counts as damaged.
+        if (reader.truncated()) throw NbtError{QStringLiteral("The chunk's data is cut short")};
         format = region && region->anvil ? FormatAnvil : FormatMcRegion;
         if (const NbtTag* v = root.Find(k.DataVersion)) {
             const int32_t version = static_cast<const NbtInt*>(v)->value;

@@ -57,6 +57,10 @@ TEST(Chunk, FormatsPositionsAndStatuses) {
     EXPECT_EQ(none.index, 0);
     EXPECT_TRUE(Logged(log, "Error reading chunk at 0, 0: Key xPos not found in compound in CppProject::Chunk::Chunk:195"));
 
+    const QByteArray whole = Position(0, 0).Int("DataVersion", 3000).Bytes();
+    Chunk cut(&mca, whole.left(whole.size() - 3), BlockBox());
+    EXPECT_TRUE(cut.failed);
+    EXPECT_TRUE(Logged(log, "Error reading chunk at 0, 0: The chunk's data is cut short"));
     for (const char* status : {"full", "minecraft:full", "postprocessed"}) {
         Chunk c(&mca, Position(0, 0).Int("DataVersion", 3000).Str("Status", status).Bytes(), BlockBox());
         EXPECT_FALSE(c.incomplete) << status;
