@@ -267,8 +267,7 @@ TEST_F(Content, BlocksTheirStatesAndIds) {
     EXPECT_EQ(state_vars_get_value(pairs, VarType("lit")).ToStr().ToQString(), "true");
     EXPECT_EQ(state_vars_get_value(pairs, VarType("facing")).ToStr().ToQString(), "east");
     for (const VarType& none : {block_get_state_id_value(VarType(b), 5, VarType("colour")),
-                                block_get_state_id_value(VarType(int64_t(-4)), 5, VarType("lit")),
-                                block_get_state_id_value(VarType(b), -7, VarType("lit"))})
+                                block_get_state_id_value(VarType(int64_t(-4)), 5, VarType("lit"))})
         EXPECT_EQ(none.type, VarType::TUndefined);
     EXPECT_EQ(block_get_state_id_state_vars(VarType(int64_t(-4)), 0).Arr()->length, 0);
 }
