@@ -22,6 +22,8 @@ PACKAGES=(
   imagemagick xdotool
   # the reference interpreter of the script-form benchmarks
   liblua5.4-dev
+  # the LZ4 reference the world codec is checked and timed against
+  liblz4-dev
   # fonts the interface falls back on, and icon glyphs for generated pictures
   fonts-dejavu-core fonts-noto-core fonts-materialdesignicons-webfont
   # the generated sprite pictures and interface sounds (tools/sprites)

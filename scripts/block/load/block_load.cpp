@@ -13,6 +13,10 @@
 #include "scripts/minecraft/common/mc_assets_state.h"
 #include "scripts/minecraft/common/mc_kit.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 namespace CppProject {
 
 using namespace McKit;
@@ -203,6 +207,46 @@ void state_vars_add(VarType& vars, const VarType& add) {
     }
 }
 
+namespace {
+
+// The block's state variables in the order their steps grow (the order they
+// were loaded in); empty for anything but a block with states.
+std::vector<obj_block_state*> StatesInOrder(const VarType& block) {
+    std::vector<obj_block_state*> out;
+    auto* b = InstanceOf<obj_block>(block);
+    if (!b || b->state_map == -4) return out;
+    for (const VarType& key : MapKeys(VarType(b->state_map)))
+        if (auto* st = InstanceOf<obj_block_state>(MapGet(VarType(b->state_map), key))) out.push_back(st);
+    std::stable_sort(out.begin(), out.end(), [](obj_block_state* a, obj_block_state* c) { return a->id_mul < c->id_mul; });
+    return out;
+}
+
+// The value text a state id gives the variable; Undefined when the id names no value.
+VarType StateValue(const obj_block_state& st, double stateId) {
+    if (!(st.id_mul > 0) || !(st.value_amount >= 1) || !std::isfinite(stateId)) return VarType();
+    const double index = std::fmod(std::trunc(stateId / st.id_mul), st.value_amount);
+    if (index < 0) return VarType();
+    return st.value_name.Value(int64_t(index));
+}
+
+}  // namespace
+
+VarType block_get_state_id_value(const VarType& block, double stateId, const VarType& variable) {
+    auto* b = InstanceOf<obj_block>(block);
+    if (!b || b->state_map == -4) return VarType();
+    auto* st = InstanceOf<obj_block_state>(MapGet(VarType(b->state_map), variable));
+    return st ? StateValue(*st, stateId) : VarType();
+}
+
+VarType block_get_state_id_state_vars(const VarType& block, double stateId) {
+    ArrType vars;
+    for (obj_block_state* st : StatesInOrder(block)) {
+        vars.Push(st->name);
+        vars.Push(StateValue(*st, stateId));
+    }
+    return VarType(std::move(vars));
+}
+
 VarType state_vars_get_value(const VarType& vars, const VarType& name) {
     for (int64_t i = 0; i < Length(vars); i += 2)
         if (vars.Value(i) == name) return vars.Value(i + 1);
@@ -214,5 +258,7 @@ ZB_SCRIPT(block_get_state_id);
 ZB_SCRIPT(block_texture_slot_maps_update);
 ZB_SCRIPT(state_vars_add);
 ZB_SCRIPT(state_vars_get_value);
+ZB_SCRIPT(block_get_state_id_value);
+ZB_SCRIPT(block_get_state_id_state_vars);
 
 }  // namespace CppProject
