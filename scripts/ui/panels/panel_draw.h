@@ -28,3 +28,22 @@ bool tab_window_panel_has(const VarType& panel, const VarType& tab);
 int64_t tab_window_dock(const VarType& tab);
 
 }  // namespace CppProject
+
+namespace CppProject {
+
+// The main window's panel area, once per frame; and the viewport area.
+void panel_area_draw();
+void view_area_draw();
+
+// ---- Workspaces -----------------------------------------------------------------
+void workspace_startup();
+int64_t workspace_index(const VarType& name);
+bool workspace_set(int64_t index);
+void workspace_update();
+void workspace_save_begin();
+void workspace_save_end();
+// A settings save that came during a tab move or panel resize, made again
+// once the drag ends.
+extern bool workspace_save_deferred;
+
+}  // namespace CppProject
