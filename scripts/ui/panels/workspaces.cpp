@@ -256,7 +256,8 @@ void workspace_update() {
 void workspace_save_begin() {
     app& a = AppFor("workspace_save_begin");
     a.workspace_save_restore = -1;
-    if (a.workspace_current == Animation) return;
+    // Before the workspaces exist there are no layouts to swap.
+    if (a.workspace_names.length == 0 || a.workspace_current == Animation) return;
     // Swapping the layouts under a moving tab or a panel edge being dragged
     // would put the moving tab back into a strip it was taken out of.
     if (Dragging(a)) {
