@@ -319,7 +319,7 @@ void tab_window_state_load(const VarType& mapId) {
         for (int64_t c : safe) ds_list_insert(safeRect, ds_list_size(safeRect), VarType(c));
         ds_map_add_list(state, VarType("rect"), safeRect);
         ds_map_add(state, VarType("maximized"), ds_map_find_value(v.ToInt(), VarType("maximized")));
-        window_state_restore(w.window, VarType(state));
+        CallScriptNamed("window_state_restore", {VarType(w.window), VarType(state)}, "tab_window_state_load");
         ds_map_destroy(state);
     }
 }
