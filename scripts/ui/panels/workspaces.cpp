@@ -7,6 +7,7 @@
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/font_builtins.h"
+#include "runtime/builtins/instance_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/step/app_step.h"
@@ -176,7 +177,7 @@ void workspace_camera_restore() {
     if (!main || !(main->camera == VarType(int64_t(-5)))) return;
     const VarType v = a.workspace_camera;
     if (v == VarType(int64_t(-4)) || v == VarType(int64_t(-5))) main->camera = v;
-    else if ((v.type == VarType::TString || (v.IsNumeric() && v.ToReal() > 0)) && LiveInstance<obj_timeline>(v))
+    else if ((v.type == VarType::TString || (v.IsNumeric() && v.ToReal() > 0)) && instance_exists(v))
         main->camera = v;
     else
         main->camera = VarType(int64_t(-4));
@@ -202,7 +203,7 @@ void workspace_modeling_open() {
     if (tl_edit != None && LiveInstance<obj_timeline>(VarType(tl_edit)) &&
         CallScriptNamed("model_edit_tl_res", {VarType(tl_edit)}, Caller).ToReal() != -4)
         Call("action_model_edit_open", {}, "workspace_modeling_open");
-    else if (!(a.model_assets_selected == VarType(int64_t(None))) && LiveInstance<obj_resource>(a.model_assets_selected))
+    else if (!(a.model_assets_selected == VarType(int64_t(None))) && instance_exists(a.model_assets_selected))
         Call("model_edit_mode_enter", {a.model_assets_selected}, "workspace_modeling_open");
 }
 

@@ -250,6 +250,8 @@ class Workspaces : public PanelsTest {
         Panel("left").size = VarType(int64_t(250));
         Panel("right").size = VarType(int64_t(310));
         Fatal([] { workspace_startup(); });
+        EXPECT_EQ(state->workspace_pending_name.ToQString(), QStringLiteral("animation")) << "the stored setting";
+        state->workspace_pending_name = StringType();  // as the first update leaves it
     }
     obj_tab *a = nullptr, *b = nullptr, *c = nullptr;
 };
@@ -333,6 +335,33 @@ TEST_F(Workspaces, SaveDuringATabMoveIsDeferredUntilTheMoveEnds) {
     workspace_update();
     EXPECT_EQ(std::count(Record().calls.begin(), Record().calls.end(), "settings_save"), 1);
     EXPECT_EQ(List(left), (std::vector<int64_t>{state->export_settings_tab}));
+}
+
+TEST_F(Workspaces, LeavingExportGivesTheMainViewItsCameraBack) {
+    auto* view = new obj_view();
+    state->view_main = view->id;
+    auto* camera = new obj_timeline();
+    for (bool destroyed : {false, true}) {
+        view->camera = VarType(camera->id);
+        ASSERT_TRUE(workspace_set(4));
+        EXPECT_EQ(view->camera.ToInt(), -5);
+        if (destroyed) Object::Destroy(camera);
+        ASSERT_TRUE(workspace_set(3));
+        EXPECT_EQ(view->camera.ToInt(), destroyed ? -4 : camera->id) << (destroyed ? "gone: the work camera" : "");
+    }
+    Object::Destroy(view);
+}
+
+TEST_F(Workspaces, TheModelEditorModeLeadsBackToModeling) {
+    Replace({"model_edit_tab_front"});
+    ASSERT_TRUE(workspace_set(2));
+    state->model_edit_mode = true;
+    workspace_update();
+    EXPECT_EQ(state->workspace_current, 0);
+    EXPECT_EQ(std::count(Record().calls.begin(), Record().calls.end(), "model_edit_tab_front"), 1);
+    ASSERT_TRUE(workspace_set(4));
+    EXPECT_EQ(std::count(Record().calls.begin(), Record().calls.end(), "model_edit_mode_exit"), 1)
+        << "export leaves the mode";
 }
 
 }  // namespace
