@@ -229,7 +229,6 @@ void tab_window_draw(int64_t window) {
     }
     wp.tab_list_amount = 0;
     window_close(window);
-    if (tab) caption();
 }
 
 void tab_window_closed(int64_t window) {

@@ -317,6 +317,16 @@ void workspace_startup() {
     a.export_settings_tab = NewTabAt("left", "tab_export_settings");
     a.render_queue_tab = NewTabAt("right", "tab_render_queue");
     a.export_transport_tab = NewTabAt("bottom", "tab_export_transport");
+    auto integerBox = [] { return CallScriptNamed("new_textbox_integer", {}, Caller).ToInt(); };
+    obj_tab& preview = Tab(VarType(a.preview_tab), "workspace_startup");
+    preview.tbx_preview_light_range = integerBox();
+    preview.tbx_preview_light_height = integerBox();
+    preview.tbx_preview_light_rotation = integerBox();
+    obj_tab& render = Tab(VarType(a.export_settings_tab), "workspace_startup");
+    render.tbx_name = CallScriptNamed("new_textbox", {VarType(int64_t(1)), VarType(int64_t(0)), VarType("")}, Caller).ToInt();
+    render.tbx_export_width = integerBox();
+    render.tbx_export_height = integerBox();
+    render.tbx_fps = integerBox();
     Call("render_queue_startup", {}, "workspace_startup");
     for (obj_tab* t : LiveInstances<obj_tab>()) t->workspace_location = Filled(VarType(StringType()), Count);
     for (obj_panel* p : LiveInstances<obj_panel>()) {

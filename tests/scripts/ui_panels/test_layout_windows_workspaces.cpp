@@ -4,6 +4,7 @@
 #include "tests/scripts/ui_panels/panels_fixture.h"
 
 #include "runtime/builtins/ds_builtins.h"
+#include "runtime/core/ds_entry.h"
 
 namespace CppProject::Testing {
 namespace {
@@ -255,6 +256,37 @@ class Workspaces : public PanelsTest {
     }
     obj_tab *a = nullptr, *b = nullptr, *c = nullptr;
 };
+
+TEST_F(Workspaces, StartupMakesTheWorkspaceTabsHiddenAndFiveSlotsEverywhere) {
+    const struct {
+        int64_t tab;
+        const char* script;
+        const char* location;
+    } tabs[] = {{state->preview_tab, "tab_preview", "right"},
+                {state->export_settings_tab, "tab_export_settings", "left"},
+                {state->render_queue_tab, "tab_render_queue", "right"},
+                {state->export_transport_tab, "tab_export_transport", "bottom"}};
+    for (const auto& t : tabs) {
+        const obj_tab* tab = LiveInstance<obj_tab>(VarType(t.tab));
+        ASSERT_NE(tab, nullptr) << t.script;
+        EXPECT_EQ(tab->show, 0);
+        EXPECT_FALSE(tab->closeable);
+        EXPECT_EQ(tab->script.ToInt(), Asset::IndexByName(QLatin1String(t.script)));
+        EXPECT_EQ(tab->panel.ToInt(), Panel(t.location).id);
+    }
+    const obj_tab& preview = *LiveInstance<obj_tab>(VarType(state->preview_tab));
+    const obj_tab& render = *LiveInstance<obj_tab>(VarType(state->export_settings_tab));
+    for (int64_t box : {preview.tbx_preview_light_range, preview.tbx_preview_light_height,
+                        preview.tbx_preview_light_rotation, render.tbx_name, render.tbx_export_width,
+                        render.tbx_export_height, render.tbx_fps})
+        EXPECT_NE(LiveInstance<obj_textbox>(VarType(box)), nullptr);
+    EXPECT_TRUE(DsFindList(VarType(state->render_queue_list)));
+    for (obj_panel* p : LiveInstances<obj_panel>()) {
+        EXPECT_EQ(p->workspace_tab_list.length, 5);
+        EXPECT_EQ(p->workspace_size.Get(4), p->size);
+    }
+    EXPECT_EQ(a->workspace_location.length, 5);
+}
 
 TEST_F(Workspaces, ExportDefaultThenBackToTheStoredAnimationLayout) {
     EXPECT_EQ(state->workspace_current, 3);
