@@ -208,6 +208,58 @@ TEST_F(TabWindows, MoveOutOnlyOverTheMiddleOfTheViewportOrOutside) {
     EXPECT_FALSE(tab_window_move_out(VarType(NewTab(0).id), 400, 300));
 }
 
+TEST_F(TabWindows, ADraggedWindowTabTargetsThePanelUnderTheMouseOrItsOwn) {
+    obj_panel &left = Panel("left"), &bottom = Panel("bottom");
+    obj_tab& other = NewTab();
+    panel_tab_list_add(VarType(left.id), 0, VarType(other.id));
+    left.box_x = 0, left.box_y = 28, left.box_width = 300, left.box_height = 772;
+    bottom.box_x = 300, bottom.box_y = 600, bottom.box_width = 700, bottom.box_height = 200;  // no tabs
+    state->main_window_width = 1000, state->main_window_height = 800;
+    obj_tab& tab = TitledTab(3);
+    const VarType t(tab.id);
+    auto target = [&](double x, double y) {
+        return CallScriptNamed("tab_window_drop_target", {t, VarType(x), VarType(y)}, "TabWindows").ToInt();
+    };
+    EXPECT_EQ(target(100, 300), left.id) << "a panel with tabs";
+    EXPECT_EQ(target(500, 300), Panel("right").id) << "the viewport: its own docking panel, never set: right";
+    EXPECT_EQ(target(500, 700), Panel("right").id) << "an empty panel does not take it";
+    EXPECT_EQ(target(-1, 300), -4) << "outside the main window";
+    state->current_screen = StringType::FromCStr("export_movie");
+    EXPECT_EQ(target(100, 300), -4) << "a full-window screen";
+}
+
+TEST_F(TabWindows, DockingToAPanelMovesTheTabThereWhenTheWindowCloses) {
+    obj_panel& left = Panel("left");
+    obj_tab& tab = TitledTab(3);
+    tab.show = 1;
+    panel_tab_list_add(Id("right"), 0, VarType(tab.id));
+    tab_pop_out(VarType(tab.id), 0, 0, 400, 400);
+    CallScriptNamed("tab_window_dock_to", {VarType(tab.id), VarType(left.id)}, "TabWindows");
+    EXPECT_EQ(tab.panel_last.ToInt(), left.id);
+    EXPECT_EQ(LiveInstance<obj_panel>(VarType(tab_window_panel(3)))->location.ToQString(), QStringLiteral("left"));
+    CallScriptNamed("tab_window_closed", {VarType(int64_t(3))}, "TabWindows");
+    EXPECT_EQ(List(left), (std::vector<int64_t>{tab.id}));
+    EXPECT_EQ(Panel("right").tab_list_amount, 0);
+}
+
+TEST_F(TabWindows, ReleasingAWindowTabEndsTheDragAndItsHighlight) {
+    obj_tab& tab = TitledTab(3);
+    tab.show = 1;
+    tab_pop_out(VarType(tab.id), 0, 0, 400, 400);
+    obj_panel& left = Panel("left");
+    CallScriptNamed("tab_window_drop_set", {VarType(left.id)}, "TabWindows");
+    EXPECT_TRUE(left.glow.ToBool());
+    state->interface_busy = VarType("tabwindowmove");
+    state->tab_move = VarType(tab.id);
+    state->mouse_left = false;
+    state->main_window_width = 0;  // no main window known: no target
+    tab_window_move_update(VarType(tab_window_panel(3)));
+    EXPECT_TRUE(TextIs(state->interface_busy, ""));
+    EXPECT_EQ(state->tab_window_drop.ToInt(), -4);
+    EXPECT_FALSE(left.glow.ToBool());
+    EXPECT_EQ(tab.panel.ToInt(), tab_window_panel(3)) << "no target: the window stays";
+}
+
 TEST_F(TabWindows, StoredRectangleIsMadeSafe) {
     const std::array<double, 4> screen{0, 0, 1920, 1080};
     struct Case {
