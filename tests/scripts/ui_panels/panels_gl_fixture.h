@@ -73,6 +73,9 @@ class PanelsGlTest : public SurfaceDrawTest {
     }
     void TearDown() override {
         FinishDrawing();
+        if (languageMaps.english > 0) ds_map_destroy(languageMaps.english);
+        languageMaps.english = -1;
+        text_cache_clear();
         if (font > 0) font_delete(font);
         if (a) {
             std::tie(color_level_middle, ui_background_sunken, color_accent, color_border) = saved;
@@ -105,6 +108,13 @@ class PanelsGlTest : public SurfaceDrawTest {
         t.scroll = (new obj_scrollbar())->id;
         panel_tab_list_add(s.Id(location), s.Panel(location).tab_list_amount, VarType(t.id));
         return t;
+    }
+    // One-letter titles for the project and settings tabs.
+    void ShortTitles() {
+        languageMaps.english = ds_map_create();
+        ds_map_add(languageMaps.english, VarType("tabprojectproperties"), VarType("P"));
+        ds_map_add(languageMaps.english, VarType("tabsettings"), VarType("S"));
+        text_cache_clear();
     }
     bool Is(QColor c, int64_t colour) {
         return std::abs(c.red() - int(colour & 0xFF)) < 8 && std::abs(c.green() - int((colour >> 8) & 0xFF)) < 8 &&

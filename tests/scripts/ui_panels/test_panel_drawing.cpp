@@ -125,5 +125,70 @@ TEST_F(PanelDrawing, ATabWindowDrawsItsTabAndClosesWhenTheTabWasDockedElsewhere)
     EXPECT_EQ(s.List(*LiveInstance<obj_panel>(VarType(tab_window_panel(3)))), (std::vector<int64_t>{t.id}));
 }
 
+TEST_F(PanelDrawing, ALongTitleIsCutAndShownWholeAsATip) {
+    s.Panel("left").size = VarType(int64_t(250));
+    ds_map_add(languageMaps.english = ds_map_create(), VarType("tabprojectproperties"),
+               VarType("A project title much too long for any tab button of the strip"));
+    text_cache_clear();
+    ShownTab("left", 3, a->properties_tab);
+    std::vector<std::vector<double>> tips;
+    Record().answers["tip_set"] = [&](const VarArgs& args) {
+        tips.push_back({args[1].ToReal(), args[2].ToReal(), args[3].ToReal(), args[4].ToReal()});
+        return VarType();
+    };
+    Frame(-100, -100, false);
+    Frame(-100, -100, false);
+    ds_map_destroy(languageMaps.english);
+    languageMaps.english = -1;
+    text_cache_clear();
+    ASSERT_FALSE(tips.empty());
+    EXPECT_EQ(tips[0], (std::vector<double>{0, 28, 200, 24})) << "over the whole button, capped at 200";
+}
+
+TEST_F(PanelDrawing, AMiddleClickClosesACloseableTabThatIsNotInFront) {
+    ShortTitles();  // the front tab is 144 wide
+    s.Panel("left").size = VarType(int64_t(400));
+    obj_tab& front = ShownTab("left", 3, a->properties_tab);
+    obj_tab& other = ShownTab("left", 0, a->settings_tab);
+    obj_panel& left = s.Panel("left");
+    left.tab_selected = VarType(int64_t(0));
+    Frame(-100, -100, false);
+    Frame(-100, -100, false);
+    const double otherX = 144 + 10;
+    for (bool closeable : {false, true}) {
+        other.closeable = closeable;
+        a->mouse_middle_pressed = true;
+        Frame(otherX, 28 + 12, false);
+        a->mouse_middle_pressed = false;
+        EXPECT_EQ(left.tab_list_amount, closeable ? 1 : 2) << (closeable ? "closed" : "no close button");
+    }
+    EXPECT_EQ(other.show, 0);
+    EXPECT_EQ(s.List(left), (std::vector<int64_t>{front.id}));
+}
+
+TEST_F(PanelDrawing, APressOnAnotherTabBringsItToTheFrontAndAPressOnTheEdgeResizes) {
+    ShortTitles();  // the front tab is 144 wide
+    s.Panel("left").size = VarType(int64_t(400));
+    ShownTab("left", 3, a->properties_tab);
+    obj_tab& other = ShownTab("left", 0, a->settings_tab);
+    obj_panel& left = s.Panel("left");
+    left.tab_selected = VarType(int64_t(0));
+    other.closeable = false;
+    Frame(-100, -100, false);
+    Frame(-100, -100, false);
+    Frame(144 + 10, 28 + 12, true, true);
+    EXPECT_EQ(left.tab_selected.ToInt(), 1);
+    EXPECT_TRUE(TextIs(a->interface_busy, "tabclick"));
+    EXPECT_EQ(a->tab_move.ToInt(), other.id);
+    Frame(144 + 10, 28 + 12, false);
+    EXPECT_TRUE(TextIs(a->interface_busy, ""));
+
+    Frame(396, 400, true, true);  // the resize zone along the inner edge
+    EXPECT_TRUE(TextIs(a->interface_busy, "panelresize"));
+    EXPECT_EQ(a->panel_resize, left.id);
+    EXPECT_EQ(a->panel_resize_size, 400);
+    EXPECT_EQ(a->mouse_cursor, -9);
+}
+
 }  // namespace
 }  // namespace CppProject::Testing
