@@ -277,7 +277,11 @@ void tab_window_state_save() {
     const app& a = AppFor("tab_window_state_save");
     for (int64_t member : {a.properties_tab, a.timeline_editor_tab, a.frame_editor_tab}) {
         const obj_tab* tab = LiveInstance<obj_tab>(VarType(member));
-        if (!tab || !WindowExists(tab->window) || !(tab->panel == VarType(tab_window_panel(tab->window)))) continue;
+        // Only a window that holds its tab: one left empty by closing the
+        // tab (the editors keep theirs open) is not restored.
+        if (!tab || !(tab->show > 0) || !WindowExists(tab->window) ||
+            !(tab->panel == VarType(tab_window_panel(tab->window))))
+            continue;
         CallScriptNamed("json_save_object_start", {VarType(tab_window_setting_name(tab->window))}, Caller);
         CallScriptNamed("window_state_save", {VarType(tab->window)}, Caller);
         CallScriptNamed("json_save_object_done", {}, Caller);

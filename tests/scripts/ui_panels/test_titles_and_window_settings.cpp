@@ -184,5 +184,32 @@ TEST_F(WindowSettings, RestoreSeatsShownTabsAndLeavesHiddenEditorsEmpty) {
               QString());
 }
 
+TEST_F(WindowSettings, OnlyWindowsHoldingTheirTabAreWritten) {
+    Replace({"json_save_object_start", "window_state_save", "json_save_object_done"});
+    std::vector<QString> keys;
+    std::vector<int64_t> saved;
+    Record().answers["json_save_object_start"] = [&](const VarArgs& args) {
+        keys.push_back(args[0].ToStr().ToQString());
+        return VarType();
+    };
+    Record().answers["window_state_save"] = [&](const VarArgs& args) {
+        saved.push_back(args[0].ToInt());
+        return VarType();
+    };
+    obj_tab& properties = TitledTab(3);
+    properties.show = 1;
+    tab_pop_out(VarType(properties.id), 0, 0, 400, 400);
+    obj_tab& frame = NewTab(10);
+    state->frame_editor_tab = frame.id;
+    frame.show = 1;
+    tab_pop_out(VarType(frame.id), 0, 0, 400, 400);
+    tab_close(VarType(frame.id));  // its window stays open, empty
+    EXPECT_EQ(frame.panel.ToInt(), tab_window_panel(10));
+    state->timeline_editor_tab = NewTab(9).id;
+    CallScriptNamed("tab_window_state_save", {}, "WindowSettings");
+    EXPECT_EQ(keys, (std::vector<QString>{QStringLiteral("properties_window")}));
+    EXPECT_EQ(saved, (std::vector<int64_t>{3}));
+}
+
 }  // namespace
 }  // namespace CppProject::Testing
