@@ -65,7 +65,7 @@ void LimitSizes(const app& a) {
 }
 
 void Resize(app& a) {
-    const obj_panel* p = LiveInstance<obj_panel>(VarType(a.panel_resize));
+    obj_panel* p = LiveInstance<obj_panel>(VarType(a.panel_resize));
     const double dx = a.mouse_x.ToReal() - a.mouse_click_x, dy = a.mouse_y.ToReal() - a.mouse_click_y;
     if (p) {
         const QByteArray location = p->location.ToQString().toUtf8();
@@ -74,7 +74,7 @@ void Resize(app& a) {
             a.mouse_cursor = (std::strcmp(location.constData(), "top") == 0 || std::strcmp(location.constData(), "bottom") == 0)
                                  ? -7
                                  : -9;
-            const_cast<obj_panel*>(p)->size = VarType(size);
+            p->size = VarType(size);
         }
     }
     if (!a.mouse_left) {
@@ -111,9 +111,7 @@ void PopOutHint(const app& a, double mx, double my) {
 void TabMove(app& a) {
     const double mx = a.mouse_x.ToReal(), my = a.mouse_y.ToReal();
     panel_move_draw();
-    a.tab_move_pop_out = a.tab_move_target == VarType(int64_t(None))
-                             ? CallScriptNamed("tab_window_move_out", {a.tab_move, VarType(mx), VarType(my)}, Caller).ToBool()
-                             : false;
+    a.tab_move_pop_out = a.tab_move_target == VarType(int64_t(None)) && tab_window_move_out(a.tab_move, mx, my);
     if (a.tab_move_pop_out) {
         SetGlowPanel(a, VarType(int64_t(None)));
         PopOutHint(a, mx, my);
@@ -132,10 +130,8 @@ void TabMove(app& a) {
         obj_panel& target = Panel(a.tab_move_target, Caller);
         if (target.tab_list_amount == 1) target.size_ani = VarType(int64_t(0));
     } else {
-        CallScriptNamed("tab_pop_out",
-                        {a.tab_move, VarType(mx + a.tab_move_box_x), VarType(my - 16),
-                         VarType(std::min(a.tab_move_box_width, 600.0)), VarType(std::min(a.tab_move_box_height, 720.0))},
-                        Caller);
+        tab_pop_out(a.tab_move, mx + a.tab_move_box_x, my - 16, std::min(a.tab_move_box_width, 600.0),
+                    std::min(a.tab_move_box_height, 720.0));
         a.tab_move_pop_out = false;
     }
     a.interface_busy = VarType(StringType());

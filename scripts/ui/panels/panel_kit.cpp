@@ -2,6 +2,7 @@
 #include "scripts/ui/panels/panel_kit.h"
 
 #include "runtime/builtins/ds_builtins.h"
+#include "runtime/core/script.h"
 #include "runtime/log/log.h"
 #include "scripts/app/step/app_step.h"
 
@@ -43,6 +44,10 @@ bool SameId(const VarType& a, int64_t id) { return a.IsNumeric() && a.ToReal() =
 
 VarType Call(const char* name, std::initializer_list<VarType> args, const char* caller) {
     return RunScript(name, args, caller);
+}
+
+bool WindowExists(int64_t window) {
+    return CallScriptNamed("window_exists", {VarType(window)}, "CppProject::PanelKit").ToBool();
 }
 
 double CeilNear(double v) { return std::ceil(v - 0.00001); }

@@ -27,6 +27,8 @@ bool IsWindowPanel(const VarType& id);
 bool SameId(const VarType& a, int64_t id);
 // Calls a script of the asset table by name with the app as self.
 VarType Call(const char* name, std::initializer_list<VarType> args, const char* caller);
+// Whether the program's list of windows holds the window id (window_exists).
+bool WindowExists(int64_t window);
 // The ceiling that treats a value within 0.00001 above a whole number as it.
 double CeilNear(double v);
 

@@ -30,7 +30,6 @@ namespace {
 
 constexpr const char* Caller = "CppProject::tab_windows";
 
-bool WindowExists(int64_t window) { return CallScriptNamed("window_exists", {VarType(window)}, Caller).ToBool(); }
 
 VarType Key(int64_t window) { return VarType(StringType::FromQString(QString::number(window))); }
 

@@ -48,7 +48,6 @@ ArrType Filled(const VarType& v, int64_t n) {
 
 obj_view* View(int64_t id) { return LiveInstance<obj_view>(VarType(id)); }
 
-bool WindowExists(int64_t w) { return CallScriptNamed("window_exists", {VarType(w)}, Caller).ToBool(); }
 
 int64_t NewTabAt(const char* location, const char* script) {
     const int64_t id = CallScriptNamed("new_tab", {VarType(location), VarType(false), VarType(int64_t(None)), VarType(int64_t(0))},
