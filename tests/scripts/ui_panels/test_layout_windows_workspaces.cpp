@@ -31,6 +31,26 @@ TEST_F(PanelArea, AreaBelowTheToolbarAndAboveTheShortcutBar) {
     }
 }
 
+TEST_F(PanelArea, TheTexturingWorkspaceTakesTheWholeArea) {
+    Replace({"tab_texturing_draw"});
+    std::vector<double> area;
+    Record().answers["tab_texturing_draw"] = [&](const VarArgs& args) {
+        for (int i = 0; i < 4; ++i) area.push_back(args[i].ToReal());
+        return VarType();
+    };
+    obj_panel& left = Panel("left");
+    left.size = VarType(int64_t(300));
+    panel_tab_list_add(VarType(left.id), 0, VarType(TitledTab().id));
+    state->workspace_current = 1;
+    state->interface_busy = VarType("panelresize");
+    state->panel_resize = left.id;
+    state->mouse_left = false;
+    panel_area_draw();
+    EXPECT_EQ(area, (std::vector<double>{0, 28, 1000, 772}));
+    EXPECT_EQ(left.size_real, 0) << "no panel animated or laid out";
+    EXPECT_TRUE(TextIs(state->interface_busy, "panelresize")) << "no resize handled";
+}
+
 TEST_F(PanelArea, SizeLimits) {
     struct Case {
         PanelSizes in;
