@@ -59,10 +59,11 @@ VarType PanelSize(const app& a, const char* name, const VarType& setting) {
     return setting;
 }
 
-// The location of a tab's panel, or the setting it starts from.
+// The location of a tab's panel, or, before the tab exists, the setting it
+// starts from.
 VarType TabLocation(const VarType& tab, const VarType& setting) {
     VarType location;
-    if (tab.IsPlainNumber() && tab.ToInt() >= 0 && CallWhenBuilt("tab_location_get", {tab}, &location))
+    if (tab.IsPlainNumber() && Instance<obj_tab>(tab) && CallWhenBuilt("tab_location_get", {tab}, &location))
         return location;
     return setting;
 }

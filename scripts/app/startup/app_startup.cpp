@@ -70,7 +70,7 @@ void FirstBlock(app& a) {
     a.model_edit_document = -4;
     a.model_edit_bone_hover = -1;
     // The windows' panel of the timeline and the help popup's text.
-    a.panel_timeline_window = -4;
+    a.timeline_window_panel = -4;
     a.help_popup_text = VarType("");
 }
 

@@ -103,12 +103,12 @@ void window_draw() {
         MenuLayerUnderPopup(a);
         if (auto* view = LiveInstance<obj_view>(VarType(a.view_second))) CaptionOfSecondWindow(view->view_text);
     } else if (window == 2) {
-        if (auto* panel = LiveInstance<obj_panel>(VarType(a.panel_timeline_window))) {
+        if (auto* panel = LiveInstance<obj_panel>(VarType(a.timeline_window_panel))) {
             panel->tab_list = ArrType();
             panel->tab_list.Push(a.timeline_tab);
             panel->tab_list_amount = 1;
         }
-        RunScript("panel_draw", {VarType(a.panel_timeline_window)}, DrawCaller);
+        RunScript("panel_draw", {VarType(a.timeline_window_panel)}, DrawCaller);
         MenuLayerUnderPopup(a);
         CaptionOfSecondWindow(Text("tabtimeline", {}, DrawCaller));
     } else {
