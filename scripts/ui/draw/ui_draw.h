@@ -86,6 +86,7 @@ void draw_pattern(double x, double y, double width, double height);
 // ---- Lines -------------------------------------------------------------------
 void draw_line_ext(double x1, double y1, double x2, double y2, int64_t colour, double alpha);
 void draw_divide(double x, double y, double width);
+void draw_divide_vertical(double x, double y, double height);
 // A circle (line strip) or disc (fan) round (x, y); a precision below 1
 // draws nothing.
 void draw_circle_ext(double x, double y, double radius, bool outline, double precision, int64_t colour, double alpha);
