@@ -62,6 +62,35 @@ VarType Fields(const char* name, double x, double y, int64_t colouring) {
 
 }  // namespace
 
+void ColorPickerTyped(int64_t box) {
+    obj_colorpicker& p = ColorPicker("colorpicker_draw");
+    if (box == p.tbx_red || box == p.tbx_green || box == p.tbx_blue) {
+        // Every RGB field is rewritten from the new colour, the typed one too.
+        p.red = VarType(Typed(p.tbx_red));
+        p.green = VarType(Typed(p.tbx_green));
+        p.blue = VarType(Typed(p.tbx_blue));
+        colorpicker_update(VarType(int64_t(-4)), VarType(make_color_rgb(Whole(p.red), Whole(p.green), Whole(p.blue))),
+                           true);
+        return;
+    }
+    VarType* component = box == p.tbx_color_correction_hue          ? &p.hue
+                         : box == p.tbx_saturation                  ? &p.saturation
+                         : box == p.tbx_color_correction_brightness ? &p.brightness
+                                                                    : nullptr;
+    if (component) {
+        // The field being typed in keeps its text.
+        *component = VarType(Typed(box));
+        colorpicker_update(VarType(box), VarType(make_color_hsv(Whole(p.hue), Whole(p.saturation), Whole(p.brightness))),
+                           false);
+        return;
+    }
+    if (box == p.tbx_hex) {
+        const VarType text = TextOf(p.tbx_hex);
+        const bool empty = text.type != VarType::TString || text.Str()->Length() == 0;
+        colorpicker_update(VarType(p.tbx_hex), empty ? p.default_color : VarType(hex_to_color(text).ToInt()), true);
+    }
+}
+
 void colorpicker_draw() {
     obj_colorpicker& p = ColorPicker("colorpicker_draw");
     app& a = *AppInstance;
@@ -136,13 +165,7 @@ void colorpicker_draw() {
         Field("colorpickerg", color_get_green(c), color_get_green(d), "colorpicker_green", 1, p.tbx_green);
         Field("colorpickerb", color_get_blue(c), color_get_blue(d), "colorpicker_blue", 2, p.tbx_blue);
         const VarType r = Fields("colorpickerrgb", fx, fy, 3);
-        if (r.IsNumeric() && r.ToReal() > 0) {
-            p.red = VarType(Typed(p.tbx_red));
-            p.green = VarType(Typed(p.tbx_green));
-            p.blue = VarType(Typed(p.tbx_blue));
-            colorpicker_update(VarType(int64_t(-4)),
-                               VarType(make_color_rgb(Whole(p.red), Whole(p.green), Whole(p.blue))), true);
-        }
+        if (r.IsNumeric() && r.ToReal() > 0) ColorPickerTyped(p.tbx_red);
     } else if (p.color_mode == ZB_LIT("hsv")) {
         Field("colorpickerh", color_get_hue(c), color_get_hue(d), "colorpicker_hue", 0, p.tbx_color_correction_hue);
         Field("colorpickers", color_get_saturation(c), color_get_saturation(d), "colorpicker_saturation", 0,
@@ -150,27 +173,14 @@ void colorpicker_draw() {
         Field("colorpickerv", color_get_value(c), color_get_value(d), "colorpicker_brightness", 0,
               p.tbx_color_correction_brightness);
         const VarType r = Fields("colorpickerhsv", fx, fy, 0);
-        const int64_t box = r.IsNumeric() ? r.ToInt() : -4;
-        VarType* component = box == p.tbx_color_correction_hue ? &p.hue
-                             : box == p.tbx_saturation          ? &p.saturation
-                             : box == p.tbx_color_correction_brightness ? &p.brightness
-                                                                 : nullptr;
-        if (component) {
-            *component = VarType(Typed(box));
-            colorpicker_update(VarType(box),
-                               VarType(make_color_hsv(Whole(p.hue), Whole(p.saturation), Whole(p.brightness))), false);
-        }
+        if (r.IsNumeric()) ColorPickerTyped(r.ToInt());
     } else if (p.color_mode == ZB_LIT("hex")) {
         const VarType changed = CallScriptNamed(
             "draw_inputbox",
             {VarType(ZB_LIT("colorpickerhex")), VarType(fx), VarType(fy), VarType(176.0), VarType(24.0),
              VarType(ColorHex(d)), VarType(p.tbx_hex), VarType(int64_t(-4))},
             Where);
-        if (changed.IsNumeric() && changed.ToReal() != 0) {
-            const VarType text = TextOf(p.tbx_hex);
-            const bool empty = text.type != VarType::TString || text.Str()->Length() == 0;
-            colorpicker_update(VarType(p.tbx_hex), empty ? p.default_color : VarType(hex_to_color(text).ToInt()), true);
-        }
+        if (changed.IsNumeric() && changed.ToReal() != 0) ColorPickerTyped(p.tbx_hex);
         const VarType text = TextOf(p.tbx_hex);
         const VarType& focus = a.window_focus;
         const bool noFocus = focus.type == VarType::TString ? focus.Str()->Length() == 0 : !focus.IsNumeric();

@@ -13,5 +13,11 @@ class obj_colorpicker;
 obj_colorpicker& ColorPicker(const char* script);
 // The colour's six-digit upper-case RRGGBB text.
 StringType ColorHex(int64_t colour);
+// Applies the text typed into one of the picker's fields: an RGB field reads
+// all three (each cut to 255, a non-number as 0) and rewrites them; an HSV
+// field sets its component and keeps its text; the hexadecimal field reads
+// its code (padded with zeros on the right), or the default colour when
+// empty.
+void ColorPickerTyped(int64_t textbox);
 
 }  // namespace CppProject

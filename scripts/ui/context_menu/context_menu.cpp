@@ -267,8 +267,9 @@ void context_menu_draw() {
     // The hold menus' search belongs to the hold subsystem; while it is not
     // part of the program no hold menu can be open.
     const int64_t holdSearch = Asset::IndexByName(QStringLiteral("hold_menu_search_update"));
-    if (holdSearch > 0 && Asset::Find(holdSearch, AssetKey(AssetKind::Script)))
-        CallScriptNamed("hold_menu_search_update", {}, Where);
+    const Asset* hold = holdSearch > 0 ? Asset::IndexEntry(holdSearch) : nullptr;
+    if (hold && hold->kind == AssetKind::Script && static_cast<const Script*>(hold)->callable.function)
+        static_cast<const Script*>(hold)->Call(-4, -4, VarArgs());
     const VarType busy = a.interface_busy;
     if (Filled(a.context_menu_name)) a.interface_busy = VarType(StringType());
 
