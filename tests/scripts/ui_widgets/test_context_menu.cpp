@@ -23,9 +23,13 @@ MenuShape& Shape() {
 
 class ContextMenu : public Testing::UiFixture {
   protected:
+    // The table's rows first, so that the stand-ins below take their place.
+    static void SetUpTestSuite() {
+        Testing::UiFixture::SetUpTestSuite();
+        CreateAssetTable();
+    }
     void SetUp() override {
         Testing::UiFixture::SetUp();
-        CreateAssetTable();
         a->window_width = 256;
         a->window_height = 400;
         a->context_menu_name = VarType(StringType());
