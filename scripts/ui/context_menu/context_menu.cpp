@@ -95,6 +95,8 @@ VarType PasteOf(const VarType& script) {
 
 }  // namespace
 
+obj_context_menu_level* ContextMenuRoot() { return AppInstance ? LevelAt(*AppInstance, 0) : nullptr; }
+
 bool context_menu_area(const VarArgs& args) {
     app& a = App("context_menu_area");
     const double x = args[0].ToReal(), y = args[1].ToReal(), w = args[2].ToReal(), h = args[3].ToReal();

@@ -28,4 +28,8 @@ void context_menu_draw();
 // Draws the level at that position of the level list.
 void context_menu_draw_level(int64_t index);
 
+class obj_context_menu_level;
+// The open root level, or null when no menu is open.
+obj_context_menu_level* ContextMenuRoot();
+
 }  // namespace CppProject
