@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace CppProject {
 
@@ -46,7 +47,11 @@ StringType Limit(const StringType& text, double width) {
 // action.
 void EntryButton(app& a, const char* prefix, int64_t icon, const char* tip, const char* action, obj_recent& e,
                  double x, double y, const VarType& value) {
-    if (draw_button_icon(ScriptScope(&a, -4), VarType(EntryKey(prefix, e)), x, y, 24, 24, value, icon,
+    const VarType buttonName(EntryKey(prefix, e));
+    // Removing takes the project off the user's own list.
+    std::optional<SelfTestFileGuard> guard;
+    if (icon == RemoveIcon) guard.emplace(buttonName);
+    if (draw_button_icon(ScriptScope(&a, -4), buttonName, x, y, 24, 24, value, icon,
                          VarType(int64_t(-4)), VarType(false), VarType(StringType::FromCStr(tip)), uiSprites.icons) > 0)
         CallScriptNamed(action, {VarType(e.id)}, Where);
 }

@@ -157,6 +157,22 @@ inline bool IsNone(const VarType& v) { return v.type != VarType::TString && v.To
 // reaches the harness.
 void TestSeen(const VarType& id);
 bool TestPress(const VarType& id);
+// A button that removes or rewrites the user's own files (removing a recent
+// project, clearing a keybind) is kept from a self-test run unless the run's
+// data folder is a throwaway one under the system's temporary folder: while
+// the guard lives, the button is not reported to the harness and a pending
+// press of its name is dropped.
+class SelfTestFileGuard {
+  public:
+    explicit SelfTestFileGuard(const VarType& buttonName);
+    ~SelfTestFileGuard();
+    SelfTestFileGuard(const SelfTestFileGuard&) = delete;
+    SelfTestFileGuard& operator=(const SelfTestFileGuard&) = delete;
+
+  private:
+    bool active = false;
+    bool recording = false;
+};
 // lerp(a, b, t) and merge_color(a, b, t).
 inline double Lerp(double a, double b, double t) { return a + (b - a) * t; }
 int64_t Merge(int64_t a, int64_t b, double t);

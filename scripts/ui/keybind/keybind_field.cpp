@@ -97,9 +97,16 @@ double draw_keybind(int64_t index, double x, double y) {
 
     const ScriptScope scope(&a, -4);
     draw_set_alpha(shown);
-    if (draw_button_icon(scope, VarType(rowKey + ZB_LIT("clear")), lx + w - 52, a.layout_y.ToReal() + 2, 24, 24,
-                         VarType(false), ClearIcon, VarType(int64_t(-4)), VarType(unset),
-                         VarType(ZB_LIT("tooltipclearkeybind")), uiSprites.icons) > 0) {
+    bool cleared = false;
+    {
+        // Clearing rewrites the user's settings file.
+        const VarType clearName(rowKey + ZB_LIT("clear"));
+        const SelfTestFileGuard guard(clearName);
+        cleared = draw_button_icon(scope, clearName, lx + w - 52, a.layout_y.ToReal() + 2, 24, 24, VarType(false),
+                                   ClearIcon, VarType(int64_t(-4)), VarType(unset),
+                                   VarType(ZB_LIT("tooltipclearkeybind")), uiSprites.icons) > 0;
+    }
+    if (cleared) {
         if (recording) a.interface_busy = VarType(none);
         recording = false;
         action_keybind_clear(index);

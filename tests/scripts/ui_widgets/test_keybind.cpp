@@ -97,3 +97,36 @@ TEST_F(KeybindField, ABareClickLeavesItUnchanged) {
 
 }  // namespace
 }  // namespace CppProject
+
+namespace CppProject {
+namespace {
+
+// A self-test may clear a keybind only in a throwaway data folder: on the
+// user's folder the clear button is hidden from the harness and its press
+// dropped.
+TEST_F(KeybindField, ASelfTestClearsOnlyInAThrowawayFolder) {
+    const QString userFolder = QDir::currentPath() + QStringLiteral("/keybind_guard_data");
+    ASSERT_FALSE(userFolder.startsWith(QDir::tempPath())) << "run the tests outside the temporary folder";
+    struct Case {
+        QString folder;
+        bool cleared;
+    } cases[] = {{data.path(), true}, {userFolder, false}};
+    for (const Case& c : cases) {
+        SetProgramFolder(c.folder);
+        a->interface_busy = VarType("");
+        a->test_mode = true;
+        a->test_record_seen = true;
+        ds_list_clear(a->test_buttons_seen);
+        k->keybind = VarType(keybind_new(VarType(int64_t(82)), VarType(true), VarType(false), VarType(false)));
+        MouseAt(100, 10);  // the buttons show while the row is hovered
+        a->test_press_id = VarType("settingskeyrenderclear");
+        Frame({});
+        EXPECT_EQ(Seen("settingskeyrenderclear"), c.cleared) << c.folder.toStdString();
+        EXPECT_EQ(keybind_is_none(k->keybind), c.cleared) << c.folder.toStdString();
+        EXPECT_TRUE(Seen("settingskeyrenderedit")) << "other buttons are reported as usual";
+    }
+    EXPECT_FALSE(QDir(userFolder).exists()) << "nothing was written there";
+}
+
+}  // namespace
+}  // namespace CppProject
