@@ -115,40 +115,31 @@ void colorpicker_show(const VarType& owner, const VarType& colour, const VarType
 
 void colorpicker_set_mode(const VarType& mode) { ColorPicker("colorpicker_set_mode").color_mode = string(mode); }
 
-void colorpicker_red(double value, double add) {
-    obj_colorpicker& p = ColorPicker("colorpicker_red");
-    p.red = VarType(Component(p.red, value, add));
-    FromRgb(p);
+namespace {
+
+// One setter: the component set or moved, then the colour rebuilt from its
+// family.
+void SetComponent(const char* script, VarType obj_colorpicker::*component, double value, double add, bool rgb) {
+    obj_colorpicker& p = ColorPicker(script);
+    p.*component = VarType(Component(p.*component, value, add));
+    rgb ? FromRgb(p) : FromHsv(p);
 }
 
+}  // namespace
+
+void colorpicker_red(double value, double add) { SetComponent("colorpicker_red", &obj_colorpicker::red, value, add, true); }
 void colorpicker_green(double value, double add) {
-    obj_colorpicker& p = ColorPicker("colorpicker_green");
-    p.green = VarType(Component(p.green, value, add));
-    FromRgb(p);
+    SetComponent("colorpicker_green", &obj_colorpicker::green, value, add, true);
 }
-
 void colorpicker_blue(double value, double add) {
-    obj_colorpicker& p = ColorPicker("colorpicker_blue");
-    p.blue = VarType(Component(p.blue, value, add));
-    FromRgb(p);
+    SetComponent("colorpicker_blue", &obj_colorpicker::blue, value, add, true);
 }
-
-void colorpicker_hue(double value, double add) {
-    obj_colorpicker& p = ColorPicker("colorpicker_hue");
-    p.hue = VarType(Component(p.hue, value, add));
-    FromHsv(p);
-}
-
+void colorpicker_hue(double value, double add) { SetComponent("colorpicker_hue", &obj_colorpicker::hue, value, add, false); }
 void colorpicker_saturation(double value, double add) {
-    obj_colorpicker& p = ColorPicker("colorpicker_saturation");
-    p.saturation = VarType(Component(p.saturation, value, add));
-    FromHsv(p);
+    SetComponent("colorpicker_saturation", &obj_colorpicker::saturation, value, add, false);
 }
-
 void colorpicker_brightness(double value, double add) {
-    obj_colorpicker& p = ColorPicker("colorpicker_brightness");
-    p.brightness = VarType(Component(p.brightness, value, add));
-    FromHsv(p);
+    SetComponent("colorpicker_brightness", &obj_colorpicker::brightness, value, add, false);
 }
 
 void colorpicker_update(const VarType& skip, const VarType& colour, bool fromRgb) {

@@ -1,9 +1,8 @@
 // The colour picker: opening it for an owner, the component setters (kept in
 // 0..255 both ways), the update that keeps the fields in step, typed fields
 // and the square and hue bar under the mouse.
-#include "tests/scripts/ui_controls/ui_fixture.h"
+#include "tests/scripts/ui_widgets/widgets_fixture.h"
 
-#include "project/tables/asset_table.h"
 #include "runtime/builtins/color_builtins.h"
 #include "scripts/ui/colorpicker/colorpicker.h"
 #include "scripts/ui/colorpicker/colorpicker_kit.h"
@@ -14,19 +13,14 @@ namespace {
 using Testing::Action;
 using Testing::ActionCalls;
 
-class ColorPickerTest : public Testing::UiFixture {
+class ColorPickerTest : public Testing::WidgetFixture {
   protected:
     void SetUp() override {
-        Testing::UiFixture::SetUp();
-        CreateAssetTable();
+        Testing::WidgetFixture::SetUp();
         a->window_width = 800;
         a->window_height = 600;
         a->settings_menu_name = StringType();
-        try {
-            colorpicker_startup();
-        } catch (const QString& e) {
-            FAIL() << e.toStdString();
-        }
+        colorpicker_startup();
         p = static_cast<obj_colorpicker*>(
             Asset::Find(a->colorpicker, AssetKey(AssetKind::Object, obj_colorpicker::TypeNumber)));
         ASSERT_NE(p, nullptr);
@@ -37,7 +31,7 @@ class ColorPickerTest : public Testing::UiFixture {
             if (Asset* b = Asset::Find(box, AssetKey(AssetKind::Object, obj_textbox::TypeNumber)))
                 Object::Destroy(static_cast<Object*>(b));
         Object::Destroy(p);
-        Testing::UiFixture::TearDown();
+        Testing::WidgetFixture::TearDown();
     }
     void Show(int64_t colour, double x = 100, double width = 20) {
         colorpicker_show(VarType("owner"), VarType(colour), VarType(int64_t(0)), Action(), x, 50, width, 20);

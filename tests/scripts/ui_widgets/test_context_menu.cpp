@@ -1,9 +1,8 @@
 // The context menu: a level's size from its items, the root's placement by
 // the pointer and the window's edges, the remembered choice that reopens a
 // menu on its paste item, and closing when the pointer goes far away.
-#include "tests/scripts/ui_controls/ui_fixture.h"
+#include "tests/scripts/ui_widgets/widgets_fixture.h"
 
-#include "project/tables/asset_table.h"
 #include "scripts/ui/context_menu/context_menu.h"
 #include "scripts/ui/lists/list_model.h"
 
@@ -21,15 +20,10 @@ MenuShape& Shape() {
     return shape;
 }
 
-class ContextMenu : public Testing::UiFixture {
+class ContextMenu : public Testing::WidgetFixture {
   protected:
-    // The table's rows first, so that the stand-ins below take their place.
-    static void SetUpTestSuite() {
-        Testing::UiFixture::SetUpTestSuite();
-        CreateAssetTable();
-    }
     void SetUp() override {
-        Testing::UiFixture::SetUp();
+        Testing::WidgetFixture::SetUp();
         a->window_width = 256;
         a->window_height = 400;
         a->context_menu_name = VarType(StringType());
@@ -44,7 +38,7 @@ class ContextMenu : public Testing::UiFixture {
     void TearDown() override {
         context_menu_close();
         ds_list_destroy(a->context_menu_levels);
-        Testing::UiFixture::TearDown();
+        Testing::WidgetFixture::TearDown();
     }
     obj_context_menu_level& Level(int64_t id) {
         return *static_cast<obj_context_menu_level*>(

@@ -2,9 +2,8 @@
 // make the combination; a click ends it, storing modifiers alone or, with
 // nothing pressed, leaving the keybind as it was. The settings it saves go
 // to a throwaway folder.
-#include "tests/scripts/ui_controls/ui_fixture.h"
+#include "tests/scripts/ui_widgets/widgets_fixture.h"
 
-#include "project/tables/asset_table.h"
 #include "runtime/app/key_input.h"
 #include "runtime/builtins/core/system_builtins.h"
 #include "runtime/builtins/input_state.h"
@@ -16,11 +15,10 @@
 namespace CppProject {
 namespace {
 
-class KeybindField : public Testing::UiFixture {
+class KeybindField : public Testing::WidgetFixture {
   protected:
     void SetUp() override {
-        Testing::UiFixture::SetUp();
-        CreateAssetTable();
+        Testing::WidgetFixture::SetUp();
         ASSERT_TRUE(data.isValid());
         savedFolder = ProgramFolder();
         SetProgramFolder(data.path());
@@ -46,7 +44,7 @@ class KeybindField : public Testing::UiFixture {
         keybinds = savedKeybinds;
         Object::Destroy(k);
         SetProgramFolder(savedFolder);
-        Testing::UiFixture::TearDown();
+        Testing::WidgetFixture::TearDown();
     }
     // One frame: the keys that go down in it, then the row.
     void Frame(std::initializer_list<int64_t> down, bool click = false) {

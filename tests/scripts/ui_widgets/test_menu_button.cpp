@@ -1,9 +1,8 @@
 // The menu button: the side a menu opens to and its rows, opening a menu
 // record on a release, and Ctrl with the wheel stepping the value round the
 // list as a pending choice.
-#include "tests/scripts/ui_controls/ui_fixture.h"
+#include "tests/scripts/ui_widgets/widgets_fixture.h"
 
-#include "project/tables/asset_table.h"
 #include "runtime/builtins/input_state.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"
@@ -35,14 +34,10 @@ TEST(MenuButtonDirection, TheSideWithRoomAndAtLeastOneRow) {
     }
 }
 
-class MenuButton : public Testing::UiFixture {
+class MenuButton : public Testing::WidgetFixture {
   protected:
-    static void SetUpTestSuite() {
-        Testing::UiFixture::SetUpTestSuite();
-        CreateAssetTable();
-    }
     void SetUp() override {
-        Testing::UiFixture::SetUp();
+        Testing::WidgetFixture::SetUp();
         ObjectEvents::Bind(QStringLiteral("menu_event_create"),
                            ScriptCallable{[](int64_t self, int64_t, const VarArgs&) {
                                               DsFindList(VarType(AppInstance->menu_list))->Append(VarType(self));
@@ -78,7 +73,7 @@ class MenuButton : public Testing::UiFixture {
                 Object::Destroy(static_cast<Object*>(m));
         ds_list_destroy(a->menu_list);
         InputState::ClearAll();
-        Testing::UiFixture::TearDown();
+        Testing::WidgetFixture::TearDown();
     }
     bool Button(double y, const VarType& value) {
         VarType args[] = {VarType("menu"), VarType(int64_t(1)), VarType(10.0), VarType(y), VarType(100.0),

@@ -1,9 +1,8 @@
 // The recent-projects control: a release over a row opens the project shown
 // there (the search-filtered list in every view), a missing file shows the
 // error and keeps the list, and the grid's cards per row follow the width.
-#include "tests/scripts/ui_controls/ui_fixture.h"
+#include "tests/scripts/ui_widgets/widgets_fixture.h"
 
-#include "project/tables/asset_table.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"
 #include "scripts/app/recent/recent.h"
@@ -21,14 +20,10 @@ VarType Record(const char* what, const VarArgs& args) {
     return VarType(true);
 }
 
-class RecentDraw : public Testing::UiFixture {
+class RecentDraw : public Testing::WidgetFixture {
   protected:
-    static void SetUpTestSuite() {
-        Testing::UiFixture::SetUpTestSuite();
-        CreateAssetTable();
-    }
     void SetUp() override {
-        Testing::UiFixture::SetUp();
+        Testing::WidgetFixture::SetUp();
         Calls().clear();
         a->window_width = 256;
         a->window_height = 128;
@@ -46,7 +41,7 @@ class RecentDraw : public Testing::UiFixture {
         ds_list_destroy(a->recent_list);
         ds_list_destroy(a->recent_list_display.ToInt());
         Object::Destroy(sb);
-        Testing::UiFixture::TearDown();
+        Testing::WidgetFixture::TearDown();
     }
     // An entry of the stored list; shown entries also go to the display list.
     obj_recent* Entry(const char* file, bool shown) {

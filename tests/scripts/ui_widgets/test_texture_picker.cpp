@@ -1,9 +1,8 @@
 // The texture picker: the grid a sheet gives (clamped cells, at least one
 // column), clicks on static and animated slots, the selection of an animated
 // slot by its own index, and the view rounded to whole rows.
-#include "tests/scripts/ui_controls/ui_fixture.h"
+#include "tests/scripts/ui_widgets/widgets_fixture.h"
 
-#include "project/tables/asset_table.h"
 #include "scripts/ui/texture_picker/texture_picker.h"
 
 namespace CppProject {
@@ -31,15 +30,10 @@ TEST(TexturePickerGrid, CellsAndColumns) {
     }
 }
 
-class TexturePicker : public Testing::UiFixture {
+class TexturePicker : public Testing::WidgetFixture {
   protected:
-    // The table's rows first, so that the stand-ins below take their place.
-    static void SetUpTestSuite() {
-        Testing::UiFixture::SetUpTestSuite();
-        CreateAssetTable();
-    }
     void SetUp() override {
-        Testing::UiFixture::SetUp();
+        Testing::WidgetFixture::SetUp();
         sheet = MakeSprite(64, 32, Qt::white);  // 4 x 2 slots of 16
         animatedSheet = MakeSprite(64, 16, Qt::white);
         ObjectEvents::Bind(QStringLiteral("scrollbar_event_create"), ScriptCallable{&Testing::NoEvent, nullptr});
@@ -49,7 +43,7 @@ class TexturePicker : public Testing::UiFixture {
     }
     void TearDown() override {
         Object::Destroy(sb);
-        Testing::UiFixture::TearDown();
+        Testing::WidgetFixture::TearDown();
     }
     // Eight static slots and four animated ones in a box 100 wide (five
     // columns of 18).

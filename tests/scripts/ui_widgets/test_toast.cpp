@@ -1,20 +1,18 @@
 // Toasts: their lifetime from the text, their size from the actions, the
 // self-dismissal under and away from the mouse, buttons asked of a closed
 // toast, and the cap on the stack.
-#include "tests/scripts/ui_controls/ui_fixture.h"
+#include "tests/scripts/ui_widgets/widgets_fixture.h"
 
-#include "project/tables/asset_table.h"
 #include "runtime/builtins/core/system_builtins.h"
 #include "scripts/ui/toast/toast.h"
 
 namespace CppProject {
 namespace {
 
-class ToastTest : public Testing::UiFixture {
+class ToastTest : public Testing::WidgetFixture {
   protected:
     void SetUp() override {
-        Testing::UiFixture::SetUp();
-        CreateAssetTable();
+        Testing::WidgetFixture::SetUp();
         a->window_width = 256;
         a->window_height = 128;
         toasts_startup();
@@ -27,7 +25,7 @@ class ToastTest : public Testing::UiFixture {
         while (ds_list_size(a->toast_list) > 0) toast_close(ds_list_find_value(a->toast_list, 0));
         ds_list_destroy(a->toast_list);
         ds_list_destroy(a->closed_toasts);
-        Testing::UiFixture::TearDown();
+        Testing::WidgetFixture::TearDown();
     }
     obj_toast& Toast(int64_t id) {
         return *static_cast<obj_toast*>(Asset::Find(id, AssetKey(AssetKind::Object, obj_toast::TypeNumber)));

@@ -1,18 +1,13 @@
 // Toggle-button groups: buttons declared through the script row (five
 // arguments give component 0) and emptied by a reset.
-#include "tests/scripts/ui_controls/ui_fixture.h"
+#include "tests/scripts/ui_widgets/widgets_fixture.h"
 
-#include "project/tables/asset_table.h"
 
 namespace CppProject {
 namespace {
 
-class ToggleGroup : public Testing::UiFixture {
+class ToggleGroup : public Testing::WidgetFixture {
   protected:
-    void SetUp() override {
-        Testing::UiFixture::SetUp();
-        CreateAssetTable();
-    }
     void Add(const char* name, int64_t value) {
         CallScriptNamed("togglebutton_add",
                         {VarType(name), VarType(int64_t(-4)), VarType(value), VarType(false), Testing::Action()},

@@ -1,9 +1,8 @@
 // The toolbar: the menus shown on the editor and on full-window screens, the
 // switch between toolbar menus under the pointer, and the worked time, which
 // counts only the time spent in advanced mode on the open project.
-#include "tests/scripts/ui_controls/ui_fixture.h"
+#include "tests/scripts/ui_widgets/widgets_fixture.h"
 
-#include "project/tables/asset_table.h"
 #include "runtime/builtins/core/system_builtins.h"
 #include "scripts/ui/context_menu/context_menu.h"
 #include "scripts/ui/lists/list_model.h"
@@ -16,14 +15,10 @@ namespace {
 
 VarType Nothing(int64_t, int64_t, const VarArgs&) { return VarType(); }
 
-class Toolbar : public Testing::UiFixture {
+class Toolbar : public Testing::WidgetFixture {
   protected:
-    static void SetUpTestSuite() {
-        Testing::UiFixture::SetUpTestSuite();
-        CreateAssetTable();
-    }
     void SetUp() override {
-        Testing::UiFixture::SetUp();
+        Testing::WidgetFixture::SetUp();
         a->window_width = 256;
         a->window_height = 128;
         a->context_menu_name = VarType(StringType());
@@ -40,7 +35,7 @@ class Toolbar : public Testing::UiFixture {
     void TearDown() override {
         context_menu_close();
         ds_list_destroy(a->context_menu_levels);
-        Testing::UiFixture::TearDown();
+        Testing::WidgetFixture::TearDown();
     }
     void Frame() {
         toolbar_draw();
