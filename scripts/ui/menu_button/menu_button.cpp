@@ -83,6 +83,15 @@ void FreezeContext(app& a) {
     }
 }
 
+// With a caption the frame's fade channel stays at full strength.
+void HoldFade(int64_t record) {
+    auto* m = static_cast<micro_animation*>(Asset::Find(record, AssetKey(AssetKind::Object, micro_animation::TypeNumber)));
+    if (!m) return;
+    if (auto* fade = static_cast<value_animation*>(
+            Asset::FindValue(VarType(m->fade), AssetKey(AssetKind::Object, value_animation::TypeNumber))))
+        fade->value = VarType(int64_t(1));
+}
+
 }  // namespace
 
 MenuDirection menu_button_direction(double y, double height, double windowHeight) {
@@ -189,6 +198,7 @@ bool draw_button_menu(const VarArgs& args) {
             width -= cw;
             x += cw;
         }
+        HoldFade(record);
     }
 
     if (found) {
