@@ -3,6 +3,7 @@
 // menu on its paste item, and closing when the pointer goes far away.
 #include "tests/scripts/ui_widgets/widgets_fixture.h"
 
+#include "runtime/app/shell_globals.h"
 #include "scripts/ui/context_menu/context_menu.h"
 #include "scripts/ui/lists/list_model.h"
 
@@ -14,6 +15,7 @@ struct MenuShape {
     std::vector<bool> dividers;
     double width = 100;
     std::vector<VarType> scripts;
+    std::vector<const char*> submenus;  // the submenu each item opens ("" none)
 };
 MenuShape& Shape() {
     static MenuShape shape;
@@ -66,13 +68,17 @@ class ContextMenu : public Testing::WidgetFixture {
                                         auto* item = new obj_list_item();
                                         item->divider = Shape().dividers[i];
                                         item->script = i < Shape().scripts.size() ? Shape().scripts[i] : VarType(int64_t(-4));
-                                        item->context_menu = VarType(StringType());
+                                        item->context_menu = VarType(
+                                            i < Shape().submenus.size() ? Shape().submenus[i] : "");
                                         item->context_menu_script = -4;
                                         DsFindList(VarType(l->item))->Append(VarType(item->id));
                                     }
                                     return VarType(id);
                                 },
                                 "list_init_context_menu"}};
+    // The rows draw nothing here; the menu's own bookkeeping is under test.
+    Script rows{QStringLiteral("list_item_draw"), Asset::IndexByName(QStringLiteral("list_item_draw")),
+                ScriptCallable{[](int64_t, int64_t, const VarArgs&) { return VarType(false); }, "list_item_draw"}};
 };
 
 TEST_F(ContextMenu, ALevelIsAsHighAsItsRowsAndDividers) {
@@ -145,6 +151,36 @@ TEST_F(ContextMenu, FarFromTheMenuItClosesAtTheNextFrame) {
     EXPECT_EQ(a->context_menu_name, VarType(StringType()));
     EXPECT_EQ(a->context_menu_level_amount, 0);
     EXPECT_EQ(a->interface_busy, VarType("before")) << "the busy state from before the menu";
+}
+
+TEST_F(ContextMenu, AHoveredItemOpensItsSubmenuAfterSixFrames) {
+    const int64_t rate = target_frame_rate;
+    target_frame_rate = 60;
+    Shape().dividers = {false, false};
+    Shape().submenus = {"", "sub"};
+    ASSERT_TRUE(RightClick(120, 60));
+    const double rowY = Root().level_y.ToReal() + 4 + 24 + 12;  // the second row's middle
+    MouseAt(Root().level_x.ToReal() + 20, rowY);
+    for (int frame = 1; frame <= 6; ++frame) {
+        context_menu_draw();
+        EXPECT_EQ(a->context_menu_level_amount, frame < 6 ? 1 : 2) << "frame " << frame;
+    }
+    const auto& sub = Level(ds_list_find_value(a->context_menu_levels, 1).ToInt());
+    EXPECT_EQ(sub.name, VarType("sub"));
+    EXPECT_EQ(sub.list_indent, VarType(int64_t(1))) << "its depth";
+
+    // Leaving the item (and its submenu) for as long closes the submenu.
+    MouseAt(Root().level_x.ToReal() + 20, Root().level_y.ToReal() + 4 + 12);
+    for (int frame = 0; frame < 8 && a->context_menu_level_amount > 1; ++frame) context_menu_draw();
+    EXPECT_EQ(a->context_menu_level_amount, 1);
+    EXPECT_EQ(a->context_menu_name, VarType("menu")) << "the root stays";
+
+    // A release on an item with no submenu closes the menu with the fade.
+    Mouse(false, true);
+    context_menu_draw();
+    EXPECT_EQ(a->context_menu_ani_type, StringType::FromCStr("hide"));
+    EXPECT_GT(Root().open_amount.ToReal(), 0);
+    target_frame_rate = rate;
 }
 
 }  // namespace
