@@ -5,6 +5,7 @@
 
 #include "runtime/core/arr_type.h"
 #include "runtime/core/script_scope.h"
+#include "runtime/core/var_args.h"
 #include "runtime/core/string_type.h"
 #include "runtime/core/var_type.h"
 
@@ -57,6 +58,13 @@ void recent_search_draw_none(double x, double y, double width);
 // The last-opened time as a phrase: never, future, last week, yesterday,
 // recently, minutes, hours, days or a date.
 VarType recent_time_string(const VarType& time);
+
+// ---- The control ------------------------------------------------------------------
+// draw_recent(x, y, width, height, [view]): the recent projects in the view
+// "simple", "list" or "grid" (recent_view when not given). Always 0.
+double draw_recent(const VarArgs& args);
+// Cards per row of the grid view in an area of that width (at least one).
+int64_t recent_grid_columns(double width);
 
 // ---- Folder scan ----------------------------------------------------------------------
 // Scans the projects folders (nothing in a self-test run); the entries added.

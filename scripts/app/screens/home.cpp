@@ -105,7 +105,7 @@ void RecentProjects(app& a, double browseX) {
     const double height =
         TextIs(a.recent_view, "list")
             ? std::min(a.window_height - top, std::min(entries, 8.0) * 44) + 28
-            : std::min(a.window_height - top, std::ceil(a.recent_display_count.ToReal() * 0.25) * 256);
+            : std::min(a.window_height - top, std::ceil(a.recent_display_count.ToReal() / double(recent_grid_columns(width))) * 256);
     recent_search_draw_none(x, top, width);
     ScreenCall("tab_control", {VarType(height)});
     ScreenCall("draw_recent", {VarType(x), VarType(top), VarType(width), VarType(height)});

@@ -3,10 +3,15 @@
 #include "generated/project/objects/object_types.h"
 #include "runtime/builtins/color_builtins.h"
 #include "runtime/builtins/interface_text.h"
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/step/app_step.h"
 #include "scripts/ui/draw/ui_draw.h"
+
+
+#include <QDir>
+
 
 #include <algorithm>
 
@@ -67,6 +72,21 @@ bool TestPress(const VarType& id) {
                       (request.type == VarType::TString && request.Str()->Length() == 0);
     if (none && !a->test_then_armed) return false;
     return CallScriptNamed("phys_test_press", {id}, "CppProject::TestPress").ToBool();
+}
+
+SelfTestFileGuard::SelfTestFileGuard(const VarType& buttonName) {
+    app* a = AppInstance;
+    if (!a || !a->test_mode) return;
+    const QString data = QDir::cleanPath(user_directory_get().ToQString());
+    if (data.startsWith(QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/'))) return;
+    active = true;
+    recording = a->test_record_seen;
+    a->test_record_seen = false;
+    if (a->test_press_id == buttonName) a->test_press_id = VarType(StringType());
+}
+
+SelfTestFileGuard::~SelfTestFileGuard() {
+    if (active && AppInstance) AppInstance->test_record_seen = recording;
 }
 
 int64_t Merge(int64_t a, int64_t b, double t) { return merge_color(a, b, t); }

@@ -86,6 +86,7 @@ void draw_pattern(double x, double y, double width, double height);
 // ---- Lines -------------------------------------------------------------------
 void draw_line_ext(double x1, double y1, double x2, double y2, int64_t colour, double alpha);
 void draw_divide(double x, double y, double width);
+void draw_divide_vertical(double x, double y, double height);
 // A circle (line strip) or disc (fan) round (x, y); a precision below 1
 // draws nothing.
 void draw_circle_ext(double x, double y, double radius, bool outline, double precision, int64_t colour, double alpha);
@@ -156,6 +157,22 @@ inline bool IsNone(const VarType& v) { return v.type != VarType::TString && v.To
 // reaches the harness.
 void TestSeen(const VarType& id);
 bool TestPress(const VarType& id);
+// A button that removes or rewrites the user's own files (removing a recent
+// project, clearing a keybind) is kept from a self-test run unless the run's
+// data folder is a throwaway one under the system's temporary folder: while
+// the guard lives, the button is not reported to the harness and a pending
+// press of its name is dropped.
+class SelfTestFileGuard {
+  public:
+    explicit SelfTestFileGuard(const VarType& buttonName);
+    ~SelfTestFileGuard();
+    SelfTestFileGuard(const SelfTestFileGuard&) = delete;
+    SelfTestFileGuard& operator=(const SelfTestFileGuard&) = delete;
+
+  private:
+    bool active = false;
+    bool recording = false;
+};
 // lerp(a, b, t) and merge_color(a, b, t).
 inline double Lerp(double a, double b, double t) { return a + (b - a) * t; }
 int64_t Merge(int64_t a, int64_t b, double t);

@@ -28,6 +28,9 @@ namespace {
 
 // A toast that never dismisses itself.
 constexpr double NeverDismiss = 100000000;
+// The most toasts kept at once: a burst of notices closes the oldest, so the
+// stack never grows past the window.
+constexpr int64_t MaxToasts = 8;
 
 app& App(const char* script) {
     if (!AppInstance) FatalError(QStringLiteral("%1: the app object does not exist").arg(QLatin1String(script)));
@@ -102,6 +105,12 @@ int64_t toast_new(const VarType& kind, const VarType& text) {
     BindEvents();
     List* list = DsFindList(VarType(a.toast_list));
     if (!list) FatalError(QStringLiteral("toast_new: the toast list does not exist (toasts_startup has not run)"));
+    while (list->Size() >= MaxToasts) {
+        const int64_t before = list->Size();
+        toast_close(list->Get(0).value);
+        // An id that names no toast any more is dropped by hand.
+        if (list->Size() == before) ds_list_delete(a.toast_list, 0);
+    }
     auto* t = new obj_toast();
     list->Append(VarType(t->id));
     a.toast_amount += 1;

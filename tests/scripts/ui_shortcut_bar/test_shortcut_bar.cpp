@@ -69,6 +69,20 @@ class ShortcutBar : public ::testing::Test {
     std::vector<Object*> made;
 };
 
+TEST_F(ShortcutBar, StartUpShowsNothingUntilAContextIsNamed) {
+    ds_list_destroy(a->shortcut_bar_list);
+    a->shortcut_bar_context = StringType::FromCStr("viewport");
+    a->shortcut_bar_context_shown = StringType::FromCStr("cameramove");
+    app_startup_shortcut_bar();
+    ASSERT_NE(DsFindList(VarType(a->shortcut_bar_list)), nullptr);
+    EXPECT_EQ(ds_list_size(a->shortcut_bar_list), 0);
+    EXPECT_EQ(a->shortcut_bar_context.Length(), 0);
+    EXPECT_EQ(a->shortcut_bar_context_shown.Length(), 0);
+    shortcut_bar_update();
+    EXPECT_EQ(ds_list_size(a->shortcut_bar_list), 0) << "a frame that names no context builds nothing";
+    EXPECT_FALSE(Entries("viewport").isEmpty());
+}
+
 TEST_F(ShortcutBar, EachContextShowsItsEntriesInOrder) {
     struct Case {
         const char* context;
