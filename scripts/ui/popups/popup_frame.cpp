@@ -88,9 +88,10 @@ void Frame(app& a, obj_popup& p) {
     a.content_mouse_on = VarType(app_mouse_box(x, y, w, h, VarType("")));
     a.content_tab = VarType(int64_t(-4));
 
-    draw_dropshadow(x, y, w, h, VarType(int64_t(0)), 1);
-    draw_box(x, y, w, h, false, VarType(color_level_top), 1);
-    draw_outline(x, y, w, h, 1, VarType(color_border), alpha_border, true);
+    const VarType X(x), Y(y), W(w), H(h);
+    Ui("draw_dropshadow", {X, Y, W, H, VarType(int64_t(0)), VarType(int64_t(1))});
+    Ui("draw_box", {X, Y, W, H, VarType(false), VarType(color_level_top), VarType(int64_t(1))});
+    Ui("draw_outline", {X, Y, W, H, VarType(int64_t(1)), VarType(color_border), VarType(alpha_border), VarType(true)});
 
     if (Busy(a, "popupclick")) {
         if (a.mouse_drag_distance > 10) {
