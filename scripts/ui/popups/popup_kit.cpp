@@ -71,7 +71,7 @@ bool ButtonIcon(const char* name, double x, double y, int64_t icon, const VarTyp
 
 void CheckboxRow(const char* name, const VarType& value, const char* script, const VarType& tip) {
     app& a = App();
-    Ui("tab_control_checkbox", {});
+    Ui("tab_control_checkbox", {VarType(name)});
     Ui("draw_checkbox", {VarType(name), a.layout_x, a.layout_y, value, ScriptRef(script), tip});
     Ui("tab_next", {});
 }

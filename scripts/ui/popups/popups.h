@@ -61,6 +61,9 @@ QString ProjectFolderName(const QString& typed, const QString& fallback, const Q
 // current load's own progress. `total` is raised when more are waiting.
 double LoadQueueProgress(double& total, double waiting, double current);
 
+// The movie export's size error: "mp4" and "mov" need an even width and height.
+bool MovieSizeError(const VarType& format, const VarType& width, const VarType& height);
+
 // The movie bit rate in Mbit/s with one decimal (bits / 100000 rounded, / 10).
 double BitRateMbps(double bitsPerSecond);
 
