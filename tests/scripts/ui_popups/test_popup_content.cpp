@@ -11,7 +11,12 @@
 #include "scripts/app/step/app_step.h"
 #include "scripts/ui/popups/popups.h"
 
+#include "runtime/builtins/core/system_builtins.h"
+#include "runtime/graphics/graphics_handler.h"
+
 #include <QDir>
+#include <QFileInfo>
+#include <memory>
 #include <QTemporaryDir>
 
 namespace CppProject {
@@ -185,6 +190,87 @@ TEST_F(PopupContent, TheFolderFollowsTheNameAndStaysFree) {
     EXPECT_EQ(CallCount("project_create"), 1);
     EXPECT_EQ(a->current_screen.ToQString(), "");
     EXPECT_EQ(a->popup_switch_to, -4);
+}
+
+}  // namespace
+}  // namespace CppProject
+
+namespace CppProject {
+namespace {
+
+class WelcomePopup : public Testing::StepFixture {
+  protected:
+    void SetUp() override {
+        StepFixture::SetUp();
+        previous = graphicsHandler;
+        handler = std::make_unique<GraphicsApiHandler>();
+        graphicsHandler = handler.get();
+        StandIns({"log", "tab_control_button_label", "tab_next", "draw_label", "draw_checkbox", "draw_button_icon",
+                  "draw_button_label", "open_url", "action_setting_program_mode", "action_tl_play_break",
+                  "context_menu_close"});
+        StandIn("file_exists_lib", [this](const VarArgs& args) {
+            return VarType(installed.contains(QFileInfo(args[0].ToStr().ToQString()).fileName()));
+        });
+        app_startup_interface_popups();
+        a->popup = a->popup_welcome;
+        a->layout_x = a->layout_y = VarType(int64_t(12));
+        a->layout_width = VarType(int64_t(536));
+    }
+    void TearDown() override {
+        graphicsHandler = previous;
+        handler.reset();
+        StepFixture::TearDown();
+    }
+    // (name, right edge, disabled) of the language buttons in drawing order.
+    QStringList Languages() {
+        QStringList out;
+        for (const auto& call : Calls())
+            if (call.name == QLatin1String("draw_button_label") &&
+                call.args[0].ToStr().ToQString().startsWith(QLatin1String("welcome")) && call.args[3].ToReal() == 80)
+                out << QStringLiteral("%1@%2%3").arg(call.args[0].ToStr().ToQString()).arg(call.args[1].ToReal())
+                           .arg(call.args[8].ToBool() ? QStringLiteral(" off") : QString());
+        return out;
+    }
+    QStringList installed;
+    GraphicsApiHandler* previous = nullptr;
+    std::unique_ptr<GraphicsApiHandler> handler;
+};
+
+TEST_F(WelcomePopup, LanguageButtonsCloseUpAgainstTheRightEdge) {
+    a->setting_language_filename = VarType(StringType::FromQString(ProgramFolder() + "Data/Languages/english.zblanguage"));
+    popup_welcome_draw();
+    EXPECT_EQ(Languages(), QStringList{"welcomeenglish@548 off"}) << "English is never skipped";
+
+    installed = QStringList{"korean.zblanguage", "japanese.zblanguage", "chinese_simplified.zblanguage"};
+    a->setting_language_filename = VarType(StringType::FromQString(ProgramFolder() + "Data/Languages/japanese.zblanguage"));
+    ClearCalls();
+    popup_welcome_draw();
+    EXPECT_EQ(Languages(), (QStringList{"welcomechinese@548", "welcomejapanese@460 off", "welcomekorean@372",
+                                        "welcomeenglish@284"}));
+}
+
+TEST_F(WelcomePopup, EveryControlTheInterfaceTestLooksForIsDrawn) {
+    popup_welcome_draw();
+    QStringList names;
+    for (const auto& call : Calls())
+        if (call.name.startsWith(QLatin1String("draw_"))) names << call.args[0].ToStr().ToQString();
+    for (const char* name : {"welcomesite", "welcomeyoutube", "welcometwitter", "welcomediscord", "welcomedownload",
+                             "welcomepatreon", "welcomeshowstartup", "welcomecontinue"})
+        EXPECT_TRUE(names.contains(QLatin1String(name))) << name;
+}
+
+TEST_F(WelcomePopup, TheChosenModeIsTheFilledButton) {
+    for (double mode : {1.0, 0.0}) {
+        a->setting_advanced_mode = mode;
+        ClearCalls();
+        popup_welcome_draw();
+        for (const auto& call : Calls()) {
+            if (call.name != QLatin1String("draw_button_label")) continue;
+            const QString name = call.args[0].ToStr().ToQString();
+            if (name == QLatin1String("settingsmodeadvanced")) EXPECT_EQ(call.args[5].ToInt(), mode > 0 ? 0 : 1);
+            if (name == QLatin1String("settingsmodesimple")) EXPECT_EQ(call.args[5].ToInt(), mode > 0 ? 1 : 0);
+        }
+    }
 }
 
 }  // namespace
