@@ -27,6 +27,9 @@ bool Busy(const app& a, const char* state) { return TextIs(a.interface_busy, sta
 bool Reduced(const app& a) { return a.setting_reduced_motion > 0; }
 double Ani(const app& a) { return a.popup_transition_amount.ToReal(); }
 double Num(const VarType& v) { return v.ToReal(); }
+// The median of the offset, -room and room: inside the window while the box
+// fits; a box larger than the window may move by as much as it overflows.
+double Median(double offset, double room) { return std::clamp(offset, std::min(-room, room), std::max(-room, room)); }
 
 void Animate(app& a, double delta) {
     obj_popup* p = Popup(VarType(a.popup));
@@ -107,9 +110,8 @@ void Frame(app& a, obj_popup& p) {
         p.offset_y = Num(a.mouse_y) - a.mouse_click_y + a.popup_move_y;
         if (!a.mouse_left) a.interface_busy = VarType("");
     } else {
-        const double mx = std::max(0.0, (a.window_width - w) * 0.5), my = std::max(0.0, (a.window_height - h) * 0.5);
-        p.offset_x = std::clamp(p.offset_x, -mx, mx);
-        p.offset_y = std::clamp(p.offset_y, -my, my);
+        p.offset_x = Median(p.offset_x, (a.window_width - w) * 0.5);
+        p.offset_y = Median(p.offset_y, (a.window_height - h) * 0.5);
     }
 
     a.layout_x = a.content_x;
