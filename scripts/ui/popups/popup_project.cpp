@@ -2,6 +2,7 @@
 // folder the project goes in, named after the project and always free.
 #include "scripts/ui/popups/popups.h"
 
+#include "runtime/builtins/core/system_builtins.h"
 #include "runtime/builtins/file_builtins.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/log/log.h"
@@ -133,6 +134,23 @@ void popup_saveas_clear() {
     p->folder = Str(SaveAsCopy(VarType(filename_name(a.project_folder))));
 }
 
+// Unsaved changes are saved, dropped or kept (the new project not started)
+// as the user answers.
+void action_toolbar_new() {
+    app& a = App();
+    if (a.project_changed > 0) {
+        const int64_t answer = show_message_ext(
+            StringType::FromCStr("Tav Razezud"), Text("questionconfirmnew", {a.project_name}).ToStr(),
+            Text("questionsave").ToStr(), Text("questiondontsave").ToStr(), Text("questioncancel").ToStr());
+        if (answer == 0)
+            Ui("project_save", {});
+        else if (answer != 1)
+            return;
+    }
+    popup_newproject_clear();
+    popup_show(VarType(a.popup_newproject));
+}
+
 void action_toolbar_save_as() {
     popup_saveas_clear();
     popup_show(VarType(App().popup_saveas));
@@ -142,6 +160,7 @@ ZB_SCRIPT(popup_newproject_draw);
 ZB_SCRIPT(popup_saveas_draw);
 ZB_SCRIPT(popup_newproject_clear);
 ZB_SCRIPT(popup_saveas_clear);
+ZB_SCRIPT(action_toolbar_new);
 ZB_SCRIPT(action_toolbar_save_as);
 
 }  // namespace CppProject

@@ -20,6 +20,10 @@
 #include <QTemporaryDir>
 
 namespace CppProject {
+
+void action_toolbar_new();
+void action_toolbar_save_as();
+
 namespace {
 
 using Testing::StepFixture;
@@ -190,6 +194,28 @@ TEST_F(PopupContent, TheFolderFollowsTheNameAndStaysFree) {
     EXPECT_EQ(CallCount("project_create"), 1);
     EXPECT_EQ(a->current_screen.ToQString(), "");
     EXPECT_EQ(a->popup_switch_to, -4);
+}
+
+TEST_F(PopupContent, OpeningClearsTheNameAndFolderAndKeepsTheRest) {
+    Texts({{"newprojectnamedefault", "New project"}, {"saveascopy", "%1 (copy)"}});
+    app_startup_interface_popups();
+    obj_popup& created = *LiveInstance<obj_popup>(VarType(a->popup_newproject));
+    LiveInstance<obj_textbox>(VarType(created.tbx_name))->text = VarType("Old");
+    LiveInstance<obj_textbox>(VarType(created.tbx_author))->text = VarType("Ann");
+    a->project_changed = 0;
+    action_toolbar_new();
+    EXPECT_EQ(a->popup, created.id);
+    EXPECT_EQ(S(LiveInstance<obj_textbox>(VarType(created.tbx_name))->text), "New project");
+    EXPECT_EQ(S(created.folder), "New project");
+    EXPECT_EQ(S(LiveInstance<obj_textbox>(VarType(created.tbx_author))->text), "Ann");
+
+    a->project_name = VarType("Film");
+    a->project_folder = StringType::FromCStr("/work/Projects/Film folder");
+    action_toolbar_save_as();
+    obj_popup& saved = *LiveInstance<obj_popup>(VarType(a->popup_saveas));
+    EXPECT_EQ(a->popup, saved.id);
+    EXPECT_EQ(S(LiveInstance<obj_textbox>(VarType(saved.tbx_name))->text), "Film (copy)");
+    EXPECT_EQ(S(saved.folder), "Film folder (copy)");
 }
 
 }  // namespace
