@@ -186,7 +186,7 @@ void popup_close() {
             p->first_start = false;
             Ui("settings_save", {});
         }
-        if (p->id == a.popup_importimage && p->file_list > 0) ds_list_clear(p->file_list);
+        if (p->id == a.popup_importimage && p->file_list >= 0) ds_list_clear(p->file_list);
     }
     a.interface_busy = VarType("");
     a.window_focus = VarType("");

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace CppProject {
 
@@ -155,6 +156,50 @@ TEST_F(ExportActions, TheBackgroundJobGetsThePathAsChosen) {
     action_encoder_background_movie();
     EXPECT_EQ(CallCount("file_dialog_save_movie_mp4"), 0);
     EXPECT_EQ(CallCount("encoder_request_add"), 0);
+}
+
+}  // namespace
+}  // namespace CppProject
+
+namespace CppProject {
+
+bool encoder_can_send();
+void action_tl_play_break();
+
+namespace {
+
+class Handover : public Testing::StepFixture {};
+
+TEST_F(Handover, TheEncoderTakesAJobOnlyFromASavedIdleProject) {
+    QTemporaryDir folder;
+    const auto reset = [&] {
+        a->project_folder = StringType::FromQString(folder.path());
+        a->current_screen = StringType();
+        a->phys_bake_running = false;
+        a->encoder_requests = ds_list_create();
+    };
+    reset();
+    EXPECT_TRUE(encoder_can_send());
+    const std::function<void()> blocks[] = {
+        [&] { a->project_folder = StringType(); },
+        [&] { a->project_folder = StringType::FromQString(folder.path() + QStringLiteral("/gone")); },
+        [&] { a->current_screen = StringType::FromCStr("export_movie"); },
+        [&] { a->phys_bake_running = true; },
+        [&] { DsFindList(VarType(a->encoder_requests))->Append(VarType("job")); },
+    };
+    for (size_t i = 0; i < std::size(blocks); ++i) {
+        reset();
+        blocks[i]();
+        EXPECT_FALSE(encoder_can_send()) << i;
+    }
+}
+
+TEST_F(Handover, ABreakStopsOnlyARunningPlayback) {
+    a->timeline_playing = 1;
+    action_tl_play_break();
+    EXPECT_EQ(a->timeline_playing, 0);
+    action_tl_play_break();
+    EXPECT_EQ(a->timeline_playing, 0);
 }
 
 }  // namespace
