@@ -1,7 +1,7 @@
 // question: answers given in advance by the self-test harness (counted and
 // logged, nothing shown), a shown box clicked by the test, and an unattended
 // run that answers No to a question no test announced.
-#include "scripts/ui/popup/question.h"
+#include "scripts/ui/popups/question.h"
 
 #include "tests/builtins/test_draw_support.h"
 

@@ -1,5 +1,5 @@
 // question: asks the user, or lets the self-test harness answer.
-#include "scripts/ui/popup/question.h"
+#include "scripts/ui/popups/question.h"
 
 #include "generated/project/objects/object_types.h"
 #include "runtime/app/encoder.h"
