@@ -196,9 +196,12 @@ TEST_F(Popups, TheCloseScriptRunsOnceAfterTheHideAndNeverAfterASwitch) {
     const int64_t second = Make("welcome", -4);
     popup_show(VarType(first));
     FramesUntilStill();
+    for (int i = 0; i < 40; ++i) popup_draw();
+    EXPECT_EQ(a->cover_amount.ToReal(), 1);
     popup_switch(VarType(second));
     EXPECT_EQ(a->interface_busy.ToStr().ToQString(), "popupwelcome");
     FramesUntilStill();
+    EXPECT_EQ(a->cover_amount.ToReal(), 1) << "switching between blocking popups keeps the window dark";
     EXPECT_EQ(a->popup, second);
     FramesUntilStill();
     EXPECT_EQ(Ani(), 1);
