@@ -155,6 +155,16 @@ TEST_F(PopupContent, TheLoadingBarsAndOneStepPerShownFrame) {
     p.load_total = 1;
     popup_loading_draw();
     EXPECT_EQ(CallCount("draw_loading_bar"), 1) << "one load: only its own bar";
+
+    StandIn("res_load_scenery");
+    StandIn("load_cancel_scenery");
+    StandIn("draw_button_label", [](const VarArgs& args) {
+        return VarType(int64_t(S(args[0]) == QLatin1String("loadingcancel") ? 1 : 0));
+    });
+    p.callback = Asset::IndexByName(QStringLiteral("res_load_scenery"));
+    popup_loading_draw();
+    ASSERT_EQ(CallCount("load_cancel_scenery"), 1) << "scenery can be cancelled";
+    EXPECT_EQ(ArgsOf("load_cancel_scenery")[0].ToInt(), resource->id);
     while (LoadQueueSize() > 0) ds_priority_delete_max(LoadQueue());
 }
 
