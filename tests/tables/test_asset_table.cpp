@@ -174,7 +174,8 @@ TEST(AssetTable, ShadersWithoutProgramsWarnAndStayUnready) {
 }
 
 TEST(AssetTable, BoundRowsRunTheirFunctionAndUnboundRowsFailNamingThemselves) {
-    // point2D (5678) is bound by the built-ins; yesno (7836) is not built yet.
+    // point2D (5678) is bound by the built-ins; popup_armor_editor_draw_piece_type
+    // (5707) is not built yet.
     const VarType point = Execute({VarType(int64_t(5678)), VarType(3.0), VarType(int64_t(4))});
     ASSERT_EQ(point.storage, VarType::TVector);
     EXPECT_EQ(point.vec->size, 2);
@@ -186,11 +187,11 @@ TEST(AssetTable, BoundRowsRunTheirFunctionAndUnboundRowsFailNamingThemselves) {
     EXPECT_EQ(Execute({VarType(int64_t(7343)), VarType(2.5)}).storage, VarType::TUndefined);
     EXPECT_EQ(log.Lines(), QStringList{QStringLiteral("2.5")});
 
-    auto* yesno = static_cast<Script*>(Asset::Find(7836, AssetKey(AssetKind::Script)));
-    ASSERT_NE(yesno, nullptr);
-    EXPECT_FALSE(yesno->callable.IsBound());
-    const QString text = FatalText([] { Execute({VarType(int64_t(7836))}); });
-    EXPECT_TRUE(text.startsWith("Script not implemented: yesno\nin ")) << text.toStdString();
+    auto* unbuilt = static_cast<Script*>(Asset::Find(5707, AssetKey(AssetKind::Script)));
+    ASSERT_NE(unbuilt, nullptr);
+    EXPECT_FALSE(unbuilt->callable.IsBound());
+    const QString text = FatalText([] { Execute({VarType(int64_t(5707))}); });
+    EXPECT_TRUE(text.startsWith("Script not implemented: popup_armor_editor_draw_piece_type\nin ")) << text.toStdString();
 }
 
 TEST(AssetTable, ASecondCreationCreatesNothing) {

@@ -237,7 +237,9 @@ void WriteInterface(const app& a) {
     Number("snap_size_position", a.setting_snap_size_position);
     Number("snap_size_rotation", a.setting_snap_size_rotation);
     Number("snap_size_scale", a.setting_snap_size_scale);
-    Bool("pelkwork_popup_hidden", a.setting_pelkwork_popup_hidden);
+    // The model editor suggestion's choice lives in its popup once start-up made it.
+    const obj_popup* pelkwork = Instance<obj_popup>(VarType(a.popup_pelkwork));
+    Bool("pelkwork_popup_hidden", pelkwork ? VarType(pelkwork->pelkwork_hidden) : a.setting_pelkwork_popup_hidden);
     json_save_object_done();
 }
 

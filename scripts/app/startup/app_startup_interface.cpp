@@ -180,7 +180,8 @@ void app_startup_interface_world_import() {
                       VarType(false),
                       VarType(true),
                       VarType(Asset::IndexByName(QStringLiteral("world_import_apply_settings")))};
-    a.popup_worldsettings = new_popup(VarArgs(std::begin(args), std::end(args)));
+    a.popup_worldsettings =
+        CallScriptNamed("new_popup", VarArgs(std::begin(args), std::end(args)), "app_startup_interface_world_import").ToInt();
     MemberSet(a, "world_import_surface", VarType(int64_t(-4)));
     MemberSet(a, "world_import_objects", VarType(false));
     a.world_import_target = VarType(int64_t(-4));

@@ -1,6 +1,5 @@
 // The interface object constructors: the editing state of a text or number
-// field, plain and in its typed forms, tabs docked in their panels, and
-// popup descriptions.
+// field, plain and in its typed forms, and tabs docked in their panels.
 #include "generated/project/objects/object_types.h"
 #include "project/objects/app_instance.h"
 #include "project/objects/member_by_name.h"
@@ -86,34 +85,8 @@ int64_t new_tab(const VarType& panelName, bool show, const VarType& userValue, c
     return tab->id;
 }
 
-// Arguments: name, draw script, width, height, block, then optionally the
-// caption switch, the close-to-previous switch, the close button switch and
-// the close script.
-int64_t new_popup(const VarArgs& args) {
-    auto* p = new obj_popup();
-    const int64_t n = args.Count();
-    p->name = args[0];
-    p->script = args[1];
-    p->width = args[2];
-    p->height = args[3];
-    p->block = args[4];
-    VarType id(StringType::FromQString(p->name.ToStr().ToQString() + QStringLiteral("caption")));
-    p->caption = text_get(VarArgs(&id, &id + 1));
-    p->offset_x = p->offset_y = 0;
-    MemberSet(*p, "show_caption", n > 5 ? args[5] : VarType(false));
-    MemberSet(*p, "close_to_previous", n > 6 ? args[6] : VarType(false));
-    const VarType caption = MemberGet(*p, "show_caption");
-    const bool captionShown = caption.type == VarType::TBoolean ? caption.ToBool() : caption.ToReal() > 0;
-    MemberSet(*p, "show_close", n > 7 ? args[7] : VarType(!captionShown));
-    MemberSet(*p, "close_script", n > 8 ? args[8] : VarType(int64_t(-4)));
-    MemberSet(*p, "state_id", VarType(int64_t(-4)));
-    MemberSet(*p, "state_value", VarType(int64_t(0)));
-    return p->id;
-}
-
 ZB_SCRIPT(new_textbox);
 ZB_SCRIPT(new_tab, false, -4, 0);
-ZB_SCRIPT(new_popup);
 ZB_SCRIPT(new_textbox_integer);
 ZB_SCRIPT(new_textbox_decimals);
 ZB_SCRIPT(new_textbox_ndecimals);

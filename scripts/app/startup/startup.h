@@ -72,7 +72,6 @@ int64_t new_tl(const VarType& type);
 int64_t new_minecraft_map(const StringType& file);
 int64_t new_minecraft_font(double detail, bool smooth);
 int64_t new_tab(const VarType& panelName, bool show, const VarType& userValue, const VarType& windowId);
-int64_t new_popup(const VarArgs& args);
 void app_startup_interface();
 void app_startup_interface_panels();
 void app_startup_interface_toolbar();

@@ -144,11 +144,15 @@ TEST_F(InterfaceActions, TheWriterTakesTheLiveViewsAndExportDialogs) {
     movie->movie_format = VarType("mov");
     movie->bit_rate = VarType(int64_t(8000000));
     state->popup_exportmovie = movie->id;
+    state->setting_pelkwork_popup_hidden = VarType(false);
+    auto* pelkwork = Make<obj_popup>();
+    pelkwork->pelkwork_hidden = true;
+    state->popup_pelkwork = pelkwork->id;
     settings_save();
     const QByteArray file = SettingsFile();
     for (const char* present : {"\"view_main_overlays\": false,", "\"view_main_location\": \"left\",",
                                 "\"view_split\": 0.25,", "\"exportmovie_format\": \"mov\",",
-                                "\"exportmovie_bit_rate\": 8000000,"})
+                                "\"exportmovie_bit_rate\": 8000000,", "\"pelkwork_popup_hidden\": true"})
         EXPECT_TRUE(file.contains(present)) << present;
 }
 

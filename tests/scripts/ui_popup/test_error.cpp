@@ -1,7 +1,7 @@
 // error: logged with its id in a self-test run, handed to the job in the
 // encoder, and otherwise shown in a message box with its caption as the
 // window's title and the error sound.
-#include "scripts/ui/popup/question.h"
+#include "scripts/ui/popups/question.h"
 
 #include "tests/builtins/test_draw_support.h"
 

@@ -1,7 +1,7 @@
 // question: answers given in advance by the self-test harness (counted and
 // logged, nothing shown), a shown box clicked by the test, and an unattended
 // run that answers No to a question no test announced.
-#include "scripts/ui/popup/question.h"
+#include "scripts/ui/popups/question.h"
 
 #include "tests/builtins/test_draw_support.h"
 
@@ -9,6 +9,7 @@
 #include "project/objects/object_catalogue.h"
 #include "project/objects/object_events.h"
 #include "runtime/log/log.h"
+#include "runtime/app/encoder.h"
 #include "runtime/builtins/core/system_builtins.h"
 #include "runtime/core/script.h"
 
@@ -70,6 +71,26 @@ TEST_F(Question, AnUnannouncedQuestionInAnUnattendedRunIsAnsweredNo) {
     EXPECT_EQ(QuestionState().unexpectedCount, before + 1);
     EXPECT_TRUE(log.Lines().join('\n').contains("unexpected question (answered No without the dialog): Really quit?"));
     EXPECT_EQ(a->question_test_count, 0) << "only questions the test answers are counted";
+}
+
+TEST_F(Question, TheHeadlessEncoderAnswersNoWithoutABox) {
+    world_test_encoder_mode(1);
+    LogCapture log;
+    const double answer = question(VarType("Overwrite the movie?"));
+    world_test_encoder_mode(-1);
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(log.Lines().join('\n').contains("Question in the encoder, answered No: Overwrite the movie?"))
+        << log.Lines().join('\n').toStdString();
+}
+
+TEST(YesNo, TextsAndPositiveNumbersAreYes) {
+    const struct {
+        VarType value;
+        const char* expected;
+    } cases[] = {{VarType(int64_t(1)), "yes"}, {VarType(0.5), "yes"},         {VarType(""), "yes"},
+                 {VarType("no"), "yes"},       {VarType(int64_t(0)), "no"},   {VarType(-1.0), "no"},
+                 {VarType(), "no"}};
+    for (const auto& c : cases) EXPECT_EQ(yesno(c.value).ToQString(), QString::fromLatin1(c.expected));
 }
 
 }  // namespace

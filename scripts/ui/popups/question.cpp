@@ -1,7 +1,8 @@
 // question: asks the user, or lets the self-test harness answer.
-#include "scripts/ui/popup/question.h"
+#include "scripts/ui/popups/question.h"
 
 #include "generated/project/objects/object_types.h"
+#include "runtime/app/encoder.h"
 #include "runtime/app/window_builtins.h"
 #include "runtime/builtins/core/system_builtins.h"
 #include "runtime/builtins/core/value_builtins.h"
@@ -26,11 +27,24 @@ double question(const VarType& text) {
         log(VarArgs(line, line + 3));
         return answer == 1 ? 1 : 0;
     }
+    // Nobody can answer a box in the headless encoder: it would wait forever.
+    if (encoder_mode_get()) {
+        VarType line[2] = {VarType("Question in the encoder, answered No"), text};
+        log(VarArgs(line, line + 2));
+        return 0;
+    }
     window_set_caption(StringType::FromCStr("Tav Razezud"));
     const bool yes = show_question(string(text));
     window_set_caption(StringType());
     return yes ? 1 : 0;
 }
+// The log's words for a truth value: any text or a number above 0 is "yes".
+StringType yesno(const VarType& value) {
+    const bool yes = value.type == VarType::TString || (value.IsNumeric() && value.ToReal() > 0);
+    return StringType::FromCStr(yes ? "yes" : "no");
+}
+
 ZB_SCRIPT(question);
+ZB_SCRIPT(yesno);
 
 }  // namespace CppProject

@@ -1,6 +1,6 @@
 // error: reports an error to the user in a native message box with the
 // error sound; logged in self-test runs, handed to the job in the encoder.
-#include "scripts/ui/popup/question.h"
+#include "scripts/ui/popups/question.h"
 
 #include "generated/project/objects/object_types.h"
 #include "runtime/app/encoder.h"
