@@ -164,6 +164,79 @@ TEST_F(InterfaceTabs, TextBoxesOfTheTableWithTheirKindsAndSuffixes) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "render_keys_tab_init"), calls.end());
 }
 
+// Every name the construction writes reaches a typed member of the layout,
+// never a dynamic variable: no tab, section or app is left with one.
+TEST_F(InterfaceTabs, EveryNameOfTheConstructionIsALayoutMember) {
+    Fatal([] { app_startup_interface_tabs(); });
+    auto dynamicNames = [](Object& o) {
+        std::vector<int64_t> ids;
+        if (o.dynamicVars)
+            for (const auto& entry : *o.dynamicVars) ids.push_back(entry.first);
+        return ids;
+    };
+    EXPECT_EQ(dynamicNames(*state), std::vector<int64_t>{});
+    for (const char* member : {"properties_tab", "ground_editor_tab", "model_assets_tab", "ik_editor_tab",
+                               "graph_editor_tab", "model_editor_tab", "template_editor_tab", "timeline_tab",
+                               "timeline_editor_tab", "frame_editor_tab", "settings_tab"}) {
+        obj_tab& tab = Tab(member);
+        EXPECT_EQ(dynamicNames(tab), std::vector<int64_t>{}) << member;
+        for (int64_t i = 0; i < tab.category_list_amount; ++i) {
+            auto* section = static_cast<Object*>(
+                Asset::Find(tab.category_list.Get(i).ToInt(), AssetKey(AssetKind::Object, obj_category::TypeNumber)));
+            ASSERT_NE(section, nullptr);
+            EXPECT_EQ(dynamicNames(*section), std::vector<int64_t>{}) << member << " section " << i;
+        }
+    }
+}
+
+// The construction's names and the names the drawing scripts read are one
+// value: the same widget through both.
+TEST_F(InterfaceTabs, ConstructionNamesAndDrawingNamesHoldTheSameWidget) {
+    Fatal([] { app_startup_interface_tabs(); });
+    struct Pair {
+        const char* tab;
+        const char* section;  // nullptr: a member of the tab itself
+        const char* made;
+        const char* read;
+    };
+    const Pair pairs[] = {
+        {"timeline_tab", nullptr, "tbx_search", "tbx_timeline_search"},
+        {"timeline_tab", nullptr, "tbx_onion_skin_opacity", "tbx_onion_opacity"},
+        {"timeline_tab", nullptr, "list_scroll_y", "hor_scroll"},
+        {"template_editor_tab", nullptr, "tbx_angle_x_random", "tbx_type_angle_x_min"},
+        {"template_editor_tab", nullptr, "tbx_opacity_start_random", "tbx_type_opacity_max"},
+        {"template_editor_tab", nullptr, "particle_type_list", "type_list"},
+        {"model_editor_tab", nullptr, "tbx_position_x", "tbx_pos_x"},
+        {"ground_editor_tab", nullptr, "texture_scroll", "ground_scroll"},
+        {"properties_tab", "project", "tbx_video_width", "tbx_width"},
+        {"timeline_editor_tab", "physics", "tbx_bake_simplify_rotation", "tbx_physics_scene_bake_simplify_rot"},
+        {"frame_editor_tab", "constraints", "tbx_rig_limit_max_rot_z", "tbx_rig_limit_rot_z_max"},
+        {"frame_editor_tab", "camera", "tbx_shake_offset", "tbx_camera_shake_offset"},
+        {"frame_editor_tab", "item", "item_texture_scroll", "item_scroll"},
+        {"settings_tab", "program", "tbx_work_camera_fov", "tbx_cam_work_pov"},
+    };
+    for (const Pair& p : pairs) {
+        Object* owner = &Tab(p.tab);
+        if (p.section)
+            owner = static_cast<Object*>(Asset::Find(MemberGet(*owner, p.section).ToInt(), AssetKey(AssetKind::Object, obj_category::TypeNumber)));
+        ASSERT_NE(owner, nullptr) << p.tab << " " << p.section;
+        const VarType made = MemberGet(*owner, p.made);
+        EXPECT_GT(made.ToInt(), 0) << p.made;
+        EXPECT_EQ(made, MemberGet(*owner, p.read)) << p.made << " / " << p.read;
+    }
+    // The timeline's first scrollbar is the one whose goal waits for the zoom.
+    auto* bar = static_cast<obj_scrollbar*>(Asset::Find(MemberGet(Tab("timeline_tab"), "hor_scroll").ToInt(),
+                                                         AssetKey(AssetKind::Object, obj_scrollbar::TypeNumber)));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->clamp_after_zoom);
+    // Members made by the frame editor's particles and camera sections.
+    auto* camera = static_cast<obj_category*>(Asset::Find(MemberGet(Tab("frame_editor_tab"), "camera").ToInt(),
+                                                          AssetKey(AssetKind::Object, obj_category::TypeNumber)));
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->look_at_point);
+    EXPECT_EQ(MemberGet(Tab("template_editor_tab"), "shape_block_slot"), VarType(int64_t(-1)));
+}
+
 std::vector<int64_t> Entries(int64_t sortlist) {
     auto* list = static_cast<obj_sortlist*>(Asset::Find(sortlist, AssetKey(AssetKind::Object, obj_sortlist::TypeNumber)));
     std::vector<int64_t> out;
