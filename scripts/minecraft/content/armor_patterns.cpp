@@ -124,13 +124,21 @@ ArrType minecraft_update_armor_generate(const VarType& modelFile, const VarType&
             const bool recolour = paletteShader >= 0 && palette >= 0 && key >= 0;
             surface_set_target(surface);
             texture_set_repeat(false);
+            const VarType previousShaderObject = render_shader_obj;
             if (recolour) {
-                CallScriptNamedOn("shader_use", paletteShader, {}, "minecraft_update_armor_generate");
+                // The palette shader is current, and its record is the one the
+                // uniform setters resolve names in.
+                auto* record = InstanceOf<obj_shader>(VarType(paletteShader));
+                render_shader_obj = VarType(paletteShader);
+                shader_set(record->shader);
                 CallScriptNamedOn("shader_palette_set", paletteShader, {VarType(palette), VarType(key)},
                                   "minecraft_update_armor_generate");
             }
             if (trimTexture >= 0) draw_sprite(trimTexture, 0, 0, 0);
-            if (recolour) CallScriptNamed("shader_clear", {}, "minecraft_update_armor_generate");
+            if (recolour) {
+                shader_clear();
+                render_shader_obj = previousShaderObject;
+            }
             texture_set_repeat(true);
             surface_reset_target();
         }
@@ -183,6 +191,11 @@ int64_t minecraft_update_pattern_generate(const VarType& model, const VarType& b
         scale = std::max(scale, ratio(folder + Text(ListAt(VarType(banner_pattern_names), k))));
     const int64_t size = int64_t(64 * scale);
 
+    // Packs older than format 5 keep their patterns as grey-scale masks: the
+    // crops take their alpha from the red channel while the mask mode is on.
+    auto* sourceRes = InstanceOf<obj_resource>(source);
+    const bool masks = sourceRes && sourceRes->pack_format.IsPlainNumber() && sourceRes->pack_format.ToReal() < 5;
+    shader_mask = masks ? 1 : 0;
     std::vector<int64_t> layers;
     for (int64_t k = 0; k < patterns; ++k) {
         const int64_t t = TextureOrBuiltIn(source, folder + Text(ListAt(VarType(banner_pattern_names), k)));
@@ -191,6 +204,7 @@ int64_t minecraft_update_pattern_generate(const VarType& model, const VarType& b
                                                               VarType(size), VarType(size)})
                                      .ToInt());
     }
+    shader_mask = 0;
     auto draw = [&](int64_t sprite, const VarType& colour) {
         if (sprite >= 0)
             Call("draw_image", {VarType(sprite), VarType(int64_t(0)), VarType(0.0), VarType(0.0), VarType(1.0),
