@@ -22,8 +22,9 @@ class InterfaceTabs : public StartupTest {
         PanelEventsBind();
         ViewEventsBind();
         // Scripts of areas this test does not build: the tab sections' own
-        // start-up scripts, the pop-out window test and the built-in resource.
-        Replace({"render_look_textboxes", "render_glow_emission_textboxes", "surface_bend_tab_init", "toon_tab_init",
+        // start-up scripts (but the surface bend's), the pop-out window test
+        // and the built-in resource.
+        Replace({"render_look_textboxes", "render_glow_emission_textboxes", "toon_tab_init",
                  "volume_edit_light_tab_init", "area_light_tab_init", "light_gobo_tab_init", "volume_edit_tab_init",
                  "scene_morph_tab_init", "render_keys_tab_init", "window_exists"});
         Record().answers["window_exists"] = [](const VarArgs&) { return VarType(false); };
@@ -157,6 +158,13 @@ TEST_F(InterfaceTabs, TextBoxesOfTheTableWithTheirKindsAndSuffixes) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->suffix.ToStr().ToQString(), QStringLiteral("°"));
     EXPECT_EQ(MemberGet(*section("frame_editor_tab", "material"), "tbx_subsurface_radius_rgb").type, VarType::TVector);
+    // The surface bend's fields, made with the transform section as self.
+    obj_textbox* secondAngle = box(section("frame_editor_tab", "transform"), "tbx_surface_bend_second_angle");
+    ASSERT_NE(secondAngle, nullptr);
+    EXPECT_EQ(secondAngle->suffix.ToStr().ToQString(), QStringLiteral("°"));
+    obj_textbox* size = box(section("frame_editor_tab", "transform"), "tbx_surface_bend_size");
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->suffix.ToStr().ToQString(), QStringLiteral("%"));
     EXPECT_EQ(ds_list_size(MemberGet(*state, "lib_list").ToInt()) >= 0, true);
     EXPECT_EQ(MemberGet(Tab("timeline_tab"), "ease_instant_name").ToStr().ToQString(), QStringLiteral("easeinstant"));
     // The section start-up scripts ran with their sections as self.
