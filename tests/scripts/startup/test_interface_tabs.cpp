@@ -21,12 +21,9 @@ class InterfaceTabs : public StartupTest {
         WidgetEventsBind();
         PanelEventsBind();
         ViewEventsBind();
-        // Scripts of areas this test does not build: the tab sections' own
-        // start-up scripts (but the surface bend's), the pop-out window test
-        // and the built-in resource.
-        Replace({"render_look_textboxes", "render_glow_emission_textboxes", "toon_tab_init",
-                 "volume_edit_light_tab_init", "area_light_tab_init", "light_gobo_tab_init", "volume_edit_tab_init",
-                 "scene_morph_tab_init", "render_keys_tab_init", "window_exists"});
+        // Scripts of areas this test does not build: the render keys' fields
+        // and the pop-out window test.
+        Replace({"render_keys_tab_init", "window_exists"});
         Record().answers["window_exists"] = [](const VarArgs&) { return VarType(false); };
         for (const char* location : {"properties_location", "ground_editor_location", "template_editor_location",
                                      "timeline_editor_location", "frame_editor_location", "settings_location"})
@@ -158,6 +155,25 @@ TEST_F(InterfaceTabs, TextBoxesOfTheTableWithTheirKindsAndSuffixes) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->suffix.ToStr().ToQString(), QStringLiteral("°"));
     EXPECT_EQ(MemberGet(*section("frame_editor_tab", "material"), "tbx_subsurface_radius_rgb").type, VarType::TVector);
+    // The fields the sections' own start-up scripts add, with the section as
+    // self: section, member -> suffix.
+    const std::tuple<const char*, const char*, const char*, const char*> added[] = {
+        {"properties_tab", "render", "tbx_rolloff", "%"},
+        {"properties_tab", "render", "tbx_tint", ""},
+        {"properties_tab", "render", "tbx_emissive_light_strength", "%"},
+        {"frame_editor_tab", "material", "tbx_toon_rim_width", "%"},
+        {"frame_editor_tab", "light", "tbx_light_gobo_angle", "°"},
+        {"frame_editor_tab", "light", "tbx_light_area_height", ""},
+        {"frame_editor_tab", "light", "tbx_light_volume_air", "%"},
+        {"frame_editor_tab", "volume", "tbx_volume_wind", "%"},
+        {"frame_editor_tab", "volume", "tbx_volume_voxel_smooth", ""},
+        {"frame_editor_tab", "morph", "tbx_morph_weight", "%"},
+    };
+    for (const auto& [tab, part, member, suffix] : added) {
+        obj_textbox* field = box(section(tab, part), member);
+        ASSERT_NE(field, nullptr) << member;
+        EXPECT_EQ(field->suffix.ToStr().ToQString(), QString::fromUtf8(suffix)) << member;
+    }
     // The surface bend's fields, made with the transform section as self.
     obj_textbox* secondAngle = box(section("frame_editor_tab", "transform"), "tbx_surface_bend_second_angle");
     ASSERT_NE(secondAngle, nullptr);
