@@ -69,6 +69,16 @@ void FirstBlock(app& a) {
     a.test_buttons_seen = ds_list_create();
     a.settings_kept_buffer = -4;
     a.phys_test_seed = 1;
+    a.phys_test_suite_result = 1;
+    a.phys_test_drawn_result = 1;
+    a.phys_test_idle_cases = ArrType();
+    for (const auto& [scale, place] : {std::pair{1.0, "corner"}, std::pair{0.75, "end"}, std::pair{0.75, "corner"},
+                                       std::pair{1.5, "end"}}) {
+        ArrType idleCase;
+        idleCase.Push(VarType(scale));
+        idleCase.Push(VarType(place));
+        a.phys_test_idle_cases.Push(VarType(std::move(idleCase)));
+    }
     a.frame_marker_place = VarType("corner");
     a.motion_blur_marker = VarType(int64_t(-1));
     a.interface_compact_mode = VarType(int64_t(-1));

@@ -83,6 +83,17 @@ TEST_F(StartupOrder, TheStartGivesOtherAreasTheirInitialValues) {
     };
     for (const auto& [member, value] : rows) EXPECT_EQ(MemberGet(*state, member), value) << member;
     EXPECT_NE(DsFindList(VarType(state->test_buttons_seen)), nullptr);
+    // The self-test's verdicts start as passes, and its idle-rate cases.
+    EXPECT_EQ(MemberGet(*state, "phys_test_suite_result"), VarType(int64_t(1)));
+    EXPECT_EQ(MemberGet(*state, "phys_test_drawn_result"), VarType(int64_t(1)));
+    ASSERT_EQ(state->phys_test_idle_cases.length, 4);
+    const std::pair<double, const char*> cases[] = {{1, "corner"}, {0.75, "end"}, {0.75, "corner"}, {1.5, "end"}};
+    for (int i = 0; i < 4; ++i) {
+        const VarType c = state->phys_test_idle_cases.Get(i);
+        EXPECT_EQ(c.Value(0), VarType(cases[i].first)) << i;
+        EXPECT_EQ(c.Value(1), VarType(cases[i].second)) << i;
+    }
+    EXPECT_EQ(MemberGet(*state, "phys_test_idle_box"), VarType("corner"));
 }
 
 TEST_F(StartupOrder, AFailingAreaEndsTheStartWhereItFails) {
