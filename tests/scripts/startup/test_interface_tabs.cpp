@@ -1,6 +1,7 @@
 // The interface construction: the panels, every tab with its sections in
 // order, docking and closeability, text boxes of the table, and the world
 // import block lists.
+#include "generated/scripts/app/startup/tabs_table.h"
 #include "project/objects/member_by_name.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/ds_entry.h"
@@ -10,6 +11,8 @@
 #include "scripts/ui/panels/panels.h"
 #include "scripts/ui/widgets/widgets.h"
 #include "tests/scripts/startup/startup_fixture.h"
+
+#include <map>
 
 namespace CppProject::Testing {
 namespace {
@@ -210,6 +213,36 @@ TEST_F(InterfaceTabs, EveryNameOfTheConstructionIsALayoutMember) {
             ASSERT_NE(section, nullptr);
             EXPECT_EQ(dynamicNames(*section), std::vector<int64_t>{}) << member << " section " << i;
         }
+    }
+}
+
+// No two names of one tab or section reach the same slot: every widget the
+// table makes is still held by its own member after the construction.
+TEST_F(InterfaceTabs, EveryWidgetOfATabOrSectionKeepsItsOwnMember) {
+    Fatal([] { app_startup_interface_tabs(); });
+    using TabTable::TabOpKind;
+    Object* tab = nullptr;
+    Object* owner = nullptr;
+    std::map<int64_t, std::string> held;  // widget id -> the member holding it
+    for (const TabTable::TabOp& op : TabTable::Ops) {
+        if (op.kind == TabOpKind::Tab || op.kind == TabOpKind::Section) {
+            held.clear();
+            if (op.kind == TabOpKind::Tab) {
+                tab = owner = &Tab(op.member);
+            } else {
+                owner = static_cast<Object*>(Asset::Find(MemberGet(*tab, op.member).ToInt(),
+                                                         AssetKey(AssetKind::Object, obj_category::TypeNumber)));
+                ASSERT_NE(owner, nullptr) << op.member;
+            }
+            continue;
+        }
+        if (op.kind != TabOpKind::Textbox && op.kind != TabOpKind::List && op.kind != TabOpKind::Scrollbar &&
+            op.kind != TabOpKind::Preview)
+            continue;
+        const int64_t id = MemberGet(*owner, op.member).ToInt();
+        EXPECT_GT(id, 0) << op.member;
+        const auto [at, fresh] = held.emplace(id, op.member);
+        EXPECT_TRUE(fresh) << op.member << " and " << at->second << " are one slot";
     }
 }
 
