@@ -1,7 +1,8 @@
 // The number fields that the tab sections' own start-up scripts add to the
 // section they run on: the render looks, glow and emissive light of the
 // render section, the volume and its shape, and the volume, area light, gobo,
-// toon and morph fields of the frame editor's sections.
+// toon, morph and render keys fields of the frame editor's sections; and the
+// editor record of each render key.
 #include "project/objects/member_by_name.h"
 #include "generated/project/objects/object_types.h"
 #include "runtime/log/log.h"
@@ -122,6 +123,68 @@ void scene_morph_tab_init(ScriptScope scope) {
     MakeFields(scope, "scene_morph_tab_init", {{"tbx_morph_weight", Box::NInteger, "%"}});
 }
 
+// The render keys' editor records, slots 433 to 447: label text id, display
+// multiplier, minimum, maximum, default, drag step per pixel, snap (all but
+// the multiplier in display units).
+struct RenderKey {
+    const char* label;
+    int64_t multiplier, minimum, maximum, start;
+    double step, snap;
+};
+constexpr int64_t FirstRenderKey = 433;
+constexpr RenderKey RenderKeys[] = {
+    {"frameeditorrenderkeysaostrength", 100, 0, 10000000000, 100, 0.5, 1},
+    {"frameeditorrenderkeysaoradius", 1, 0, 256, 12, 0.1, 0.01},
+    {"frameeditorrenderkeysglowintensity", 100, 0, 10000000000, 100, 0.5, 1},
+    {"frameeditorrenderkeysglowradius", 100, 0, 10000000000, 100, 0.5, 1},
+    {"frameeditorrenderkeysglowstrength", 100, 0, 10000000000, 0, 0.5, 1},
+    {"frameeditorrenderkeysglowthreshold", 100, 0, 10000000000, 50, 0.5, 1},
+    {"frameeditorrenderkeysskylight", 100, 0, 100, 85, 0.5, 1},
+    {"frameeditorrenderkeysindirect", 100, 0, 10000000000, 100, 0.5, 1},
+    {"frameeditorrenderkeyssunbeams", 100, 0, 10000000000, 100, 0.5, 1},
+    {"frameeditorrenderkeysexposure", 1, 0, 100000000, 1, 0.01, 0.01},
+    {"frameeditorrenderkeyscontrast", 100, 0, 300, 100, 0.5, 1},
+    {"frameeditorrenderkeyssaturation", 100, 0, 300, 100, 0.5, 1},
+    {"frameeditorrenderkeystemperature", 100, -100, 100, 0, 0.5, 1},
+    {"frameeditorrenderkeystint", 100, -100, 100, 0, 0.5, 1},
+    {"frameeditorrenderkeysmist", 100, 0, 100, 50, 0.5, 1},
+};
+constexpr int64_t RenderKeyCount = int64_t(sizeof RenderKeys / sizeof RenderKeys[0]);
+
+ArrType render_keys_info(double slot) {
+    const int64_t i = int64_t(slot) - FirstRenderKey;
+    if (i < 0 || i >= RenderKeyCount)
+        FatalError(QStringLiteral("render_keys_info: no render key at slot %1").arg(slot));
+    const RenderKey& k = RenderKeys[i];
+    ArrType record;
+    record.Push(VarType(k.label));
+    for (int64_t v : {k.multiplier, k.minimum, k.maximum, k.start}) record.Push(VarType(v));
+    record.Push(VarType(k.step));
+    record.Push(k.snap == 1 ? VarType(int64_t(1)) : VarType(k.snap));
+    return record;
+}
+
+// One field per render key, in slot order, into the section's array of them:
+// temperature and tint may be negative, the keys shown unscaled take
+// decimals, the percentages their sign.
+void render_keys_tab_init(ScriptScope scope) {
+    if (!scope.self || scope.self->index != obj_category::TypeNumber)
+        FatalError(QStringLiteral("render_keys_tab_init runs on a tab's section"));
+    ArrType fields;
+    for (int64_t i = 0; i < RenderKeyCount; ++i) {
+        const ArrType record = render_keys_info(double(FirstRenderKey + i));
+        const double multiplier = record.Get(1).ToReal();
+        const int64_t id = i == 12 || i == 13 ? new_textbox_ninteger()
+                           : multiplier != 1  ? new_textbox_integer()
+                                              : new_textbox_decimals();
+        if (multiplier == 100)
+            static_cast<obj_textbox*>(Asset::Find(id, AssetKey(AssetKind::Object, obj_textbox::TypeNumber)))->suffix =
+                VarType("%");
+        fields.Push(VarType(id));
+    }
+    MemberSet(*scope.self, "tbx_render_keys", VarType(std::move(fields)));
+}
+
 ZB_SCRIPT(render_look_textboxes);
 ZB_SCRIPT(render_emissive_light_textboxes);
 ZB_SCRIPT(render_glow_emission_textboxes);
@@ -132,5 +195,7 @@ ZB_SCRIPT(area_light_tab_init);
 ZB_SCRIPT(light_gobo_tab_init);
 ZB_SCRIPT(toon_tab_init);
 ZB_SCRIPT(scene_morph_tab_init);
+ZB_SCRIPT(render_keys_info);
+ZB_SCRIPT(render_keys_tab_init);
 
 }  // namespace CppProject

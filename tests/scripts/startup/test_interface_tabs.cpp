@@ -1,8 +1,10 @@
 // The interface construction: the panels, every tab with its sections in
 // order, docking and closeability, text boxes of the table, and the world
 // import block lists.
+#include "generated/scripts/app/startup/interface_state_table.h"
 #include "generated/scripts/app/startup/tabs_table.h"
 #include "project/objects/member_by_name.h"
+#include "project/objects/object_catalogue.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"
@@ -12,6 +14,7 @@
 #include "scripts/ui/widgets/widgets.h"
 #include "tests/scripts/startup/startup_fixture.h"
 
+#include <cstring>
 #include <map>
 
 namespace CppProject::Testing {
@@ -24,9 +27,8 @@ class InterfaceTabs : public StartupTest {
         WidgetEventsBind();
         PanelEventsBind();
         ViewEventsBind();
-        // Scripts of areas this test does not build: the render keys' fields
-        // and the pop-out window test.
-        Replace({"render_keys_tab_init", "window_exists"});
+        // The pop-out window test, which this test does not build.
+        Replace({"window_exists"});
         Record().answers["window_exists"] = [](const VarArgs&) { return VarType(false); };
         for (const char* location : {"properties_location", "ground_editor_location", "template_editor_location",
                                      "timeline_editor_location", "frame_editor_location", "settings_location"})
@@ -177,6 +179,20 @@ TEST_F(InterfaceTabs, TextBoxesOfTheTableWithTheirKindsAndSuffixes) {
         ASSERT_NE(field, nullptr) << member;
         EXPECT_EQ(field->suffix.ToStr().ToQString(), QString::fromUtf8(suffix)) << member;
     }
+    // The render keys' fields, one per key in slot order: the unscaled keys
+    // take decimals, temperature and tint a sign, the percentages "%".
+    const VarType keys = MemberGet(*section("frame_editor_tab", "render_keys"), "tbx_render_keys");
+    ASSERT_EQ(keys.type, VarType::TArray);
+    ASSERT_EQ(keys.Arr()->length, 15);
+    const std::tuple<int, const char*, const char*> keyFields[] = {
+        {0, "%", "0123456789"}, {1, "", ".0123456789"}, {9, "", ".0123456789"}, {12, "%", " - 0123456789"}};
+    for (const auto& [i, suffix, chars] : keyFields) {
+        obj_textbox* field = static_cast<obj_textbox*>(
+            Asset::Find(keys.Value(i).ToInt(), AssetKey(AssetKind::Object, obj_textbox::TypeNumber)));
+        ASSERT_NE(field, nullptr) << i;
+        EXPECT_EQ(field->suffix.ToStr().ToQString(), QString::fromUtf8(suffix)) << i;
+        EXPECT_TRUE(field->allowed_chars.ToQString().startsWith(QLatin1String(chars))) << i;
+    }
     // The surface bend's fields, made with the transform section as self.
     obj_textbox* secondAngle = box(section("frame_editor_tab", "transform"), "tbx_surface_bend_second_angle");
     ASSERT_NE(secondAngle, nullptr);
@@ -186,34 +202,40 @@ TEST_F(InterfaceTabs, TextBoxesOfTheTableWithTheirKindsAndSuffixes) {
     EXPECT_EQ(size->suffix.ToStr().ToQString(), QStringLiteral("%"));
     EXPECT_EQ(ds_list_size(MemberGet(*state, "lib_list").ToInt()) >= 0, true);
     EXPECT_EQ(MemberGet(Tab("timeline_tab"), "ease_instant_name").ToStr().ToQString(), QStringLiteral("easeinstant"));
-    // The section start-up scripts ran with their sections as self.
-    const auto& calls = Record().calls;
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "render_keys_tab_init"), calls.end());
 }
 
-// Every name the construction writes reaches a typed member of the layout,
-// never a dynamic variable: no tab, section or app is left with one.
+// Every name the construction writes is a member or another name of one in
+// the layout of the tab or section it is written to, never a dynamic
+// variable; the app gets none either.
 TEST_F(InterfaceTabs, EveryNameOfTheConstructionIsALayoutMember) {
     Fatal([] { app_startup_interface_tabs(); });
-    auto dynamicNames = [](Object& o) {
-        std::vector<int64_t> ids;
-        if (o.dynamicVars)
-            for (const auto& entry : *o.dynamicVars) ids.push_back(entry.first);
-        return ids;
+    auto declared = [](int64_t type, const char* name) {
+        const TypeInfo* info = FindTypeInfo(type);
+        for (int64_t i = 0; i < info->memberCount; ++i)
+            if (!std::strcmp(info->members[i].name, name)) return true;
+        for (int64_t i = 0; i < info->aliasCount; ++i)
+            if (!std::strcmp(info->aliases[i].other, name)) return true;
+        return false;
     };
-    EXPECT_EQ(dynamicNames(*state), std::vector<int64_t>{});
-    for (const char* member : {"properties_tab", "ground_editor_tab", "model_assets_tab", "ik_editor_tab",
-                               "graph_editor_tab", "model_editor_tab", "template_editor_tab", "timeline_tab",
-                               "timeline_editor_tab", "frame_editor_tab", "settings_tab"}) {
-        obj_tab& tab = Tab(member);
-        EXPECT_EQ(dynamicNames(tab), std::vector<int64_t>{}) << member;
-        for (int64_t i = 0; i < tab.category_list_amount; ++i) {
-            auto* section = static_cast<Object*>(
-                Asset::Find(tab.category_list.Get(i).ToInt(), AssetKey(AssetKind::Object, obj_category::TypeNumber)));
-            ASSERT_NE(section, nullptr);
-            EXPECT_EQ(dynamicNames(*section), std::vector<int64_t>{}) << member << " section " << i;
+    using TabTable::TabOpKind;
+    int64_t owner = app::TypeNumber;
+    for (const TabTable::TabOp& op : TabTable::Ops) {
+        if (op.kind == TabOpKind::Tab) {
+            EXPECT_TRUE(declared(app::TypeNumber, op.member)) << op.member;
+            owner = obj_tab::TypeNumber;
+        } else if (op.kind == TabOpKind::Section) {
+            EXPECT_TRUE(declared(obj_tab::TypeNumber, op.member)) << op.member;
+            owner = obj_category::TypeNumber;
+        } else if (op.kind == TabOpKind::NoInset) {
+            EXPECT_TRUE(declared(obj_tab::TypeNumber, "content_inset"));
+        } else if (op.member) {
+            EXPECT_TRUE(declared(owner, op.member)) << FindTypeInfo(owner)->name << " " << op.member;
         }
     }
+    // The export, menu and context-menu state is the app's own.
+    for (const TabTable::TabOp& op : TabTable::StateOps)
+        if (op.member) EXPECT_TRUE(declared(app::TypeNumber, op.member)) << op.member;
+    EXPECT_TRUE(!state->dynamicVars || state->dynamicVars->empty());
 }
 
 // No two names of one tab or section reach the same slot: every widget the
