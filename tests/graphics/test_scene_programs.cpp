@@ -128,6 +128,7 @@ TEST_F(SceneProgramsTest, EveryProgramDeclaresTheNamesTheRenderersSet) {
         {"shader_distort", "uDistortAmount uRepeatImage uZoomAmount"},
         {"shader_high_heat_distortion", "uTime uStrength uScale uResolution"},
         {"shader_draw_texture", "uTexture uMask"},
+        {"shader_palette", "uPalette uPaletteKey uPaletteSize uPaletteRegion uPaletteKeyRegion"},
         {"shader_high_dof_coc", "uDepthBuffer uDepth uRange uFadeSize uNear uFar"},
         {"shader_high_dof_coc_blur", "uScreenSize uPixelCheck"},
         {"shader_high_dof_spread", "uBlurBuffer uScreenSize uDirection uRadius uMode"},

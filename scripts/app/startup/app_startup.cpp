@@ -62,6 +62,23 @@ StringType DataFile(const char* rest) {
 // Initial values other areas' members take before their own start-up runs;
 // every member not named keeps the zero the app constructor gave it.
 void FirstBlock(app& a) {
+    // The self-test harness: no automatic answer, no buttons seen yet, no
+    // kept settings file, and its seeded generator started (a zero state
+    // would only ever give zeros).
+    a.question_test_answer = -1;
+    a.test_buttons_seen = ds_list_create();
+    a.settings_kept_buffer = -4;
+    a.phys_test_seed = 1;
+    a.phys_test_suite_result = 1;
+    a.phys_test_drawn_result = 1;
+    a.phys_test_idle_cases = ArrType();
+    for (const auto& [scale, place] : {std::pair{1.0, "corner"}, std::pair{0.75, "end"}, std::pair{0.75, "corner"},
+                                       std::pair{1.5, "end"}}) {
+        ArrType idleCase;
+        idleCase.Push(VarType(scale));
+        idleCase.Push(VarType(place));
+        a.phys_test_idle_cases.Push(VarType(std::move(idleCase)));
+    }
     a.frame_marker_place = VarType("corner");
     a.motion_blur_marker = VarType(int64_t(-1));
     a.interface_compact_mode = VarType(int64_t(-1));
@@ -69,6 +86,7 @@ void FirstBlock(app& a) {
     a.model_edit_model = VarType(int64_t(-4));
     a.model_edit_document = -4;
     a.model_edit_bone_hover = -1;
+    a.model_edit_sel = -1;
     // The windows' panel of the timeline and the help popup's text.
     a.timeline_window_panel = -4;
     a.help_popup_text = VarType("");
@@ -83,7 +101,15 @@ void EnterMicroAnimation(micro_animation& animation, const VarType& key) {
 
 void SecondBlock(app& a) { a.model_assets_tab = 0; }
 
-void ThirdBlock(app& a) { a.phys_bake_step_ms = 80; }
+void ThirdBlock(app& a) {
+    a.model_obj_cache = VarType(int64_t(-4));
+    a.demo_step = VarType(int64_t(-1));
+    a.ik_edit_tl = VarType(int64_t(-4));
+    a.ik_flip_tl = VarType(int64_t(-4));
+    a.phys_bake_step_ms = 80;
+    a.spring_live_frame = VarType(int64_t(-1));
+    a.scatter_rand_state = 1;
+}
 
 }  // namespace
 

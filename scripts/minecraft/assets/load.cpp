@@ -187,6 +187,16 @@ bool StageTextures() {
         OnResource("res_load_pack_model_textures", {});
         OnResource("res_load_pack_block_textures", {});
         OnResource("res_load_pack_item_textures", {VarType("diffuse"), VarType(StringType())});
+        // The asset set has no material or normal maps of its items: its
+        // resource takes copies of the built-in flat ones (none when the
+        // built-in sprite is missing).
+        auto builtInCopy = [](const char* sprite) {
+            const int64_t index = Asset::IndexByName(QLatin1String(sprite));
+            const int64_t copy = index > 0 ? sprite_duplicate(index) : -1;
+            return copy >= 0 ? copy : int64_t(-4);
+        };
+        resource->item_sheet_texture_material = builtInCopy("spr_default_material");
+        resource->item_sheet_tex_normal = builtInCopy("spr_default_normal");
         minecraft_assets_load_particles(particles);
         OnResource("res_load_pack_particle_textures", {});
         OnResource("res_load_pack_misc", {});

@@ -12,6 +12,7 @@
 #include "runtime/core/script_adapter.h"
 #include "scripts/minecraft/common/mc_assets_state.h"
 #include "scripts/minecraft/common/mc_kit.h"
+#include "scripts/render/shaders/shaders.h"
 
 #include <algorithm>
 
@@ -53,6 +54,12 @@ int64_t TextureOrBuiltIn(const VarType& source, const QString& name) {
 bool ResourceReady(const VarType& resource) {
     if (!InstanceOf<obj_resource>(resource)) return false;
     return Call("res_is_ready", {resource}).ToBool();
+}
+
+// The palette shader's registry entry, -4 when the registry lacks it.
+int64_t PaletteShader() {
+    if (!shader_objects.IsNumeric() || shader_objects.ToInt() < 0) return -4;
+    return ShaderDetail::ShaderObject("shader_palette");
 }
 
 bool IsNone(const VarType& v) { return v.type == VarType::TString && Text(v) == QLatin1String("none"); }
@@ -105,11 +112,33 @@ ArrType minecraft_update_armor_generate(const VarType& modelFile, const VarType&
         if (!baby && pattern.type == VarType::TString && trim.type == VarType::TString && !IsNone(pattern) && !IsNone(trim)) {
             const int64_t trimTexture =
                 TextureOrBuiltIn(source, QStringLiteral("trims/entity/") + layer + QLatin1Char('/') + Text(pattern));
-            // The palette recolouring needs the palette shader of the shader
-            // registry; without it the trim is drawn in its key colours.
+            // The trim's grey levels are the key palette's colours; the palette
+            // shader turns them into the trim material's palette (a gold trim on
+            // gold armour takes the darker gold). Without the shader the trim
+            // keeps its key colours.
+            const QString palettes = QStringLiteral("trims/color_palettes/");
+            const int64_t palette = TextureOrBuiltIn(
+                source, palettes + Text(trim) + (Text(trim) == Text(material) ? QStringLiteral("_darker") : QString()));
+            const int64_t key = TextureOrBuiltIn(source, palettes + QStringLiteral("trim_palette"));
+            const int64_t paletteShader = PaletteShader();
+            const bool recolour = paletteShader >= 0 && palette >= 0 && key >= 0;
             surface_set_target(surface);
             texture_set_repeat(false);
+            const VarType previousShaderObject = render_shader_obj;
+            if (recolour) {
+                // The palette shader is current, and its record is the one the
+                // uniform setters resolve names in.
+                auto* record = InstanceOf<obj_shader>(VarType(paletteShader));
+                render_shader_obj = VarType(paletteShader);
+                shader_set(record->shader);
+                CallScriptNamedOn("shader_palette_set", paletteShader, {VarType(palette), VarType(key)},
+                                  "minecraft_update_armor_generate");
+            }
             if (trimTexture >= 0) draw_sprite(trimTexture, 0, 0, 0);
+            if (recolour) {
+                shader_clear();
+                render_shader_obj = previousShaderObject;
+            }
             texture_set_repeat(true);
             surface_reset_target();
         }
@@ -162,6 +191,11 @@ int64_t minecraft_update_pattern_generate(const VarType& model, const VarType& b
         scale = std::max(scale, ratio(folder + Text(ListAt(VarType(banner_pattern_names), k))));
     const int64_t size = int64_t(64 * scale);
 
+    // Packs older than format 5 keep their patterns as grey-scale masks: the
+    // crops take their alpha from the red channel while the mask mode is on.
+    auto* sourceRes = InstanceOf<obj_resource>(source);
+    const bool masks = sourceRes && sourceRes->pack_format.IsPlainNumber() && sourceRes->pack_format.ToReal() < 5;
+    shader_mask = masks ? 1 : 0;
     std::vector<int64_t> layers;
     for (int64_t k = 0; k < patterns; ++k) {
         const int64_t t = TextureOrBuiltIn(source, folder + Text(ListAt(VarType(banner_pattern_names), k)));
@@ -170,6 +204,7 @@ int64_t minecraft_update_pattern_generate(const VarType& model, const VarType& b
                                                               VarType(size), VarType(size)})
                                      .ToInt());
     }
+    shader_mask = 0;
     auto draw = [&](int64_t sprite, const VarType& colour) {
         if (sprite >= 0)
             Call("draw_image", {VarType(sprite), VarType(int64_t(0)), VarType(0.0), VarType(0.0), VarType(1.0),

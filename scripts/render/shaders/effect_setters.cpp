@@ -13,6 +13,7 @@
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/string_literal.h"
+#include "runtime/graphics/texture_page.h"
 #include "scripts/render/shaders/shaders.h"
 
 #include <algorithm>
@@ -235,10 +236,22 @@ void shader_outline_set(double width, double height, double radius) {
     Float(ZB_LIT("uRadius"), radius);
 }
 
+// Where a texture lies in what its sampler reads: its place on a texture page
+// (left, top, width, height in page units), or the whole texture.
+VarType TextureRegion(int64_t texture) {
+    ArrType region;
+    const TexturePageEntry* entry = texture > 0 ? TexturePageEntry::Find(texture) : nullptr;
+    for (int i = 0; i < 4; ++i) region.Push(VarType(entry ? entry->uv[i] : i < 2 ? 0.0 : 1.0));
+    return VarType(std::move(region));
+}
+
 void shader_palette_set(ScriptScope scope, int64_t palette, int64_t key) {
-    Bind(scope, ZB_LIT("uPalette"), sprite_get_texture(palette, 0), 0);
-    Bind(scope, ZB_LIT("uPaletteKey"), sprite_get_texture(key, 0), 0);
+    const int64_t paletteTexture = sprite_get_texture(palette, 0), keyTexture = sprite_get_texture(key, 0);
+    Bind(scope, ZB_LIT("uPalette"), paletteTexture, 0);
+    Bind(scope, ZB_LIT("uPaletteKey"), keyTexture, 0);
     Float(ZB_LIT("uPaletteSize"), double(sprite_get_width(palette)));
+    render_set_uniform(ZB_LIT("uPaletteRegion"), TextureRegion(paletteTexture));
+    render_set_uniform(ZB_LIT("uPaletteKeyRegion"), TextureRegion(keyTexture));
 }
 
 void shader_remove_background_set(ScriptScope scope, const VarType& previous, const VarType& alpha) {

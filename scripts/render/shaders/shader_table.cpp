@@ -97,7 +97,7 @@ const ShaderBlock ShaderBlocks[ShaderBlockCount] = {
      {"uTexSize", "uRadius"},
      {}},
     {"shader_palette", 0,
-     {"uPaletteSize"},
+     {"uPaletteSize", "uPaletteRegion", "uPaletteKeyRegion"},
      {"uPalette", "uPaletteKey"}},
     {"shader_color_camera", 0,
      {"uBrightness", "uRGBAdd", "uRGBSub", "uHSBAdd", "uHSBSub", "uHSBMul", "uMixColor"},

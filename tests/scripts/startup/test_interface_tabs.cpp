@@ -1,7 +1,10 @@
 // The interface construction: the panels, every tab with its sections in
 // order, docking and closeability, text boxes of the table, and the world
 // import block lists.
+#include "generated/scripts/app/startup/interface_state_table.h"
+#include "generated/scripts/app/startup/tabs_table.h"
 #include "project/objects/member_by_name.h"
+#include "project/objects/object_catalogue.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list.h"
@@ -10,6 +13,9 @@
 #include "scripts/ui/panels/panels.h"
 #include "scripts/ui/widgets/widgets.h"
 #include "tests/scripts/startup/startup_fixture.h"
+
+#include <cstring>
+#include <map>
 
 namespace CppProject::Testing {
 namespace {
@@ -21,11 +27,8 @@ class InterfaceTabs : public StartupTest {
         WidgetEventsBind();
         PanelEventsBind();
         ViewEventsBind();
-        // Scripts of areas this test does not build: the tab sections' own
-        // start-up scripts, the pop-out window test and the built-in resource.
-        Replace({"render_look_textboxes", "render_glow_emission_textboxes", "surface_bend_tab_init", "toon_tab_init",
-                 "volume_edit_light_tab_init", "area_light_tab_init", "light_gobo_tab_init", "volume_edit_tab_init",
-                 "scene_morph_tab_init", "render_keys_tab_init", "window_exists"});
+        // The pop-out window test, which this test does not build.
+        Replace({"window_exists"});
         Record().answers["window_exists"] = [](const VarArgs&) { return VarType(false); };
         for (const char* location : {"properties_location", "ground_editor_location", "template_editor_location",
                                      "timeline_editor_location", "frame_editor_location", "settings_location"})
@@ -157,11 +160,160 @@ TEST_F(InterfaceTabs, TextBoxesOfTheTableWithTheirKindsAndSuffixes) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->suffix.ToStr().ToQString(), QStringLiteral("°"));
     EXPECT_EQ(MemberGet(*section("frame_editor_tab", "material"), "tbx_subsurface_radius_rgb").type, VarType::TVector);
+    // The fields the sections' own start-up scripts add, with the section as
+    // self: section, member -> suffix.
+    const std::tuple<const char*, const char*, const char*, const char*> added[] = {
+        {"properties_tab", "render", "tbx_rolloff", "%"},
+        {"properties_tab", "render", "tbx_tint", ""},
+        {"properties_tab", "render", "tbx_emissive_light_strength", "%"},
+        {"frame_editor_tab", "material", "tbx_toon_rim_width", "%"},
+        {"frame_editor_tab", "light", "tbx_light_gobo_angle", "°"},
+        {"frame_editor_tab", "light", "tbx_light_area_height", ""},
+        {"frame_editor_tab", "light", "tbx_light_volume_air", "%"},
+        {"frame_editor_tab", "volume", "tbx_volume_wind", "%"},
+        {"frame_editor_tab", "volume", "tbx_volume_voxel_smooth", ""},
+        {"frame_editor_tab", "morph", "tbx_morph_weight", "%"},
+    };
+    for (const auto& [tab, part, member, suffix] : added) {
+        obj_textbox* field = box(section(tab, part), member);
+        ASSERT_NE(field, nullptr) << member;
+        EXPECT_EQ(field->suffix.ToStr().ToQString(), QString::fromUtf8(suffix)) << member;
+    }
+    // The render keys' fields, one per key in slot order: the unscaled keys
+    // take decimals, temperature and tint a sign, the percentages "%".
+    const VarType keys = MemberGet(*section("frame_editor_tab", "render_keys"), "tbx_render_keys");
+    ASSERT_EQ(keys.type, VarType::TArray);
+    ASSERT_EQ(keys.Arr()->length, 15);
+    const std::tuple<int, const char*, const char*> keyFields[] = {
+        {0, "%", "0123456789"}, {1, "", ".0123456789"}, {9, "", ".0123456789"}, {12, "%", " - 0123456789"}};
+    for (const auto& [i, suffix, chars] : keyFields) {
+        obj_textbox* field = static_cast<obj_textbox*>(
+            Asset::Find(keys.Value(i).ToInt(), AssetKey(AssetKind::Object, obj_textbox::TypeNumber)));
+        ASSERT_NE(field, nullptr) << i;
+        EXPECT_EQ(field->suffix.ToStr().ToQString(), QString::fromUtf8(suffix)) << i;
+        EXPECT_TRUE(field->allowed_chars.ToQString().startsWith(QLatin1String(chars))) << i;
+    }
+    // The surface bend's fields, made with the transform section as self.
+    obj_textbox* secondAngle = box(section("frame_editor_tab", "transform"), "tbx_surface_bend_second_angle");
+    ASSERT_NE(secondAngle, nullptr);
+    EXPECT_EQ(secondAngle->suffix.ToStr().ToQString(), QStringLiteral("°"));
+    obj_textbox* size = box(section("frame_editor_tab", "transform"), "tbx_surface_bend_size");
+    ASSERT_NE(size, nullptr);
+    EXPECT_EQ(size->suffix.ToStr().ToQString(), QStringLiteral("%"));
     EXPECT_EQ(ds_list_size(MemberGet(*state, "lib_list").ToInt()) >= 0, true);
     EXPECT_EQ(MemberGet(Tab("timeline_tab"), "ease_instant_name").ToStr().ToQString(), QStringLiteral("easeinstant"));
-    // The section start-up scripts ran with their sections as self.
-    const auto& calls = Record().calls;
-    EXPECT_NE(std::find(calls.begin(), calls.end(), "render_keys_tab_init"), calls.end());
+}
+
+// Every name the construction writes is a member or another name of one in
+// the layout of the tab or section it is written to, never a dynamic
+// variable; the app gets none either.
+TEST_F(InterfaceTabs, EveryNameOfTheConstructionIsALayoutMember) {
+    Fatal([] { app_startup_interface_tabs(); });
+    auto declared = [](int64_t type, const char* name) {
+        const TypeInfo* info = FindTypeInfo(type);
+        for (int64_t i = 0; i < info->memberCount; ++i)
+            if (!std::strcmp(info->members[i].name, name)) return true;
+        for (int64_t i = 0; i < info->aliasCount; ++i)
+            if (!std::strcmp(info->aliases[i].other, name)) return true;
+        return false;
+    };
+    using TabTable::TabOpKind;
+    int64_t owner = app::TypeNumber;
+    for (const TabTable::TabOp& op : TabTable::Ops) {
+        if (op.kind == TabOpKind::Tab) {
+            EXPECT_TRUE(declared(app::TypeNumber, op.member)) << op.member;
+            owner = obj_tab::TypeNumber;
+        } else if (op.kind == TabOpKind::Section) {
+            EXPECT_TRUE(declared(obj_tab::TypeNumber, op.member)) << op.member;
+            owner = obj_category::TypeNumber;
+        } else if (op.kind == TabOpKind::NoInset) {
+            EXPECT_TRUE(declared(obj_tab::TypeNumber, "content_inset"));
+        } else if (op.member) {
+            EXPECT_TRUE(declared(owner, op.member)) << FindTypeInfo(owner)->name << " " << op.member;
+        }
+    }
+    // The export, menu and context-menu state is the app's own.
+    for (const TabTable::TabOp& op : TabTable::StateOps)
+        if (op.member) EXPECT_TRUE(declared(app::TypeNumber, op.member)) << op.member;
+    EXPECT_TRUE(!state->dynamicVars || state->dynamicVars->empty());
+}
+
+// No two names of one tab or section reach the same slot: every widget the
+// table makes is still held by its own member after the construction.
+TEST_F(InterfaceTabs, EveryWidgetOfATabOrSectionKeepsItsOwnMember) {
+    Fatal([] { app_startup_interface_tabs(); });
+    using TabTable::TabOpKind;
+    Object* tab = nullptr;
+    Object* owner = nullptr;
+    std::map<int64_t, std::string> held;  // widget id -> the member holding it
+    for (const TabTable::TabOp& op : TabTable::Ops) {
+        if (op.kind == TabOpKind::Tab || op.kind == TabOpKind::Section) {
+            held.clear();
+            if (op.kind == TabOpKind::Tab) {
+                tab = owner = &Tab(op.member);
+            } else {
+                owner = static_cast<Object*>(Asset::Find(MemberGet(*tab, op.member).ToInt(),
+                                                         AssetKey(AssetKind::Object, obj_category::TypeNumber)));
+                ASSERT_NE(owner, nullptr) << op.member;
+            }
+            continue;
+        }
+        if (op.kind != TabOpKind::Textbox && op.kind != TabOpKind::List && op.kind != TabOpKind::Scrollbar &&
+            op.kind != TabOpKind::Preview)
+            continue;
+        const int64_t id = MemberGet(*owner, op.member).ToInt();
+        EXPECT_GT(id, 0) << op.member;
+        const auto [at, fresh] = held.emplace(id, op.member);
+        EXPECT_TRUE(fresh) << op.member << " and " << at->second << " are one slot";
+    }
+}
+
+// The construction's names and the names the drawing scripts read are one
+// value: the same widget through both.
+TEST_F(InterfaceTabs, ConstructionNamesAndDrawingNamesHoldTheSameWidget) {
+    Fatal([] { app_startup_interface_tabs(); });
+    struct Pair {
+        const char* tab;
+        const char* section;  // nullptr: a member of the tab itself
+        const char* made;
+        const char* read;
+    };
+    const Pair pairs[] = {
+        {"timeline_tab", nullptr, "tbx_search", "tbx_timeline_search"},
+        {"timeline_tab", nullptr, "tbx_onion_skin_opacity", "tbx_onion_opacity"},
+        {"timeline_tab", nullptr, "list_scroll_y", "hor_scroll"},
+        {"template_editor_tab", nullptr, "tbx_angle_x_random", "tbx_type_angle_x_min"},
+        {"template_editor_tab", nullptr, "tbx_opacity_start_random", "tbx_type_opacity_max"},
+        {"template_editor_tab", nullptr, "particle_type_list", "type_list"},
+        {"model_editor_tab", nullptr, "tbx_position_x", "tbx_pos_x"},
+        {"ground_editor_tab", nullptr, "texture_scroll", "ground_scroll"},
+        {"properties_tab", "project", "tbx_video_width", "tbx_width"},
+        {"timeline_editor_tab", "physics", "tbx_bake_simplify_rotation", "tbx_physics_scene_bake_simplify_rot"},
+        {"frame_editor_tab", "constraints", "tbx_rig_limit_max_rot_z", "tbx_rig_limit_rot_z_max"},
+        {"frame_editor_tab", "camera", "tbx_shake_offset", "tbx_camera_shake_offset"},
+        {"frame_editor_tab", "item", "item_texture_scroll", "item_scroll"},
+        {"settings_tab", "program", "tbx_work_camera_fov", "tbx_cam_work_pov"},
+    };
+    for (const Pair& p : pairs) {
+        Object* owner = &Tab(p.tab);
+        if (p.section)
+            owner = static_cast<Object*>(Asset::Find(MemberGet(*owner, p.section).ToInt(), AssetKey(AssetKind::Object, obj_category::TypeNumber)));
+        ASSERT_NE(owner, nullptr) << p.tab << " " << p.section;
+        const VarType made = MemberGet(*owner, p.made);
+        EXPECT_GT(made.ToInt(), 0) << p.made;
+        EXPECT_EQ(made, MemberGet(*owner, p.read)) << p.made << " / " << p.read;
+    }
+    // The timeline's first scrollbar is the one whose goal waits for the zoom.
+    auto* bar = static_cast<obj_scrollbar*>(Asset::Find(MemberGet(Tab("timeline_tab"), "hor_scroll").ToInt(),
+                                                         AssetKey(AssetKind::Object, obj_scrollbar::TypeNumber)));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->clamp_after_zoom);
+    // Members made by the frame editor's particles and camera sections.
+    auto* camera = static_cast<obj_category*>(Asset::Find(MemberGet(Tab("frame_editor_tab"), "camera").ToInt(),
+                                                          AssetKey(AssetKind::Object, obj_category::TypeNumber)));
+    ASSERT_NE(camera, nullptr);
+    EXPECT_TRUE(camera->look_at_point);
+    EXPECT_EQ(MemberGet(Tab("template_editor_tab"), "shape_block_slot"), VarType(int64_t(-1)));
 }
 
 std::vector<int64_t> Entries(int64_t sortlist) {

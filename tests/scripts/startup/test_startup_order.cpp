@@ -1,6 +1,8 @@
 // app_startup: the areas' start-up scripts run in their fixed order; the two
 // required data files end the start with the missing-file message; the
 // encoder's lock and the self-test switch.
+#include "project/objects/member_by_name.h"
+#include "runtime/core/ds_entry.h"
 #include "scripts/app/startup/startup.h"
 #include "tests/scripts/startup/startup_fixture.h"
 
@@ -61,6 +63,37 @@ TEST_F(StartupOrder, EveryAreaStartsInTheFixedOrderAndTheStartEnds) {
     std::vector<std::string> expected = Order;
     expected.insert(std::find(expected.begin(), expected.end(), "vertex_format_startup"), "lib_startup");
     EXPECT_EQ(logged, expected);
+}
+
+// The initial values the start gives other areas' members (those that are
+// not zero), read back after a whole start.
+TEST_F(StartupOrder, TheStartGivesOtherAreasTheirInitialValues) {
+    DataFiles(true, true);
+    ASSERT_TRUE(app_startup());
+    const std::pair<const char*, VarType> rows[] = {
+        {"question_test_answer", VarType(int64_t(-1))}, {"settings_kept_buffer", VarType(int64_t(-4))},
+        {"phys_test_seed", VarType(int64_t(1))},         {"frame_marker_place", VarType("corner")},
+        {"motion_blur_marker", VarType(int64_t(-1))},   {"onion_color", VarType(int64_t(16777215))},
+        {"interface_compact_mode", VarType(int64_t(-1))}, {"model_edit_model", VarType(int64_t(-4))},
+        {"model_edit_document", VarType(int64_t(-4))},  {"model_edit_sel", VarType(int64_t(-1))},
+        {"model_edit_bone_hover", VarType(int64_t(-1))}, {"model_obj_cache", VarType(int64_t(-4))},
+        {"demo_step", VarType(int64_t(-1))},             {"ik_edit_tl", VarType(int64_t(-4))},
+        {"ik_flip_tl", VarType(int64_t(-4))},            {"phys_bake_step_ms", VarType(int64_t(80))},
+        {"spring_live_frame", VarType(int64_t(-1))},     {"scatter_rand_state", VarType(int64_t(1))},
+    };
+    for (const auto& [member, value] : rows) EXPECT_EQ(MemberGet(*state, member), value) << member;
+    EXPECT_NE(DsFindList(VarType(state->test_buttons_seen)), nullptr);
+    // The self-test's verdicts start as passes, and its idle-rate cases.
+    EXPECT_EQ(MemberGet(*state, "phys_test_suite_result"), VarType(int64_t(1)));
+    EXPECT_EQ(MemberGet(*state, "phys_test_drawn_result"), VarType(int64_t(1)));
+    ASSERT_EQ(state->phys_test_idle_cases.length, 4);
+    const std::pair<double, const char*> cases[] = {{1, "corner"}, {0.75, "end"}, {0.75, "corner"}, {1.5, "end"}};
+    for (int i = 0; i < 4; ++i) {
+        const VarType c = state->phys_test_idle_cases.Get(i);
+        EXPECT_EQ(c.Value(0), VarType(cases[i].first)) << i;
+        EXPECT_EQ(c.Value(1), VarType(cases[i].second)) << i;
+    }
+    EXPECT_EQ(MemberGet(*state, "phys_test_idle_box"), VarType("corner"));
 }
 
 TEST_F(StartupOrder, AFailingAreaEndsTheStartWhereItFails) {
