@@ -11,7 +11,7 @@
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/startup/startup.h"
 #include "scripts/app/startup/startup_kit.h"
-#include "scripts/ui/popup/question.h"
+#include "scripts/ui/popups/question.h"
 #include "scripts/ui/sortlist/sortlist.h"
 
 namespace CppProject {
