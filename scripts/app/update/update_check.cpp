@@ -17,7 +17,7 @@
 #include "runtime/core/script_adapter.h"
 #include "runtime/natives/files/file_ops.h"
 
-#include <QFileInfo>
+#include <QDir>
 
 namespace CppProject {
 
@@ -61,7 +61,7 @@ void update_startup() {
     a.update_error = VarType(StringType());
     a.update_request = StringType();
     if (encoder_mode_get()) return;
-    const QString install = QFileInfo(program_file_get().ToQString()).absolutePath();
+    const QString install = QDir::cleanPath(ProgramFolder());
     update_remove_old(StringType::FromQString(install));
     legacy_libraries_remove(StringType::FromQString(install));
     const QString temp = UpdateKit::TempFolder();

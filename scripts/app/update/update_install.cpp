@@ -13,6 +13,7 @@
 #include "runtime/core/script_adapter.h"
 #include "runtime/natives/files/file_ops.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -23,7 +24,14 @@ namespace {
 
 StringType Str(const QString& text) { return StringType::FromQString(text); }
 
-QString InstallFolder() { return QFileInfo(program_file_get().ToQString()).absolutePath(); }
+// The folder of the running program, without its final "/", and the
+// running program's file name.
+QString InstallFolder() { return QDir::cleanPath(ProgramFolder()); }
+QString OwnName() {
+    const QString path = QCoreApplication::instance() ? program_file_get().ToQString()
+                                                      : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    return QFileInfo(path).fileName();
+}
 
 // A version text made one safe file-name piece: no folder separators, no
 // characters the file system or a shell treats specially, no control
@@ -57,7 +65,7 @@ int64_t Ask3(const char* textId, const VarType& value, const char* yes, const ch
 
 StringType update_find_exe(const VarType& folderValue) {
     const QDir folder(FileOps::ScriptPath(folderValue.ToStr()));
-    const QString own = QFileInfo(program_file_get().ToQString()).fileName().toLower();
+    const QString own = OwnName().toLower();
     for (const QFileInfo& entry : folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort))
         if (entry.isFile() && !entry.isSymLink() && entry.isExecutable() && entry.fileName().toLower() == own)
             return Str(entry.fileName());

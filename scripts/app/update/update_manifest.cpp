@@ -227,7 +227,7 @@ bool update_manifest_read(const VarType& text) {
         a.update_sha256 = StringType::FromQString(ArrayElement(chosen, 4).ToStr().ToQString().toLower());
         a.update_error = VarType(StringType());
         if (a.setting_update_auto > 0)
-            action_update_download();
+            UpdateKit::Call("action_update_download", {});
         else
             UpdateKit::Toast(0, UpdateKit::Text("alertupdateavailable", a.update_version), "alertupdatedownload",
                              "action_update_download", true);

@@ -1,0 +1,137 @@
+// The update tests' key pair, folders, HTTP results, log and archives.
+#include "tests/scripts/app_update/update_fixture.h"
+
+#include "runtime/app/http.h"
+#include "runtime/app/shell_globals.h"
+#include "runtime/builtins/core/system_builtins.h"
+#include "runtime/builtins/ds_builtins.h"
+#include "runtime/builtins/update_natives.h"
+#include "runtime/log/log.h"
+#include "scripts/app/update/update.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+
+#include <openssl/bn.h>
+#include <openssl/core_names.h>
+#include <openssl/ecdsa.h>
+#include <openssl/evp.h>
+#include <zip.h>
+
+namespace CppProject::Testing {
+
+TestSigner::TestSigner() { key = EVP_EC_gen("P-256"); }
+TestSigner::~TestSigner() { EVP_PKEY_free(static_cast<EVP_PKEY*>(key)); }
+
+QByteArray TestSigner::PublicBlob() const {
+    unsigned char point[65];
+    size_t length = 0;
+    EVP_PKEY_get_octet_string_param(static_cast<EVP_PKEY*>(key), OSSL_PKEY_PARAM_PUB_KEY, point, sizeof point, &length);
+    QByteArray blob("ECS1", 4);
+    blob.append(char(32)).append(3, '\0');
+    blob.append(reinterpret_cast<const char*>(point + 1), 64);
+    return blob;
+}
+
+QString TestSigner::Sign(const QString& message) const {
+    const QByteArray text = message.toUtf8();
+    EVP_MD_CTX* md = EVP_MD_CTX_new();
+    unsigned char der[128];
+    size_t derLength = sizeof der;
+    EVP_DigestSignInit(md, nullptr, EVP_sha256(), nullptr, static_cast<EVP_PKEY*>(key));
+    EVP_DigestSign(md, der, &derLength, reinterpret_cast<const unsigned char*>(text.constData()), size_t(text.size()));
+    EVP_MD_CTX_free(md);
+    const unsigned char* p = der;
+    ECDSA_SIG* sig = d2i_ECDSA_SIG(nullptr, &p, long(derLength));
+    unsigned char raw[64];
+    BN_bn2binpad(ECDSA_SIG_get0_r(sig), raw, 32);
+    BN_bn2binpad(ECDSA_SIG_get0_s(sig), raw + 32, 32);
+    ECDSA_SIG_free(sig);
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(raw), 64).toHex());
+}
+
+void UpdateFixture::SetUp() {
+    StepFixture::SetUp();
+    ASSERT_TRUE(root.isValid());
+    QDir().mkpath(Temp());
+    QDir().mkpath(Install());
+    temporary_directory = StringType::FromQString(Temp());
+    SetProgramFolder(Install());
+    LogSetFolder(root.path());
+    UpdatePublisherKeyOverride() = signer.PublicBlob();
+    SetUpdateOfficialBaseForTest("https://updates.test/");
+    resultMap = ds_map_create();
+    http_result_map = resultMap;
+    for (const char* name : {"toast_new", "toast_add_action", "question", "error", "show_message_ext", "project_save",
+                             "settings_save", "open_url", "file_dialog_open"})
+        StandIn(name);
+    StandIn("language_cjk_code", [](const VarArgs&) { return VarType(StringType()); });
+    update_startup();
+}
+
+void UpdateFixture::TearDown() {
+    ds_map_destroy(resultMap);
+    http_result_map = -1;
+    UpdatePublisherKeyOverride() = QByteArray();
+    SetUpdateOfficialBaseForTest(QString());
+    SetProgramFolder(QString());
+    LogSetFolder(QString());
+    temporary_directory = StringType();
+    StepFixture::TearDown();
+}
+
+QString UpdateFixture::LogText() const {
+    QFile f(root.path() + "/log.txt");
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+int64_t UpdateFixture::FirstToastKind() const {
+    for (const Call& c : Calls())
+        if (c.name == "toast_new" && !c.args.empty()) return c.args[0].ToInt();
+    return -1;
+}
+
+void UpdateFixture::Event(const HttpResult& result) {
+    ds_map_clear(resultMap);
+    Http::WriteResultMap(resultMap, result);
+}
+
+QString UpdateFixture::Entry(const QString& version, const QString& url, const QString& sha256, const QString& channel,
+                             const QString& date, const QString& signedUrl) const {
+    const QString message = update_sig_message(VarType(StringType::FromQString(version)),
+                                               VarType(StringType::FromQString(signedUrl.isEmpty() ? url : signedUrl)),
+                                               VarType(StringType::FromQString(sha256)),
+                                               VarType(StringType::FromQString(channel)),
+                                               VarType(StringType::FromQString(date)))
+                                .ToQString();
+    QString text = QString(R"("version":"%1","url":"%2","sha256":"%3","sig":"%4")").arg(version, url, sha256, signer.Sign(message));
+    if (!date.isEmpty()) text += QString(R"(,"date":"%1")").arg(date);
+    return text;
+}
+
+QString Sha256Hex(const QByteArray& bytes) {
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(path.left(path.lastIndexOf('/')));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+void WriteZip(const QString& path, const std::vector<ZipEntry>& entries) {
+    int error = 0;
+    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_NE(zip, nullptr);
+    for (const ZipEntry& e : entries) {
+        zip_source_t* source = zip_source_buffer(zip, e.bytes.constData(), zip_uint64_t(e.bytes.size()), 0);
+        const zip_int64_t index = zip_file_add(zip, e.name.toUtf8().constData(), source, ZIP_FL_OVERWRITE);
+        ASSERT_GE(index, 0);
+        if (e.mode) zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (0100000u | e.mode) << 16);
+    }
+    ASSERT_EQ(zip_close(zip), 0);
+}
+
+}  // namespace CppProject::Testing
