@@ -2,6 +2,8 @@
 // the program's own binary files, big-endian (signed and unsigned) for NBT
 // and block lists, length-prefixed strings of one byte per character, and
 // the alpha and colour of RGBA pixels.
+#include "scripts/app/lib/buffer_helpers.h"
+
 #include "runtime/builtins/buffer_builtins.h"
 #include "runtime/builtins/color_builtins.h"
 #include "runtime/builtins/json_builtins.h"

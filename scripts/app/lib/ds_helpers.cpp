@@ -1,6 +1,8 @@
 // Small helpers over lists, maps and arrays: validity tests for ids that may
 // be stale, merging, reverse lookup, removal by value and conversion to an
 // array. A missing structure behaves as an empty one.
+#include "scripts/app/lib/ds_helpers.h"
+
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/core/value_builtins.h"
 #include "runtime/core/arr_type.h"

@@ -32,6 +32,18 @@ StringType file_text_contents(const VarType& path);
 // The name of the folder holding the path's last component, with "/".
 StringType directory_name(const VarType& path);
 
+// Empties the destination (only ever a folder inside the program's
+// temporary folder; another is extracted into as it is), extracts the
+// archive there and gives lib_unzip's 1, 0 or -1.
+double unzip(const VarType& source, const VarType& destination);
+// The project (else library object or particles file) in the archive,
+// extracted into the temporary "unzip/" folder: at its top, else in the
+// folder named after the archive; "" when none.
+StringType unzip_asset(const VarType& source);
+// The model JSON: top, archive-name folder, then the item and block model
+// folders of a resource pack; "" when none.
+StringType unzip_model(const VarType& source);
+
 // A user-given name the file system takes: the nine reserved characters and
 // control characters become "_", trailing blanks go, "." and ".." give "",
 // and the name is cut to 255 UTF-8 bytes.

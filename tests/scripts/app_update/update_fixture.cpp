@@ -9,7 +9,6 @@
 #include "runtime/log/log.h"
 #include "scripts/app/update/update.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
@@ -17,7 +16,6 @@
 #include <openssl/core_names.h>
 #include <openssl/ecdsa.h>
 #include <openssl/evp.h>
-#include <zip.h>
 
 namespace CppProject::Testing {
 
@@ -108,30 +106,6 @@ QString UpdateFixture::Entry(const QString& version, const QString& url, const Q
     QString text = QString(R"("version":"%1","url":"%2","sha256":"%3","sig":"%4")").arg(version, url, sha256, signer.Sign(message));
     if (!date.isEmpty()) text += QString(R"(,"date":"%1")").arg(date);
     return text;
-}
-
-QString Sha256Hex(const QByteArray& bytes) {
-    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
-}
-
-void WriteFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(path.left(path.lastIndexOf('/')));
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-void WriteZip(const QString& path, const std::vector<ZipEntry>& entries) {
-    int error = 0;
-    zip_t* zip = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    ASSERT_NE(zip, nullptr);
-    for (const ZipEntry& e : entries) {
-        zip_source_t* source = zip_source_buffer(zip, e.bytes.constData(), zip_uint64_t(e.bytes.size()), 0);
-        const zip_int64_t index = zip_file_add(zip, e.name.toUtf8().constData(), source, ZIP_FL_OVERWRITE);
-        ASSERT_GE(index, 0);
-        if (e.mode) zip_file_set_external_attributes(zip, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, (0100000u | e.mode) << 16);
-    }
-    ASSERT_EQ(zip_close(zip), 0);
 }
 
 }  // namespace CppProject::Testing

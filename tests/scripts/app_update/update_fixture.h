@@ -5,6 +5,7 @@
 #pragma once
 
 #include "tests/scripts/app_step/step_fixture.h"
+#include "tests/scripts/app_lib/test_files.h"
 
 #include "runtime/app/app_handler.h"
 
@@ -51,15 +52,5 @@ class UpdateFixture : public StepFixture {
     TestSigner signer;
     int64_t resultMap = -1;
 };
-
-QString Sha256Hex(const QByteArray& bytes);
-void WriteFile(const QString& path, const QByteArray& bytes);
-// A zip archive of (name, bytes, unix mode) entries; mode 0 writes no mode.
-struct ZipEntry {
-    QString name;
-    QByteArray bytes;
-    unsigned mode = 0;
-};
-void WriteZip(const QString& path, const std::vector<ZipEntry>& entries);
 
 }  // namespace CppProject::Testing
