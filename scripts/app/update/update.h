@@ -88,4 +88,12 @@ bool update_install(const VarArgs& args);
 void action_update_install();
 void action_update_from_file();
 
+// ---- The settings page ----------------------------------------------------
+// The updates section of the program settings, drawn at the layout cursor.
+void tab_settings_program_update();
+void action_setting_update_check(const VarType& value);
+void action_setting_update_auto(const VarType& value);
+void action_setting_update_backup(const VarType& value);
+void action_setting_update_beta(const VarType& value);
+
 }  // namespace CppProject
