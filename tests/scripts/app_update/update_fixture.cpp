@@ -12,42 +12,8 @@
 #include <QDir>
 #include <QFile>
 
-#include <openssl/bn.h>
-#include <openssl/core_names.h>
-#include <openssl/ecdsa.h>
-#include <openssl/evp.h>
 
 namespace CppProject::Testing {
-
-TestSigner::TestSigner() { key = EVP_EC_gen("P-256"); }
-TestSigner::~TestSigner() { EVP_PKEY_free(static_cast<EVP_PKEY*>(key)); }
-
-QByteArray TestSigner::PublicBlob() const {
-    unsigned char point[65];
-    size_t length = 0;
-    EVP_PKEY_get_octet_string_param(static_cast<EVP_PKEY*>(key), OSSL_PKEY_PARAM_PUB_KEY, point, sizeof point, &length);
-    QByteArray blob("ECS1", 4);
-    blob.append(char(32)).append(3, '\0');
-    blob.append(reinterpret_cast<const char*>(point + 1), 64);
-    return blob;
-}
-
-QString TestSigner::Sign(const QString& message) const {
-    const QByteArray text = message.toUtf8();
-    EVP_MD_CTX* md = EVP_MD_CTX_new();
-    unsigned char der[128];
-    size_t derLength = sizeof der;
-    EVP_DigestSignInit(md, nullptr, EVP_sha256(), nullptr, static_cast<EVP_PKEY*>(key));
-    EVP_DigestSign(md, der, &derLength, reinterpret_cast<const unsigned char*>(text.constData()), size_t(text.size()));
-    EVP_MD_CTX_free(md);
-    const unsigned char* p = der;
-    ECDSA_SIG* sig = d2i_ECDSA_SIG(nullptr, &p, long(derLength));
-    unsigned char raw[64];
-    BN_bn2binpad(ECDSA_SIG_get0_r(sig), raw, 32);
-    BN_bn2binpad(ECDSA_SIG_get0_s(sig), raw + 32, 32);
-    ECDSA_SIG_free(sig);
-    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(raw), 64).toHex());
-}
 
 void UpdateFixture::SetUp() {
     StepFixture::SetUp();
@@ -103,7 +69,7 @@ QString UpdateFixture::Entry(const QString& version, const QString& url, const Q
                                                VarType(StringType::FromQString(channel)),
                                                VarType(StringType::FromQString(date)))
                                 .ToQString();
-    QString text = QString(R"("version":"%1","url":"%2","sha256":"%3","sig":"%4")").arg(version, url, sha256, signer.Sign(message));
+    QString text = QString(R"("version":"%1","url":"%2","sha256":"%3","sig":"%4")").arg(version, url, sha256, signer.Sign(message.toUtf8()));
     if (!date.isEmpty()) text += QString(R"(,"date":"%1")").arg(date);
     return text;
 }

@@ -6,6 +6,7 @@
 
 #include "tests/scripts/app_step/step_fixture.h"
 #include "tests/scripts/app_lib/test_files.h"
+#include "tests/builtins/update_signer.h"
 
 #include "runtime/app/app_handler.h"
 
@@ -14,20 +15,6 @@
 #include <QTemporaryDir>
 
 namespace CppProject::Testing {
-
-// A P-256 key pair made for one test run.
-class TestSigner {
-  public:
-    TestSigner();
-    ~TestSigner();
-    // The 72-byte public blob the update natives take.
-    QByteArray PublicBlob() const;
-    // 128 hex digits: r then s of a signature over the message's SHA-256.
-    QString Sign(const QString& message) const;
-
-  private:
-    void* key = nullptr;
-};
 
 class UpdateFixture : public StepFixture {
   protected:
