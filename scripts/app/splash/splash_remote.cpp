@@ -35,15 +35,7 @@ void Log2(const char* text, const VarType& value) {
     log(VarArgs(line, line + 2));
 }
 
-VarType EventValue(const char* key) {
-    Map* results = DsFindMap(VarType(http_result_map));
-    return results ? results->FindCStr(key) : VarType();
-}
-
-bool Received(int64_t status) {
-    const VarType http = EventValue("http_status");
-    return status == 0 && (!http.IsNumeric() || http.ToReal() == 200 || http.ToReal() == 0);
-}
+bool Received(int64_t status) { return status == 0 && HttpStatusOk(); }
 
 }  // namespace
 
@@ -131,14 +123,14 @@ void splash_remote_next() {
 
 bool splash_remote_http_event() {
     app& a = AppFor("splash_remote_http_event");
-    const VarType id = EventValue("id");
+    const VarType id = HttpEventValue("id");
     if (!id.IsNumeric()) return false;
     const int64_t request = id.ToInt();
-    const int64_t status = EventValue("status").ToInt();
+    const int64_t status = HttpEventValue("status").ToInt();
     if (a.splash_remote_list_request != -4 && request == a.splash_remote_list_request) {
         if (status == 1) return true;
         a.splash_remote_list_request = -4;
-        const VarType result = EventValue("result");
+        const VarType result = HttpEventValue("result");
         if (Received(status) && result.type == VarType::TString && splash_remote_read(result))
             splash_remote_next();
         else

@@ -60,6 +60,12 @@ void update_manifest_news(const VarType& value);
 bool update_manifest_read(const VarType& text);
 
 // ---- Check and download ---------------------------------------------------
+// A value of the HTTP event's result map (http_result_map); Undefined when
+// absent.
+VarType HttpEventValue(const char* key);
+// The event's "http_status" is 200, or 0 or missing (a "file://" address has
+// none).
+bool HttpStatusOk();
 void update_startup();
 // Starts a check of the manifest; args: optional manual flag.
 void update_check(const VarArgs& args);

@@ -25,23 +25,22 @@ namespace {
 
 StringType Archive() { return StringType::FromQString(UpdateKit::TempFolder() + QStringLiteral("update.zip")); }
 
-// A value of the HTTP event's map; Undefined when absent.
-VarType EventValue(const char* key) {
-    Map* results = DsFindMap(VarType(http_result_map));
-    return results ? results->FindCStr(key) : VarType();
-}
-
-// "http_status" is 200, or 0 or missing (a "file://" address has none).
-bool HttpStatusOk() {
-    const VarType status = EventValue("http_status");
-    return !status.IsNumeric() || status.ToReal() == 200 || status.ToReal() == 0;
-}
 
 bool InSelfTest(const app& a) {
     return a.test_mode || !environment_get_variable(StringType::FromCStr("ZB_PHYSICS_TEST")).ToQString().isEmpty();
 }
 
 }  // namespace
+
+VarType HttpEventValue(const char* key) {
+    Map* results = DsFindMap(VarType(http_result_map));
+    return results ? results->FindCStr(key) : VarType();
+}
+
+bool HttpStatusOk() {
+    const VarType status = HttpEventValue("http_status");
+    return !status.IsNumeric() || status.ToReal() == 200 || status.ToReal() == 0;
+}
 
 void update_startup() {
     app& a = AppFor("update_startup");
@@ -124,16 +123,16 @@ void update_step() {
 
 bool update_http_event() {
     app& a = AppFor("update_http_event");
-    const VarType id = EventValue("id");
+    const VarType id = HttpEventValue("id");
     if (!id.IsNumeric()) return false;
     const int64_t request = id.ToInt();
-    const int64_t status = EventValue("status").ToInt();
+    const int64_t status = HttpEventValue("status").ToInt();
 
     if (a.update_check_request != -4 && request == a.update_check_request) {
         if (status == 1) return true;
         a.update_check_request = -4;
         a.update_request = StringType();
-        const VarType result = EventValue("result");
+        const VarType result = HttpEventValue("result");
         const bool ok = status == 0 && HttpStatusOk() && result.type == VarType::TString && update_manifest_read(result);
         if (!ok) update_check_failed();
         return true;
@@ -141,8 +140,8 @@ bool update_http_event() {
     if (a.update_download_request == -4 || request != a.update_download_request) return false;
 
     if (status == 1) {
-        const double total = EventValue("contentLength").ToReal();
-        if (total > 0) a.update_progress = EventValue("sizeDownloaded").ToReal() / total;
+        const double total = HttpEventValue("contentLength").ToReal();
+        if (total > 0) a.update_progress = HttpEventValue("sizeDownloaded").ToReal() / total;
         return true;
     }
     a.update_download_request = -4;
