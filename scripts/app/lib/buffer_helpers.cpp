@@ -59,7 +59,8 @@ double buffer_read_double() { return Read(F64); }
 double buffer_read_short_be() { return double(ReadBe(2)); }
 double buffer_read_int_be() { return double(ReadBe(4)); }
 double buffer_read_long_be() { return double(ReadBe(8)); }
-// The signed forms NBT uses.
+// The signed forms NBT uses, for the native readers of NBT data (the asset
+// table has no rows for them).
 double buffer_read_short_be_signed() { return double(int16_t(uint16_t(ReadBe(2)))); }
 double buffer_read_int_be_signed() { return double(int32_t(uint32_t(ReadBe(4)))); }
 double buffer_read_long_be_signed() { return double(int64_t(ReadBe(8))); }
@@ -138,9 +139,6 @@ ZB_SCRIPT(buffer_read_double);
 ZB_SCRIPT(buffer_read_short_be);
 ZB_SCRIPT(buffer_read_int_be);
 ZB_SCRIPT(buffer_read_long_be);
-ZB_SCRIPT(buffer_read_short_be_signed);
-ZB_SCRIPT(buffer_read_int_be_signed);
-ZB_SCRIPT(buffer_read_long_be_signed);
 ZB_SCRIPT(buffer_read_float_be);
 ZB_SCRIPT(buffer_read_double_be);
 ZB_SCRIPT(buffer_read_string_int);

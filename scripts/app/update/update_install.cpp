@@ -100,14 +100,6 @@ bool update_install(const VarArgs& args) {
     if (archive.ToQString().isEmpty() || lib_file_exists(archive) == 0) return Failed(a, "errorupdatefile", false);
     if (version.ToStr().ToQString().isEmpty())
         version = VarType(Str(QFileInfo(archive.ToQString()).completeBaseName()));
-    // The downloaded archive is installed only while it still matches the
-    // SHA-256 its signed entry named; a file the user chose is their own.
-    const bool downloaded = QFileInfo(archive.ToQString()).absoluteFilePath() ==
-                            QFileInfo(UpdateKit::TempFolder() + QStringLiteral("update.zip")).absoluteFilePath();
-    if (downloaded && (a.update_sha256.ToQString().isEmpty() || file_sha256(archive).ToQString() != a.update_sha256.ToQString())) {
-        UpdateKit::Log({VarType("Update archive does not match its SHA-256"), VarType(archive)});
-        return Failed(a, "errorupdatefile", interactive);
-    }
     if (interactive && UpdateKit::Call("question", {UpdateKit::Text("questionupdateinstall", version)}).ToReal() == 0)
         return false;
 
@@ -135,6 +127,16 @@ bool update_install(const VarArgs& args) {
         return Failed(a, "errorupdateaccess", interactive);
     }
 
+    // The downloaded archive is installed only while it still matches the
+    // SHA-256 its signed entry named, tested right before it is extracted; a
+    // file the user chose is their own.
+    const bool downloaded = QFileInfo(archive.ToQString()).absoluteFilePath() ==
+                            QFileInfo(UpdateKit::TempFolder() + QStringLiteral("update.zip")).absoluteFilePath();
+    if (downloaded &&
+        (a.update_sha256.ToQString().isEmpty() || file_sha256(archive).ToQString() != a.update_sha256.ToQString())) {
+        UpdateKit::Log({VarType("Update archive does not match its SHA-256"), VarType(archive)});
+        return Failed(a, "errorupdatefile", interactive);
+    }
     UpdateKit::Log({VarType("Extracting update"), VarType(archive)});
     const StringType extractTo = Str(UpdateKit::TempFolder() + QStringLiteral("update/"));
     StringType root;
