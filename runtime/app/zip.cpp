@@ -129,7 +129,7 @@ double lib_unzip(const StringType& archiveText, const StringType& folderText) {
     }
     if (overflow) declared = UINT64_MAX;
     const int64_t freeBytes = ZipDetail::FreeBytes(base);
-    if (overflow || (freeBytes >= 0 && declared > uint64_t(freeBytes))) {
+    if (overflow || declared > ZipDetail::MaxExtractedBytes || (freeBytes >= 0 && declared > uint64_t(freeBytes))) {
         LogWarningAt(QStringLiteral("Could not unzip ") + archive + QStringLiteral(": its files need %1 bytes, %2 are free")
                                                                      .arg(qulonglong(declared))
                                                                      .arg(qint64(freeBytes)),
@@ -199,6 +199,13 @@ double lib_unzip(const StringType& archiveText, const StringType& folderText) {
         // One more read confirms the end: libzip checks the entry's CRC there,
         // and data beyond the declared size means a lying header.
         if (ok && zip_fread(entry, buffer, 1) != 0) ok = false;
+        // An entry made on Unix keeps its permission bits (a program stays
+        // executable), owner read and write added, never writable by others.
+        zip_uint8_t opsys = 0;
+        zip_uint32_t attributes = 0;
+        if (ok && zip_file_get_external_attributes(zip, zip_uint64_t(i), 0, &opsys, &attributes) == 0 &&
+            opsys == ZIP_OPSYS_UNIX && ((attributes >> 16) & 0777) != 0)
+            fchmod(fd, mode_t(((attributes >> 16) & 0755) | 0600));
         zip_fclose(entry);
         if (close(fd) != 0) ok = false;
         if (!ok) {

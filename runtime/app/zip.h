@@ -14,7 +14,9 @@ namespace CppProject {
 // absolute or pass through a symbolic link are skipped with a warning.
 // 1 when every file entry was extracted (also when there were none), 0 when
 // some were not, -1 when the archive could not be opened or closed, or its
-// declared sizes exceed the free space of the folder's file system.
+// declared sizes exceed ZipDetail::MaxExtractedBytes or the free space of
+// the folder's file system. Entries made on Unix keep their mode bits
+// (without write for others).
 double lib_unzip(const StringType& archive, const StringType& folder);
 // Gzip::Decompress of the two paths; its outcome reaches the caller only
 // through the target's content: always 0.
@@ -29,6 +31,9 @@ bool Decompress(const QString& source, const QString& target);
 }  // namespace Gzip
 
 namespace ZipDetail {
+// The most an archive may declare for all its files together; a larger one
+// is refused before anything is written.
+inline constexpr uint64_t MaxExtractedBytes = uint64_t(8) << 30;
 // The path an entry is written to, or empty when it must be skipped: the
 // entry name is relative and, resolved against `folder` (absolute, cleaned,
 // with its final "/"), stays below it by exact comparison.

@@ -249,10 +249,21 @@ bool UpdateSignatureVerifies(const QString& message, const QString& signatureHex
                             reinterpret_cast<const unsigned char*>(text.constData()), size_t(text.size())) == 1;
 }
 
+QByteArray& UpdatePublisherKeyOverride() {
+    static QByteArray key;
+    return key;
+}
+
 QByteArray UpdatePublisherKey() {
+    if (!UpdatePublisherKeyOverride().isEmpty()) return UpdatePublisherKeyOverride();
     QByteArray blob(8, '\0');
     for (int i = 0; i < 4; ++i) blob[i] = char((EcdsaP256PublicMagic >> (8 * i)) & 0xff);
     blob[4] = 32;
+#ifdef ZB_UPDATE_PUBLIC_KEY
+    // The build names the publisher's point (128 hex digits, X then Y).
+    const QByteArray point = QByteArray::fromHex(ZB_UPDATE_PUBLIC_KEY);
+    if (point.size() == 64) return blob + point;
+#endif
     blob.append(reinterpret_cast<const char*>(PublisherPoint), sizeof PublisherPoint);
     return blob;
 }

@@ -38,8 +38,13 @@ bool update_sig_verify(StringType message, StringType signatureHex);
 // big-endian). False for a malformed key or signature.
 bool UpdateSignatureVerifies(const QString& message, const QString& signatureHex, const QByteArray& publicKeyBlob);
 
-// The publisher's public key built into the program, in the blob form above.
+// The publisher's public key, in the blob form above: the override when one
+// is set, else the point the build names (ZB_UPDATE_PUBLIC_KEY), else the
+// point built into the program.
 QByteArray UpdatePublisherKey();
+// A key that takes the place of the publisher's (tests sign with their own
+// pair); empty gives the publisher's back.
+QByteArray& UpdatePublisherKeyOverride();
 
 // Whether a path relative to the update folder is user data an update never
 // installs (folders projects, skins, schematics, backups at the top; the

@@ -184,7 +184,7 @@ TEST_F(FileOpsTest, TheRestrictedMaskKeepsNewFilesAndFoldersOwnerWritableUnderAM
     EXPECT_EQ(umask(oldMask), mode_t(077));
 }
 
-TEST_F(FileOpsTest, CopyReplacesReadOnlyTargetAndNeverWidensBeyondTheOwner) {
+TEST_F(FileOpsTest, CopyReplacesReadOnlyTargetLeavesTheSourceAndNeverWidensBeyondTheOwner) {
     Write(root + "/src.txt", "source");
     Write(root + "/dst.txt", "target");
     ASSERT_EQ(chmod(QFile::encodeName(root + "/src.txt").constData(), 0446), 0);
@@ -194,8 +194,8 @@ TEST_F(FileOpsTest, CopyReplacesReadOnlyTargetAndNeverWidensBeyondTheOwner) {
     umask(oldMask);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(Read(root + "/dst.txt"), "source");
-    EXPECT_EQ(Mode(root + "/src.txt"), mode_t(0646));  // made writable: the owner's bit
-    EXPECT_EQ(Mode(root + "/dst.txt"), mode_t(0644));  // the source's bits, minus others' write
+    EXPECT_EQ(Mode(root + "/src.txt"), mode_t(0446));  // only read: left as it was
+    EXPECT_EQ(Mode(root + "/dst.txt"), mode_t(0644));  // the source's bits and the owner's write, minus others' write
     EXPECT_EQ(Entries(root), (QStringList{"dst.txt", "src.txt"}));
 }
 

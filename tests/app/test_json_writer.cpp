@@ -23,6 +23,7 @@
 #include <QThread>
 #include <cmath>
 #include <iterator>
+#include <limits>
 
 using namespace CppProject;
 
@@ -41,7 +42,7 @@ class JsonWriter : public ::testing::Test {
     }
     // Saves the document and gives the file's bytes.
     QByteArray Done() {
-        json_save_done(VarType(false));
+        EXPECT_TRUE(json_save_done(VarType(false)));
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<no file>");
     }
@@ -117,6 +118,10 @@ TEST_F(JsonWriter, ValuesFollowTheirKindsRules) {
         {"sum", VarType(0.1 + 0.2), "0.3"},
         {"tiny", VarType(-0.0000001), "-0"},
         {"nan", VarType(std::nan("")), "0"},
+        {"third", VarType(1.0 / 3), "0.33333"},
+        {"small", VarType(2.5e-6), "0"},
+        {"negative small", VarType(-0.000001), "-0"},
+        {"big", VarType(1e20), "100000000000000000000"},
         {"undefined", VarType(), "\"undefined\""},
         {"controls", VarType("a\tb\rc\n"), "\"a\\tb\\u000dc\\n\""},
         {"empty", VarType(ArrType(empty)), "[  ]"},
@@ -155,6 +160,19 @@ TEST_F(JsonWriter, TheBooleanWriterTakesStringsAndPositiveNumbersAsTrue) {
     EXPECT_EQ(Done(), expected);
 }
 
+TEST_F(JsonWriter, NamesAreEscapedAndNonNumbersAreCountedInTheLog) {
+    json_save_object_start(NoName());
+    json_save_var(VarType("a\"b\\c\n"), VarType(std::nan("")));
+    json_save_var(VarType(int64_t(7)), VarType(std::numeric_limits<double>::infinity()));
+    json_save_object_done();
+    QStringList lines;
+    const LogLineObserver before = SetLogLineObserver([&](const QString& text) { lines << text; });
+    EXPECT_EQ(Done(), QByteArray("{\r\n\t\"a\\\"b\\\\c\\n\": 0,\r\n\t\"7\": 0\r\n}"));
+    SetLogLineObserver(before);
+    EXPECT_TRUE(lines.contains("Saving " + path + ": 2 values that were not numbers were written as 0"))
+        << lines.join("\n").toStdString();
+}
+
 TEST_F(JsonWriter, AFailedSaveIsLoggedAndStillFreesTheBuffer) {
     json_save_start(VarType(StringType::FromQString(dir.filePath("missing/folder/out.json"))));
     const int64_t buffer = JsonSaveBuffer().ToInt();
@@ -163,7 +181,7 @@ TEST_F(JsonWriter, AFailedSaveIsLoggedAndStillFreesTheBuffer) {
     json_save_object_done();
     QStringList lines;
     const LogLineObserver before = SetLogLineObserver([&](const QString& text) { lines << text; });
-    json_save_done(VarType(false));
+    EXPECT_FALSE(json_save_done(VarType(false))) << "the failure is reported to the caller";
     SetLogLineObserver(before);
     EXPECT_TRUE(lines.contains("Could not save: " + dir.filePath("missing/folder/out.json"))) << lines.join("\n").toStdString();
     EXPECT_EQ(Asset::FindOfKind(buffer, AssetKind::Buffer), nullptr);

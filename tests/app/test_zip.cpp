@@ -264,6 +264,46 @@ TEST_F(ZipTest, DeclaredSizesWhoseSumPassesSixtyFourBitsAreRefusedBeforeWriting)
     EXPECT_EQ(Matching("[WARNING] Could not unzip " + archive + ": its files need ").size(), 1);
 }
 
+TEST_F(ZipTest, ArchivesDeclaringMoreThanTheCapAreRefusedWhateverTheFreeSpace) {
+    // Just past the cap, far below any free space that could refuse it.
+    const int64_t freeBytes = ZipDetail::FreeBytes(root);
+    const uint64_t half = ZipDetail::MaxExtractedBytes / 2;
+    Write(archive, Zip64Declaring({half, half, 1}));
+    EXPECT_EQ(lib_unzip(S(archive), S(root + "/unzip/")), -1);
+    EXPECT_TRUE(Tree(root + "/unzip").isEmpty());
+    EXPECT_EQ(Matching("[WARNING] Could not unzip " + archive + ": its files need ").size(), 1)
+        << "free: " << freeBytes;
+}
+
+TEST_F(ZipTest, UnixModesAreKeptWithoutOthersWrite) {
+    int error = 0;
+    zip_t* z = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    ASSERT_TRUE(z);
+    const struct {
+        const char* name;
+        unsigned mode;
+    } entries[] = {{"run", 0777}, {"plain", 0644}, {"private", 0400}};
+    for (const auto& e : entries) {
+        const zip_int64_t i = zip_file_add(z, e.name, zip_source_buffer(z, "x", 1, 0), 0);
+        ASSERT_GE(i, 0);
+        zip_file_set_external_attributes(z, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (0100000u | e.mode) << 16);
+    }
+    ASSERT_EQ(zip_close(z), 0);
+    ASSERT_EQ(lib_unzip(S(archive), S(root + "/unzip/")), 1);
+    const struct {
+        const char* name;
+        QFile::Permissions expected;
+    } results[] = {{"run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup |
+                               QFile::ReadOther | QFile::ExeOther},
+                   {"plain", QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther},
+                   {"private", QFile::ReadOwner | QFile::WriteOwner}};
+    for (const auto& r : results) {
+        const QFile::Permissions p = QFile::permissions(root + "/unzip/" + r.name) &
+                                     ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser);
+        EXPECT_EQ(p, r.expected) << r.name;
+    }
+}
+
 TEST_F(ZipTest, ContainmentComparesExactlyBelowTheFolder) {
     const QString base = "/data/unzip/";
     struct Case {

@@ -1,6 +1,7 @@
 // Update installation: what is kept, roll-back after a failed copy, the
 // backup, old-file tidying and the signature check with a key made here.
 #include "runtime/builtins/update_natives.h"
+#include "tests/builtins/update_signer.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,13 +9,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <openssl/bn.h>
-#include <openssl/core_names.h>
-#include <openssl/ecdsa.h>
-#include <openssl/evp.h>
 
 namespace CppProject {
 namespace {
+
+using Testing::TestSigner;
 
 StringType S(const QString& text) { return StringType::FromQString(text); }
 
@@ -191,42 +190,6 @@ TEST(UpdateStart, StartsAnExecutableAndRefusesAMissingOne) {
     EXPECT_FALSE(update_start_program(S(dir.filePath("no-such-program")), S(dir.path())));
 }
 
-// A key pair made for the test: the blob of its public half and signatures
-// in the raw hexadecimal form of the manifest.
-class TestSigner {
-  public:
-    TestSigner() { key = EVP_EC_gen("P-256"); }
-    ~TestSigner() { EVP_PKEY_free(key); }
-    QByteArray PublicBlob() const {
-        unsigned char point[65];
-        size_t length = 0;
-        if (EVP_PKEY_get_octet_string_param(key, OSSL_PKEY_PARAM_PUB_KEY, point, sizeof point, &length) != 1 ||
-            length != 65)
-            return {};
-        QByteArray blob("ECS1", 4);
-        blob.append(QByteArray("\x20\0\0\0", 4));
-        blob.append(reinterpret_cast<const char*>(point + 1), 64);
-        return blob;
-    }
-    QString Sign(const QByteArray& message) const {
-        EVP_MD_CTX* md = EVP_MD_CTX_new();
-        unsigned char der[128];
-        size_t length = sizeof der;
-        EVP_DigestSignInit(md, nullptr, EVP_sha256(), nullptr, key);
-        const int ok = EVP_DigestSign(md, der, &length, reinterpret_cast<const unsigned char*>(message.data()),
-                                      size_t(message.size()));
-        EVP_MD_CTX_free(md);
-        if (ok != 1) return {};
-        const unsigned char* p = der;
-        ECDSA_SIG* sig = d2i_ECDSA_SIG(nullptr, &p, long(length));
-        unsigned char raw[64];
-        BN_bn2binpad(ECDSA_SIG_get0_r(sig), raw, 32);
-        BN_bn2binpad(ECDSA_SIG_get0_s(sig), raw + 32, 32);
-        ECDSA_SIG_free(sig);
-        return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(raw), 64).toHex());
-    }
-    EVP_PKEY* key = nullptr;
-};
 
 TEST(UpdateSignature, VerifiesOnlyTheSignedMessageWithTheRightKey) {
     TestSigner signer, stranger;

@@ -313,7 +313,7 @@ double lib_file_copy(const StringType& fromText, const StringType& toText) {
     struct stat fromStat;
     if (from.isEmpty() || stat(fromName.constData(), &fromStat) != 0) return 0;
     if (SameFile(fromName, toName)) return 1;
-    MakeWritable(from);
+    // The source is only read: its permissions stay as they are.
     if (!CopyReplacing(from, to)) {
         LogWarningAt(QStringLiteral("Could not copy file ") + from + QStringLiteral(": ") + ErrorText(errno),
                      "CppProject::lib_file_copy", __LINE__);

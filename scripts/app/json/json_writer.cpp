@@ -37,16 +37,16 @@ void Tabs() {
 }
 
 // The head of an element: comma, line break (unless told not to), tabs and,
-// for a named element, the name unescaped with its colon.
+// for a named element, the name as a JSON string with its colon.
 void Head(const VarType* name, bool lineBreak = true) {
     if (json_add_comma) Bytes(",", 1);
     if (lineBreak) Bytes("\r\n", 2);
     Tabs();
     if (name) {
-        const QByteArray text = name->ToStr().ToQString().toUtf8();
-        Bytes("\"", 1);
-        Bytes(text.constData(), text.size());
-        Bytes("\": ", 3);
+        // Escaped as string values are: a name with a quote, a backslash or a
+        // control character still gives valid JSON.
+        json_write_string(name->ToStr());
+        Bytes(": ", 2);
     }
 }
 
@@ -230,13 +230,15 @@ void json_save_array(const VarType& value, int64_t count) {
 
 void json_save_indent() { Tabs(); }
 
-void json_save_done(const VarType& backup) {
+bool json_save_done(const VarType& backup) {
     const VarType buffer = JsonSaveBuffer();
     const int64_t id = buffer.ToInt();
     buffer_resize(id, buffer_tell(id));
     const StringType name = json_file.ToStr();
-    if (!file_save_atomic(buffer, name, backup.ToBool())) LogWrite("Could not save: " + name.ToQString());
+    const bool saved = file_save_atomic(buffer, name, backup.ToBool());
+    if (!saved) LogWrite("Could not save: " + name.ToQString());
     buffer_delete(id);
+    return saved;
 }
 
 ZB_SCRIPT(json_startup);

@@ -23,8 +23,9 @@ void json_startup();
 // Starts a document: keeps the file name, resets the state and makes a new
 // growable 8-byte buffer the output.
 void json_save_start(const VarType& file);
-// Opens an object; args: optional name. Only the first object of a document
-// starts without a line break.
+// Opens an object; args: optional name (written, as every name, escaped as a
+// JSON string). Only the first object of a document starts without a line
+// break.
 void json_save_object_start(VarArgs args);
 void json_save_object_done();
 // Opens an array; args: optional name. Always starts on a new line.
@@ -61,7 +62,8 @@ void json_save_array(const VarType& value, int64_t count);
 void json_save_indent();
 // Cuts the buffer to what was written, saves it atomically (keeping the
 // previous file as ".backup0" when the flag is true), logs "Could not save: "
-// and the name on failure, and frees the buffer in every case.
-void json_save_done(const VarType& backup);
+// and the name on failure, and frees the buffer in every case. True when the
+// file was saved.
+bool json_save_done(const VarType& backup);
 
 }  // namespace CppProject

@@ -5,6 +5,7 @@
 #include "runtime/core/script_adapter.h"
 
 #include <QString>
+#include <algorithm>
 #include <cmath>
 
 namespace CppProject {
@@ -44,7 +45,9 @@ int64_t hex_to_color_scripted(const VarType& value) {
     if (hash >= 0) text.remove(hash, 1);
     if (text.size() < 6) text += QString(6 - text.size(), QLatin1Char('0'));
     text = text.toUpper();
-    auto channel = [&](int at) { return Digit(text[at]) * 16 + Digit(text[at + 1]); };
+    // A character that is no hexadecimal digit counts as -1; the channel is
+    // then held within 0..255.
+    auto channel = [&](int at) { return std::clamp<int64_t>(Digit(text[at]) * 16 + Digit(text[at + 1]), 0, 255); };
     return make_color_rgb(channel(0), channel(2), channel(4));
 }
 

@@ -16,8 +16,8 @@ StringType dec_to_hex(double number, int64_t minLength);
 // no hexadecimal digit counts as -1. "" gives 0.
 double hex_to_dec(const StringType& text);
 // The colour red | green << 8 | blue << 16 of a text with an optional "#"
-// and six digits (fewer are padded with "0"); a channel with a character
-// that is no digit is out of range, which gives 0. The parse behind the
+// and six digits (fewer are padded with "0"); a character that is no digit
+// counts as -1 and each channel is held within 0..255. The parse behind the
 // built-in hex_to_color, which caches it per text.
 int64_t hex_to_color_scripted(const VarType& text);
 

@@ -13,4 +13,21 @@ void splash_load();
 // then ".png".
 bool splash_remote_name_ok(const VarType& name);
 
+// The remote folder (temporary folder + "Splashes/") and no request running.
+void splash_remote_startup();
+// Starts fetching the list at a safe ("https://", "file://") address, unless
+// a list or picture request runs.
+void splash_remote_check(const VarType& url);
+// Reads a fetched list: queues the listed pictures that are missing or
+// differ from their SHA-256 (at most 50), deletes the folder's pictures and
+// ".part" files it does not list, and keeps the list; false for a text that
+// is no list, which changes nothing.
+bool splash_remote_read(const VarType& text);
+// Starts the next queued picture's download ("" in splash_remote_file when
+// the queue is done).
+void splash_remote_next();
+// The HTTP event's share: true when the result belonged to the list or the
+// picture request.
+bool splash_remote_http_event();
+
 }  // namespace CppProject

@@ -177,10 +177,10 @@ bool app_event_game_end() {
             }
         }
         if (!selfTest) RunScript("settings_save", {}, caller);
-        if (a.setting_update_on_exit > 0 && a.update_state.EqualCStr("downloaded") && !a.update_installed) {
+        if (a.setting_update_auto > 0 && a.update_state.EqualCStr("downloaded") && !a.update_installed) {
             const StringType archive = StringType::FromQString(file_directory_shared().ToQString() + QStringLiteral("update.zip"));
             if (UpdateArchiveIntact(a, archive.ToQString()))
-                RunScript("update_install", {a.update_version, VarType(archive), VarType(int64_t(1))}, caller);
+                RunScript("update_install", {VarType(archive), a.update_version, VarType(true)}, caller);
             else
                 StepLog({VarType(ZB_LIT("Update not installed, the downloaded archive does not match its checksum"))},
                         caller);

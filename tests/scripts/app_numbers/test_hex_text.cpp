@@ -29,7 +29,7 @@ TEST(HexText, ColourTexts) {
         int64_t colour;
     } cases[] = {{"#FF8000", rgb(255, 128, 0)}, {"ff8000", rgb(255, 128, 0)}, {"#FFF", rgb(255, 240, 0)},
                  {"3F76E4", rgb(63, 118, 228)}, {"3f76e4ff", rgb(63, 118, 228)}, {"", 0},
-                 {"#zz0000", 0}};
+                 {"#zz0000", 0}, {"#G08000", rgb(0, 128, 0)}, {"#F?80zz", rgb(239, 128, 0)}};
     for (const auto& c : cases) EXPECT_EQ(hex_to_color_scripted(VarType(c.text)), c.colour) << c.text;
 }
 

@@ -266,14 +266,14 @@ TEST_F(Closing, ADownloadedUpdateIsInstalledOnlyWhenItsArchiveStillMatchesItsChe
     archive.write("the update");
     archive.close();
     a->current_screen = StringType();
-    a->setting_update_on_exit = 1;
+    a->setting_update_auto = 1;
     a->update_state = S("downloaded");
     a->update_sha256 = StringType::FromQString(
         QString::fromLatin1(QCryptographicHash::hash("the update", QCryptographicHash::Sha256).toHex()));
     EXPECT_TRUE(app_event_game_end());
     ASSERT_EQ(CallCount("update_install"), 1);
     for (const Call& c : Calls())
-        if (c.name == "update_install") EXPECT_EQ(c.args.at(1).ToStr().ToQString(), folder + "update.zip");
+        if (c.name == "update_install") EXPECT_EQ(c.args.at(0).ToStr().ToQString(), folder + "update.zip");
 
     ClearCalls();
     ASSERT_TRUE(archive.open(QIODevice::WriteOnly));

@@ -19,7 +19,8 @@ constexpr std::array Controls = {
     "tab_collapse_start", "tab_collapse_end", "draw_switch", "draw_dragger", "draw_meter", "draw_button_collapse",
     "draw_button_icon", "draw_button_label", "draw_button_menu", "draw_button_accent", "draw_togglebutton",
     "togglebutton_add", "draw_tooltip_label", "draw_label_value", "draw_minecraft_heading", "draw_keybind",
-    "draw_image", "tip_set", "string_wrap", "minecraft_assets_info", "string_limit"};
+    "draw_image", "tip_set", "string_wrap", "minecraft_assets_info", "string_limit", "tab_control_textfield",
+    "draw_textfield"};
 
 struct Call {
     QString script;
@@ -84,8 +85,10 @@ TEST_F(SettingsPages, TheProgramPageShowsSectionRowsOnlyWhileTheirSwitchIsOnAndT
     EXPECT_EQ(Named("draw_button_collapse"),
               (std::vector<QString>{"backup", "watermark", "soundstartup", "sounddone"}));
     EXPECT_EQ(Named("draw_switch"), (std::vector<QString>{"settingsspawncameras", "settingssceneryremoveedges",
-                                                          "settingsviewportoptimization", "settingsunstablefeatures"}))
-        << "simple mode: no unlimited values row";
+                                                          "settingsviewportoptimization", "settingsunstablefeatures",
+                                                          "settingsupdatecheck", "settingsupdateauto",
+                                                          "settingsupdatebeta"}))
+        << "simple mode: no unlimited values row; the updates section last";
     EXPECT_TRUE(Drew("draw_tooltip_label", "settingsmodesimpletip"));
 
     calls.clear();
