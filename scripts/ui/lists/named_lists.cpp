@@ -81,11 +81,7 @@ QVector<VarType> Entries(int64_t* list) {
 }
 
 // The instances of a type, newest first (a with-walk's order).
-std::vector<int64_t> NewestFirst(int64_t type) {
-    std::vector<int64_t> ids = InstanceList::Ids(InstanceList::Find(type, false));
-    std::reverse(ids.begin(), ids.end());
-    return ids;
-}
+std::vector<int64_t> NewestFirst(int64_t type) { return InstanceList::Ids(InstanceList::Find(type, false)); }
 
 // ---- Settings, render and export ---------------------------------------------
 
@@ -93,7 +89,7 @@ void MinecraftVersions() {
     QSet<QString> seen;
     const VarType sets = CallScriptNamed("minecraft_assets_sets", {}, Caller);
     if (sets.type == VarType::TArray)
-        for (int64_t i = 0; i < sets.Arr()->size; ++i) {
+        for (int64_t i = 0; i < sets.Arr()->length; ++i) {
             const VarType set = sets.Arr()->Get(i);
             if (set.type != VarType::TArray) continue;
             const QString name = Str(set.Arr()->Get(0));
@@ -103,7 +99,7 @@ void MinecraftVersions() {
         }
     const VarType installs = CallScriptNamed("mc_installs_find", {VarType(StringType())}, Caller);
     if (installs.type == VarType::TArray)
-        for (int64_t i = 0; i < installs.Arr()->size; ++i) {
+        for (int64_t i = 0; i < installs.Arr()->length; ++i) {
             const VarType entry = installs.Arr()->Get(i);
             const QString version = Str(entry.type == VarType::TArray ? entry.Arr()->Get(0) : entry);
             if (seen.contains(version)) continue;
@@ -146,7 +142,7 @@ void RenderSettingsPresets() {
     }
     const VarType styles = CallScriptNamed("render_style_list", {}, Caller);
     if (styles.type == VarType::TArray)
-        for (int64_t i = 0; i < styles.Arr()->size; ++i) {
+        for (int64_t i = 0; i < styles.Arr()->length; ++i) {
             const QString s = Str(styles.Arr()->Get(i));
             Item(Text(s), TextId("projectrendersettings" + s));
         }
@@ -197,7 +193,7 @@ void InterfaceScales() {
     Item(Int(0), TextWith("settingsinterfacescaleautomatic", CallScriptNamed("interface_scale_text", {automatic}, Caller)));
     const VarType steps = CallScriptNamed("interface_scale_steps", {}, Caller);
     if (steps.type != VarType::TArray) return;
-    for (int64_t i = 0; i < steps.Arr()->size; ++i) {
+    for (int64_t i = 0; i < steps.Arr()->length; ++i) {
         const VarType s = steps.Arr()->Get(i);
         if (s.ToReal() <= 1 || s.ToReal() <= max + 0.001)
             Item(s, CallScriptNamed("interface_scale_text", {s}, Caller));
@@ -226,7 +222,7 @@ void AnimationsToImport(const QString& name) {
     if (!o || !o->IsLive()) return;
     const VarType names = static_cast<obj_popup*>(o)->anim_names;
     if (names.type != VarType::TArray) return;
-    for (int64_t i = 0; i < names.Arr()->size; ++i) {
+    for (int64_t i = 0; i < names.Arr()->length; ++i) {
         const QString n = Str(names.Arr()->Get(i));
         Item(Int(i), n.isEmpty() ? TextWith("animimportanimnumber", Text(QString::number(i + 1))) : Text(n));
     }
@@ -237,7 +233,7 @@ void MarkerColours() {
     const auto* theme = a ? Live<obj_theme>(a->theme) : nullptr;
     for (int i = 0; i < 9; ++i) {
         Row(TextId("timelinemarkercolor" + QString::number(i)), Int(i), VarType(StringType()), Int(81));
-        if (auto* r = Live<obj_list_item>(list_item_last); r && theme && theme->accents.size > i)
+        if (auto* r = Live<obj_list_item>(list_item_last); r && theme && theme->accents.length > i)
             r->thumbnail_blend = theme->accents.Get(i);
     }
 }

@@ -7,11 +7,6 @@
 
 namespace CppProject {
 
-void menu_draw() {
-    if (!AppInstance || ds_list_size(AppInstance->menu_list) == 0) return;
-    FatalError(QStringLiteral("menu_draw: the drop-down menus are not part of this program yet"));
-}
-
 void menu_settings_draw() {
     if (!AppInstance || (AppInstance->settings_menu_name.ToQString().isEmpty() &&
                          AppInstance->settings_menu_next.ToQString().isEmpty()))
@@ -19,7 +14,6 @@ void menu_settings_draw() {
     FatalError(QStringLiteral("menu_settings_draw: the settings menus are not part of this program yet"));
 }
 
-ZB_SCRIPT(menu_draw);
 ZB_SCRIPT(menu_settings_draw);
 
 }  // namespace CppProject

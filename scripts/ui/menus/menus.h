@@ -1,0 +1,39 @@
+// The menus that lie above the panels: the drop-down menus (obj_menu, one
+// per open drop-down), the view-settings menu, the biome and swatch menus and
+// the transition picker.
+#pragma once
+
+#include "runtime/core/script_scope.h"
+#include "runtime/core/var_type.h"
+
+#include <cstdint>
+
+namespace CppProject {
+
+// ---- Drop-down menus ----------------------------------------------------------
+// Create and destroy events of obj_menu: the menu enters and leaves the
+// app's list of open menus (and its count); the destroy event takes the
+// menu's list and scrollbars with it.
+void menu_event_create(ScriptScope scope);
+void menu_event_destroy(ScriptScope scope);
+// Draws and runs every open menu of the current window, oldest first; only
+// the last reacts to the mouse. A chosen row queues its script (or the
+// menu's) with its value; a menu whose roll-up ended is destroyed.
+void menu_draw(ScriptScope scope);
+// What a drop-down control does when it opens its menu: the menu of that
+// name (reused when open, else made), the busy state saved and set to
+// "menu", the control's geometry, the side with room for eight rows (above
+// when fewer than eight control heights fit below), the list built by type
+// (0, 1 by name; 2 timelines; 3 biomes; 4, 5 none), the current row focused
+// and the rows that fit on that side. Returns the menu's id.
+int64_t MenuOpen(const VarType& name, int64_t type, const VarType& script, const VarType& value, double x, double y,
+                 double width, double height);
+// Scrolls the menu (self) so that the row holding menu_value stands in the
+// middle of the visible rows where the list allows.
+void menu_focus_selected(ScriptScope scope);
+// The expand request of a row button: menu_extend of the menu being drawn.
+void menu_item_set_extend(const VarType& value);
+// Whether every row's value is -4 or the id of an existing instance.
+bool menu_list_valid(const VarType& list);
+
+}  // namespace CppProject
