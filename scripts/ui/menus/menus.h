@@ -36,4 +36,26 @@ void menu_item_set_extend(const VarType& value);
 // Whether every row's value is -4 or the id of an existing instance.
 bool menu_list_valid(const VarType& list);
 
+// ---- View-settings menu -------------------------------------------------------
+// Opens the menu of that name for the button at (x, y): saves the busy state
+// (the first menu's, when one is open already), builds its list by name and
+// sizes the box to it. Callers then set the content script and options.
+void menu_settings_set(const VarType& x, const VarType& y, const VarType& name, double buttonHeight);
+// The same, showing a content script at a given size without the slide.
+void menu_settings_set_quick(const VarType& x, const VarType& y, const VarType& name, double buttonHeight,
+                             int64_t script, double width, double height);
+// Chooses the side for a box of that height: below, above or clamped.
+void menu_settings_place(double height);
+// Animates, places, draws and runs the open menu of the current window and
+// closes it on a qualifying click. Returns 0.
+double menu_settings_draw(ScriptScope scope);
+
+// ---- Transition picker ---------------------------------------------------------
+// The grid of transitions at (x, y), `width` wide: all groups, or one ease
+// family. A click applies it and closes the host menu; true then, else -4.
+VarType menu_transitions(double x, double y, double width, double height);
+VarType menu_transition_easein(double x, double y, double width, double height);
+VarType menu_transition_easeout(double x, double y, double width, double height);
+VarType menu_transition_easeinout(double x, double y, double width, double height);
+
 }  // namespace CppProject
