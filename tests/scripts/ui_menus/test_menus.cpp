@@ -61,6 +61,11 @@ class Menus : public UiFixture {
               std::pair{"list_event_destroy", zb_script_callable_list_event_destroy},
               std::pair{"list_item_event_destroy", zb_script_callable_list_item_event_destroy}})
             ObjectEvents::Bind(QLatin1String(name), callable);
+        for (int64_t type : {obj_scrollbar::TypeNumber, obj_textbox::TypeNumber}) {
+            const TypeInfo* info = FindTypeInfo(type);
+            for (const char* event : {info->createEvent, info->destroyEvent})
+                if (event) ObjectEvents::Bind(QString::fromUtf8(event), ScriptCallable{&NoEvent, nullptr});
+        }
         a->menu_list = ds_list_create();
         a->menu_amount = 0;
         a->menu_search_textbox = -4;
@@ -110,6 +115,18 @@ class Menus : public UiFixture {
     Script button{QStringLiteral("draw_button_transition"), 2027, ScriptCallable{&Record<TransitionButton>, TransitionButton}};
     Script apply{QStringLiteral("action_tl_frame_transition"), 1240, ScriptCallable{&Record<ApplyTransition>, ApplyTransition}};
     Script close{QStringLiteral("context_menu_close"), 9101, ScriptCallable{&Record<CloseContext>, CloseContext}};
+    Script textureWidth{QStringLiteral("texture_width"), 6849,
+                        ScriptCallable{[](int64_t, int64_t, const VarArgs& args) {
+                                           return VarType(sprite_get_width(args[0].ToInt()));
+                                       },
+                                       "texture_width"}};
+    Script textureHeight{QStringLiteral("texture_height"), 6844,
+                         ScriptCallable{[](int64_t, int64_t, const VarArgs& args) {
+                                            return VarType(sprite_get_height(args[0].ToInt()));
+                                        },
+                                        "texture_height"}};
+    Script setTexture{QStringLiteral("render_set_texture"), 6184,
+                      ScriptCallable{[](int64_t, int64_t, const VarArgs&) { return VarType(); }, "render_set_texture"}};
     Script panel{QStringLiteral("test_panel"), 9102, ScriptCallable{&Record<Panel>, Panel}};
 };
 
