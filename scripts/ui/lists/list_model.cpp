@@ -85,20 +85,27 @@ int64_t ActionRunsWidth(int64_t actions) {
     return w;
 }
 
-// Destroys the rows that keep() rejects, in order, deleting them from the list.
+// Destroys the rows that keep() rejects, in order, and keeps the others in
+// their order (one pass: a long list loses many rows to a search).
 template <class Keep>
 void DropRows(obj_list& l, Keep keep) {
     List* items = DsFindList(VarType(l.item));
     if (!items) return;
-    for (int64_t i = 0; i < ds_list_size(l.item);) {
-        obj_list_item* r = LiveOf<obj_list_item>(ds_list_find_value(l.item, i).ToInt());
+    QVector<int64_t> kept;
+    kept.reserve(items->Size());
+    bool dropped = false;
+    for (int64_t i = 0; i < items->Size(); ++i) {
+        obj_list_item* r = LiveOf<obj_list_item>(items->Get(i).value.ToInt());
         if (r && keep(*r)) {
-            ++i;
+            kept.append(r->id);
             continue;
         }
+        dropped = true;
         if (r) Object::Destroy(r);
-        ds_list_delete(l.item, i);
     }
+    if (!dropped) return;
+    items->Clear();
+    for (int64_t id : kept) items->Append(VarType(id));
 }
 
 }  // namespace
