@@ -3,6 +3,7 @@
 // toolbar menus and the tab category menu; the levels of other areas are
 // handed to their own builders. Rows name their actions by script index, so
 // a level opens and draws whether or not its actions are part of the program.
+#include "scripts/ui/lists/context_menu_rows.h"
 #include "scripts/ui/lists/list_model.h"
 
 #include "generated/project/objects/object_types.h"
@@ -33,8 +34,8 @@ constexpr const char* Caller = "list_init_context_menu";
 
 VarType Int(int64_t v) { return VarType(v); }
 QString Str(const VarType& v) { return string(v).ToQString(); }
-VarType Text(const char* id) { return TextOf(VarType(id)); }
-int64_t ScriptIndex(const char* name) { return ScriptNamed(name, Caller).index; }
+VarType Text(const char* id) { return MenuText(id); }
+int64_t ScriptIndex(const char* name) { return MenuScript(name); }
 bool IsNone(const VarType& v) { return v.IsNumeric() && v.ToReal() == -4; }
 
 template <class T>
@@ -44,33 +45,8 @@ T* Live(const VarType& id) {
     return o && o->IsLive() ? o : nullptr;
 }
 
-// One row as the context menus make it: a text of the text id (or a text
-// given as it is), the value, the hint, the icon, the script (by name; null
-// for none) and the divider.
-struct Row {
-    VarType name;
-    VarType value = Int(-4);
-    VarType hint = VarType(StringType());
-    int64_t icon = -4;
-    const char* script = nullptr;
-    bool divider = false;
-    int64_t iconRight = -4;
-};
-
-obj_list_item& Add(const Row& r) {
-    VarType args[9] = {r.name,     r.value,        r.hint,       Int(-4), Int(r.icon), Int(r.iconRight),
-                       Int(r.script ? ScriptIndex(r.script) : -4), VarType(r.divider), VarType(true)};
-    list_item_add(VarArgs(args, args + 9));
-    return *Live<obj_list_item>(list_item_last);
-}
-
-// The keys of the keybind at that index, as the menus show them.
-VarType KeybindHint(int64_t index) {
-    if (!&keybinds || keybinds.type != VarType::TArray) return VarType(StringType());
-    const auto* k = Live<obj_keybind>(keybinds.Arr()->Get(index));
-    if (!k) return VarType(StringType());
-    return CallScriptNamed("text_control_name", {k->keybind}, Caller);
-}
+using Row = ContextRow;
+obj_list_item& Add(const Row& r) { return AddContextRow(r); }
 
 VarType ControlHint(const char* letter) {
     const VarType keys = CallScriptNamed("keybind_new", {VarType(letter), VarType(true), VarType(false)}, Caller);
@@ -343,20 +319,37 @@ const QHash<QString, Level>& Levels() {
         on({"toolbarviewtimelineplayback"}, [](const VarType&) { PlaybackMenu(); });
         on({"toolbarhelp"}, [](const VarType&) { HelpMenu(); });
         on({"tabcategory"}, [](const VarType&) { TabCategoryMenu(); });
+        on({"timeline"}, [](const VarType&) { TimelineMenu(); });
+        on({"timelinelist"}, [](const VarType&) { TimelineListMenu(); });
+        on({"colortag"}, [](const VarType&) { ColorTagMenu(); });
+        on({"timelinegraphhandles"}, [](const VarType&) { GraphHandlesMenu(); });
+        on({"timelinelkeyframesactions"}, [](const VarType&) { KeyframeActionsMenu(); });
+        on({"timelinelkeyframesselect"}, [](const VarType&) { KeyframeSelectMenu(); });
+        on({"timelinemarker"}, [](const VarType&) { MarkerMenu(); });
+        on({"timelinebakerange"}, [](const VarType&) { BakeRangeMenu(); });
         return t;
     }();
     return table;
 }
 
-// Levels whose rows are not part of the program yet.
-bool LevelNotBuilt(const QString& name) {
-    static const QStringList names = {"timeline", "timelinelist", "colortag", "timelinegraphhandles",
-                                      "timelinelkeyframesactions", "timelinelkeyframesselect", "timelinemarker",
-                                      "timelinebakerange"};
-    return names.contains(name);
+}  // namespace
+
+VarType MenuText(const char* id) { return TextOf(VarType(id)); }
+int64_t MenuScript(const char* name) { return ScriptNamed(name, Caller).index; }
+
+obj_list_item& AddContextRow(const ContextRow& r) {
+    VarType args[9] = {r.name,     r.value,        r.hint,       Int(-4), Int(r.icon), Int(r.iconRight),
+                       Int(r.script ? MenuScript(r.script) : -4), VarType(r.divider), VarType(true)};
+    list_item_add(VarArgs(args, args + 9));
+    return *Live<obj_list_item>(list_item_last);
 }
 
-}  // namespace
+VarType KeybindHint(int64_t index) {
+    if (!&keybinds || keybinds.type != VarType::TArray) return VarType(StringType());
+    const auto* k = Live<obj_keybind>(keybinds.Arr()->Get(index));
+    if (!k) return VarType(StringType());
+    return CallScriptNamed("text_control_name", {k->keybind}, Caller);
+}
 
 int64_t list_init_context_menu(const VarType& name) {
     if (!AppInstance) FatalError(QStringLiteral("list_init_context_menu: there is no program state"));
@@ -365,13 +358,7 @@ int64_t list_init_context_menu(const VarType& name) {
     if (a.context_menu_field.ToQString() == QLatin1String("pathoffset"))
         Add({Text("contextmenupathsetlength"), Int(-4), VarType(StringType()), -4, "action_tl_frame_path_offset_set_length"});
     const QString n = Str(name);
-    if (const auto it = Levels().constFind(n); it != Levels().constEnd()) {
-        (*it)(name);
-    } else if (LevelNotBuilt(n)) {
-        list_destroy(list_edit);
-        list_edit = Int(-4);
-        FatalError(QStringLiteral("list_init_context_menu: the menu \"%1\" is not part of this program yet").arg(n));
-    }
+    if (const auto it = Levels().constFind(n); it != Levels().constEnd()) (*it)(name);
     return list_init_end();
 }
 

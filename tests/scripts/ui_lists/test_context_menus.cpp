@@ -172,15 +172,96 @@ TEST_F(ContextMenus, CategoryMovesAreGreyedWhereTheCategoryCannotMove) {
     EXPECT_EQ(RowNamed(l, "contextmenucategoryresetorder")->value, VarType(int64_t(77)));
 }
 
-TEST_F(ContextMenus, UnknownNamesAreEmptyAndUnbuiltMenusSaySo) {
-    EXPECT_TRUE(RowsOf(Menu("no such menu")).empty());
-    try {
-        list_init_context_menu(VarType("timelinemarker"));
-        FAIL() << "no error";
-    } catch (const QString& text) {
-        EXPECT_TRUE(text.contains(QLatin1String("timelinemarker"))) << text.toStdString();
+TEST_F(ContextMenus, UnknownNamesGiveEmptyMenus) { EXPECT_TRUE(RowsOf(Menu("no such menu")).empty()); }
+
+class TimelineMenus : public ContextMenus {
+  protected:
+    void SetUp() override {
+        ContextMenus::SetUp();
+        for (const char* id : {"contextmenutlmarkeradd", "contextmenutlkeyframestransition", "contextmenutlkeyframescut",
+                               "contextmenutlkeyframespaste", "contextmenutlkeyframesselect", "contextmenutlkeyframeswalk",
+                               "contextmenutladdfolder", "contextmenutlhidepreview", "contextmenutlshowpreview",
+                               "contextmenutlhidefinal", "contextmenutlduplicate", "contextmenutlselectall",
+                               "contextmenutlkeyframesselectregion"})
+            Text(id, id);
+        for (const char* name : {"marker_menu_items", "volume_voxel_menu_items"})
+            StandIn(name, [](int64_t, int64_t, const VarArgs&) { return VarType(); });
+        StandIn("kf_stretch_count", [](int64_t, int64_t, const VarArgs&) { return VarType(int64_t(0)); });
+        StandIn("text_letters_root", [](int64_t, int64_t, const VarArgs&) { return VarType(int64_t(-4)); });
+        a->marker_list = ds_list_create();
+        a->timeline_region_start = VarType(int64_t(-4));
+        a->walk_loop_file = a->run_loop_file = StringType();
     }
-    EXPECT_EQ(list_edit, VarType(int64_t(-4)));
+    void TearDown() override {
+        ds_list_destroy(a->marker_list);
+        ContextMenus::TearDown();
+    }
+};
+
+TEST_F(TimelineMenus, KeyframeRowsFollowTheSelectionAndClipboard) {
+    a->keyframes_selected = false;
+    a->keyframe_clipboard_count = 0;
+    int64_t l = Menu("timeline");
+    EXPECT_EQ(Texts(l)[0], QStringLiteral("contextmenutlkeyframestransition"));
+    EXPECT_FALSE(RowsOf(l)[0]->divider) << "the first row shows no divider";
+    EXPECT_GT(RowsOf(l)[0]->inactive, 0);
+    EXPECT_EQ(RowsOf(l)[0]->context_menu_script, Index("menu_transitions"));
+    EXPECT_GT(RowNamed(l, "contextmenutlkeyframescut")->inactive, 0);
+    EXPECT_GT(RowNamed(l, "contextmenutlkeyframespaste")->inactive, 0);
+    EXPECT_EQ(RowNamed(l, "contextmenutlkeyframesselect")->inactive, 0);
+    a->keyframes_selected = true;
+    a->keyframe_clipboard_count = 2;
+    l = Menu("timeline");
+    EXPECT_EQ(RowNamed(l, "contextmenutlkeyframescut")->inactive, 0);
+    EXPECT_EQ(RowNamed(l, "contextmenutlkeyframespaste")->inactive, 0);
+}
+
+TEST_F(TimelineMenus, MarkerRowIsGreyedWhereAMarkerStands) {
+    auto* marker = Make<obj_marker>();
+    marker->pos = VarType(int64_t(10));
+    DsFindList(VarType(a->marker_list))->Append(VarType(marker->id));
+    struct Case {
+        bool shown;
+        double frame;
+        bool disabled;
+    };
+    for (const Case c : {Case{false, 3, true}, Case{true, 10.4, true}, Case{true, 10.6, false}}) {
+        a->setting_timeline_show_markers = c.shown;
+        a->timeline_marker = VarType(c.frame);
+        EXPECT_EQ(RowNamed(Menu("timeline"), "contextmenutlmarkeradd")->inactive > 0, c.disabled) << c.frame;
+    }
+}
+
+TEST_F(TimelineMenus, LoopRowsNeedAFileThatStaysWhereItWasFound) {
+    QFile walk(dir.path() + "/walk.zbkeyframes");
+    ASSERT_TRUE(walk.open(QIODevice::WriteOnly));
+    walk.close();
+    struct Case {
+        QString path;
+        bool enabled;
+    };
+    for (const Case& c : {Case{dir.path() + "/walk.zbkeyframes", true}, Case{dir.path() + "/none.zbkeyframes", false},
+                          Case{dir.path() + "/sub/../walk.zbkeyframes", false}, Case{QString(), false}}) {
+        a->walk_loop_file = StringType::FromQString(c.path);
+        EXPECT_EQ(RowNamed(Menu("timeline"), "contextmenutlkeyframeswalk")->inactive == 0, c.enabled)
+            << c.path.toStdString();
+    }
+}
+
+TEST_F(TimelineMenus, TreeMenuOnEmptySpaceActsOnNothing) {
+    a->context_menu_value = VarType(int64_t(-4));
+    const int64_t l = Menu("timelinelist");
+    EXPECT_EQ(RowNamed(l, "contextmenutladdfolder")->inactive, 0);
+    EXPECT_EQ(RowNamed(l, "contextmenutlselectall")->inactive, 0);
+    EXPECT_GT(RowNamed(l, "contextmenutlduplicate")->inactive, 0);
+    EXPECT_NE(RowNamed(l, "contextmenutlhidepreview"), nullptr);
+    EXPECT_NE(RowNamed(l, "contextmenutlhidefinal"), nullptr);
+    EXPECT_EQ(Texts(l).size(), 17u) << "no colour tag row outside advanced mode, no letters row";
+
+    a->timeline_region_start = VarType(int64_t(5));
+    EXPECT_EQ(RowNamed(Menu("timelinelkeyframesselect"), "contextmenutlkeyframesselectregion")->inactive, 0);
+    a->timeline_region_start = VarType(int64_t(-4));
+    EXPECT_GT(RowNamed(Menu("timelinelkeyframesselect"), "contextmenutlkeyframesselectregion")->inactive, 0);
 }
 
 }  // namespace
