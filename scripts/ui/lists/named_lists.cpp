@@ -3,6 +3,7 @@
 // export, view and timeline controls. The lists of other areas are called by
 // name, so a list whose builder is not part of the program fails naming it.
 #include "scripts/ui/lists/list_model.h"
+#include "scripts/ui/lists/picker_lists.h"
 
 #include "generated/project/objects/object_types.h"
 #include "runtime/app/app_scripts.h"
@@ -248,47 +249,6 @@ void ViewCameras() {
             Row(t->display_name, VarType(id));
 }
 
-// Names whose lists belong to pickers not part of the program yet.
-const QSet<QString>& PickersNotBuilt() {
-    static const QSet<QString> names = [] {
-        QSet<QString> s;
-        for (const char* n :
-             {"benchskin", "benchskinmaterial", "benchskinnormal", "benchspblocktex", "benchspblocktexmaterial",
-              "benchspblocktexnormal", "benchbodypartskin", "benchbodypartskinmaterial", "benchbodypartskinnormal",
-              "libraryskin", "libraryskinmaterial", "libraryskinnormal", "libraryspblocktex",
-              "libraryspblocktexmaterial", "libraryspblocktexnormal", "librarybodypartskin",
-              "librarybodypartskinmaterial", "librarybodypartskinnormal", "benchmodel", "librarymodel",
-              "benchmodeltex", "librarymodeltex", "benchmodeltexmaterial", "librarymodeltexmaterial",
-              "benchmodeltexnormal", "librarymodeltexnormal", "benchscenery", "libraryscenery", "benchblocktex",
-              "benchblocktexmaterial", "benchblocktexnormal", "libraryblocktex", "libraryblocktexmaterial",
-              "libraryblocktexnormal", "benchitemtex", "benchitemtexmaterial", "benchitemtexnormal",
-              "libraryitemtex", "libraryitemtexmaterial", "libraryitemtexnormal", "benchtextfont",
-              "librarytextfont", "benchshapetex", "benchshapetexmaterial", "benchshapetexnormal",
-              "libraryshapetex", "libraryshapetexmaterial", "libraryshapetexnormal",
-              "templateeditorshapeblockpack", "frameeditorlightgobotex", "particleeditortypespritetex",
-              "particleeditortypespritetemplatepack", "backgroundimage", "backgroundskysuntex",
-              "backgroundskymoontex", "backgroundskycloudstex", "backgroundgroundtex",
-              "backgroundgroundtexmaterial", "backgroundgroundtexnormal", "frameeditorchartex",
-              "frameeditorspblocktex", "frameeditorbodyparttex", "frameeditormodeltex",
-              "frameeditorchartexmaterial", "frameeditorspblocktexmaterial", "frameeditorbodyparttexmaterial",
-              "frameeditormodeltexmaterial", "frameeditorchartexnormal", "frameeditorspblocktexnormal",
-              "frameeditorbodyparttexnormal", "frameeditormodeltexnormal", "frameeditorblocktex",
-              "frameeditorblocktexmaterial", "frameeditorblocktexnormal", "frameeditoritemtex",
-              "frameeditoritemtexmaterial", "frameeditoritemtexnormal", "frameeditorshapetex",
-              "frameeditorshapetexmaterial", "frameeditorshapetexnormal", "benchbodypart",
-              "templateeditorbodypart", "benchshapetype", "particleeditorspawnregiontype",
-              "particleeditorspawnregionpath", "frameeditorparticlesemitter", "particleeditorboundingbox",
-              "particleeditortypetemp", "particleeditortypespritetemplate", "particleeditortypeorient",
-              "backgroundimagetype", "backgroundskymoonphase", "resourcespackimage", "resourcespackmaterial",
-              "resourcespackimagemodeltexture", "resourcesscenerystructurepalette", "resourcespackmoonphase",
-              "frameeditorpath", "frameeditorcameralensdirttexture", "frameeditorsoundfile",
-              "frameeditortextfont", "timelineeditorglinttex"})
-            s.insert(QLatin1String(n));
-        return s;
-    }();
-    return names;
-}
-
 using Branch = std::function<void(const QString&)>;
 
 const QHash<QString, Branch>& Branches() {
@@ -464,10 +424,8 @@ int64_t list_init(const VarType& nameValue) {
         CallScriptNamed("model_edit_parent_list_init", {}, Caller);
     } else if (const auto it = Branches().constFind(name); it != Branches().constEnd()) {
         (*it)(name);
-    } else if (PickersNotBuilt().contains(name)) {
-        list_destroy(list_edit);
-        list_edit = Int(-4);
-        FatalError(QStringLiteral("list_init: the list \"%1\" is not part of this program yet").arg(name));
+    } else {
+        PickerList(name);
     }
     return list_init_end();
 }

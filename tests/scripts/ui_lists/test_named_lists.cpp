@@ -9,6 +9,12 @@
 #include <QDir>
 #include <QFile>
 
+namespace CppProject {
+extern int64_t tl_edit;
+extern int64_t ptype_edit;
+extern int64_t temp_edit;
+}  // namespace CppProject
+
 namespace CppProject::Testing {
 namespace {
 
@@ -245,14 +251,88 @@ TEST_F(NamedLists, NamesHandedToOtherBuildersAndTheToonLists) {
     EXPECT_FALSE(menu_include_tl_edit_get(VarType("frameeditortransition")));
 }
 
-TEST_F(NamedLists, AListNotBuiltYetSaysSo) {
-    try {
-        list_init(VarType("benchskin"));
-        FAIL() << "no error";
-    } catch (const QString& text) {
-        EXPECT_TRUE(text.contains(QLatin1String("benchskin"))) << text.toStdString();
+class PickerLists : public NamedLists {
+  protected:
+    void SetUp() override {
+        NamedLists::SetUp();
+        auto* sort = Make<obj_sortlist>();
+        sort->list = ds_list_create();
+        a->resource_sortlist = sort->id;
+        resources = sort->list;
+        savedEdit = tl_edit;
+        savedParticle = ptype_edit;
+        savedTemplate = temp_edit;
     }
-    EXPECT_EQ(list_edit, VarType(int64_t(-4)));
+    void TearDown() override {
+        tl_edit = savedEdit;
+        ptype_edit = savedParticle;
+        temp_edit = savedTemplate;
+        ds_list_destroy(resources);
+        NamedLists::TearDown();
+    }
+    obj_resource* Resource(const char* name, int64_t type) {
+        auto* r = Make<obj_resource>();
+        r->display_name = VarType(name);
+        r->type = VarType(type);
+        DsFindList(VarType(resources))->Append(VarType(r->id));
+        return r;
+    }
+    int64_t resources = -4;
+    int64_t savedEdit = -4, savedParticle = -4, savedTemplate = -4;
+};
+
+TEST_F(PickerLists, MissingOrDeletedObjectsCountAsNone) {
+    Text("listdefault", "Default (%1)");
+    Text("listnone", "None");
+    // No timeline edited, then one whose template was deleted.
+    tl_edit = -4;
+    EXPECT_TRUE(ValuesOf(Build("frameeditoritemtex")).empty());
+    auto* tl = Make<obj_timeline>();
+    auto* gone = Make<obj_template>();
+    tl->temp = VarType(gone->id);
+    tl_edit = tl->id;
+    Object::Destroy(gone);
+    const int64_t l = Build("frameeditorshapetex");
+    EXPECT_EQ(NamesOf(l).front(), QStringLiteral("Default (None)"));
+    ptype_edit = 123456;  // names nothing
+    EXPECT_FALSE(ValuesOf(Build("particleeditortypespritetex")).empty());
+}
+
+TEST_F(PickerLists, IndexesFromFilesStayInsideTheirArrays) {
+    auto* pack = Resource("pack", 0);
+    ArrType textures;
+    textures.Push(VarType(int64_t(501)));
+    textures.Push(VarType(int64_t(502)));
+    pack->particle_legacy_textures = textures;
+    auto* type = Make<obj_particle_type>();
+    type->sprite_tex_image = VarType(int64_t(99));
+    ptype_edit = type->id;
+    const auto rows = RowsOf(Build("particleeditortypespritetex"));
+    ASSERT_EQ(rows.size(), 3u) << "browse, the Minecraft resource, the pack";
+    EXPECT_EQ(rows[2]->thumbnail, VarType(int64_t(502)));
+}
+
+TEST_F(PickerLists, EditorOptionLists) {
+    auto* spawner = Make<obj_template>();
+    spawner->pc_types = ds_list_create();
+    for (const char* n : {"smoke", "spark", "ember"}) {
+        auto* t = Make<obj_particle_type>();
+        t->name = VarType(n);
+        DsFindList(VarType(spawner->pc_types))->Append(VarType(t->id));
+    }
+    auto* tl = Make<obj_timeline>();
+    tl->temp = VarType(spawner->id);
+    tl_edit = tl->id;
+    const int64_t emitters = Build("frameeditorparticlesemitter");
+    EXPECT_EQ(ValuesOf(emitters), (std::vector<VarType>{VarType(int64_t(-1)), VarType(int64_t(0)),
+                                                         VarType(int64_t(1)), VarType(int64_t(2))}));
+    EXPECT_EQ(NamesOf(emitters)[3], QStringLiteral("3. ember"));
+    ds_list_destroy(spawner->pc_types);
+
+    EXPECT_EQ(ValuesOf(Build("benchshapetype")).size(), 7u);
+    EXPECT_EQ(ValuesOf(Build("benchshapetype")).back(), VarType(int64_t(6)));
+    EXPECT_EQ(ValuesOf(Build("resourcespackmaterial")),
+              (std::vector<VarType>{VarType("diffuse"), VarType("material"), VarType("normal")}));
 }
 
 }  // namespace
