@@ -274,6 +274,66 @@ TEST_F(Menus, RowHoverAndChoice) {
     list_destroy(VarType(l));
 }
 
+TEST_F(Menus, SettingsMenuOverAnOpenOneKeepsTheFirstBusyState) {
+    a->settings_menu_scrollbar = VarType((new obj_scrollbar())->id);
+    a->settings_menu_list = -4;
+    a->interface_busy = VarType("idle before");
+    menu_settings_set(VarType(10), VarType(10), VarType("exportmovieframerate"), 24);
+    const int64_t first = a->settings_menu_list;
+    menu_settings_set(VarType(10), VarType(10), VarType("renderalphamode"), 24);
+    EXPECT_EQ(Asset::Find(first, AssetKey(AssetKind::Object, obj_list::TypeNumber)), nullptr) << "the first list is given back";
+    EXPECT_EQ(a->settings_menu_item, 2);
+    // A list menu closes on any click once open, and gives back the state
+    // saved before the first menu opened.
+    ScriptScope scope;
+    menu_settings_draw(scope);
+    EXPECT_EQ(a->settings_menu_ani_type.Length(), 0);
+    Mouse(false, true);
+    menu_settings_draw(scope);
+    EXPECT_TRUE(a->settings_menu_ani_type.EqualCStr("hide"));
+    Mouse(false, false);
+    menu_settings_draw(scope);
+    EXPECT_EQ(a->settings_menu_name.Length(), 0);
+    EXPECT_EQ(a->interface_busy, VarType("idle before"));
+    EXPECT_EQ(a->settings_menu_list, -4);
+}
+
+TEST_F(Menus, SettingsMenuGoesWhereThereIsRoom) {
+    a->settings_menu_scrollbar = VarType((new obj_scrollbar())->id);
+    a->settings_menu_list = -4;
+    // A panel 200 high (12 above, 184 of controls, 4 below).
+    panel.callable = ScriptCallable{[](int64_t, int64_t, const VarArgs&) {
+                                        AppInstance->layout_y = VarType(AppInstance->layout_y.ToReal() + 184);
+                                        return VarType();
+                                    },
+                                    Panel};
+    struct Case {
+        double windowHeight, y;
+        bool preferAbove;
+        double top;
+    };
+    const Case cases[] = {
+        {600, 536, false, 336},  // the button ends 40 above the window's end: above
+        {600, 150, false, 174},  // room below
+        {600, 300, true, 100},   // above when asked and it fits
+        {300, 150, false, 100},  // neither side: the lower edge on the window's
+    };
+    ScriptScope scope;
+    for (const Case& c : cases) {
+        a->window_height = c.windowHeight;
+        menu_settings_set(VarType(10), VarType(c.y), VarType("renderalphamode"), 24);
+        a->settings_menu_script = 9102;
+        a->settings_menu_above = c.preferAbove;
+        a->settings_menu_height = VarType(200.0);
+        menu_settings_draw(scope);
+        EXPECT_EQ(a->settings_menu_height.ToReal(), 200);
+        EXPECT_EQ(a->content_y.ToReal(), c.top) << c.windowHeight << " " << c.y;
+    }
+    a->window_height = 1000;
+    menu_settings_draw(scope);
+    EXPECT_EQ(a->content_y.ToReal(), 174) << "placed again once the window grew";
+}
+
 class Transitions : public Menus {
   protected:
     void SetUp() override {
