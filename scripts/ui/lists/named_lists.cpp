@@ -45,12 +45,12 @@ namespace {
 constexpr const char* Caller = "list_init";
 
 VarType Int(int64_t v) { return VarType(v); }
-VarType Text(const QString& s) { return VarType(StringType::FromQString(s)); }
+VarType Value(const QString& s) { return VarType(StringType::FromQString(s)); }
 QString Str(const VarType& v) { return string(v).ToQString(); }
 
-VarType TextId(const QString& id) { return TextOf(Text(id)); }
+VarType TextId(const QString& id) { return TextOf(Value(id)); }
 VarType TextWith(const QString& id, const VarType& arg) {
-    VarType args[2] = {Text(id), arg};
+    VarType args[2] = {Value(id), arg};
     return text_get(VarArgs(args, args + 2));
 }
 
@@ -95,8 +95,8 @@ void MinecraftVersions() {
             if (set.type != VarType::TArray) continue;
             const QString name = Str(set.Arr()->Get(0));
             seen.insert(name);
-            Item(Text(name), Str(set.Arr()->Get(4)) == QLatin1String("none") ? TextId("settingsminecraftversionnone")
-                                                                             : Text(name));
+            Item(Value(name), Str(set.Arr()->Get(4)) == QLatin1String("none") ? TextId("settingsminecraftversionnone")
+                                                                             : Value(name));
         }
     const VarType installs = CallScriptNamed("mc_installs_find", {VarType(StringType())}, Caller);
     if (installs.type == VarType::TArray)
@@ -105,7 +105,7 @@ void MinecraftVersions() {
             const QString version = Str(entry.type == VarType::TArray ? entry.Arr()->Get(0) : entry);
             if (seen.contains(version)) continue;
             seen.insert(version);
-            Item(Text(version), TextWith("settingsminecraftversionbuild", Text(version)));
+            Item(Value(version), TextWith("settingsminecraftversionbuild", Value(version)));
         }
 }
 
@@ -114,7 +114,7 @@ void ShadowBufferSizes(const QString& name) {
     const int count = name == QLatin1String("rendershadowspointbuffersize") ? 10 : 13;
     for (int i = 0; i < count; ++i) {
         const QString n = QString::number(sizes[i]);
-        Item(Int(sizes[i]), Text(Str(TextId("rendershadowsbuffersize" + n)) + " (" + n + "x" + n + ")"));
+        Item(Int(sizes[i]), Value(Str(TextId("rendershadowsbuffersize" + n)) + " (" + n + "x" + n + ")"));
     }
 }
 
@@ -127,7 +127,7 @@ void PictureSizes() {
     }
     for (const VarType& id : Entries(&videotemplate_list))
         if (const auto* t = Live<obj_videotemplate>(id))
-            Item(id, Text(Str(TextId("projectvideosizetemplate" + Str(t->name))) + " (" + Str(t->width) + "x" +
+            Item(id, Value(Str(TextId("projectvideosizetemplate" + Str(t->name))) + " (" + Str(t->width) + "x" +
                           Str(t->height) + ")"));
     Item(Int(0), TextId("projectvideosizecustom"));
 }
@@ -135,8 +135,8 @@ void PictureSizes() {
 void RenderSettingsPresets() {
     Item(VarType(StringType()), TextId("projectrendersettingscustom"));
     for (const char* p : {"performance", "balanced", "photo", "extreme"})
-        Item(Text(QLatin1String(p)), TextId(QLatin1String("projectrendersettings") + QLatin1String(p)));
-    Item(Text("*styles"), TextId("projectrendersettingsstyles"));
+        Item(Value(QLatin1String(p)), TextId(QLatin1String("projectrendersettings") + QLatin1String(p)));
+    Item(Value("*styles"), TextId("projectrendersettingsstyles"));
     if (auto* r = Live<obj_list_item>(list_item_last)) {
         r->divider = true;
         r->inactive = 1;
@@ -145,7 +145,7 @@ void RenderSettingsPresets() {
     if (styles.type == VarType::TArray)
         for (int64_t i = 0; i < styles.Arr()->length; ++i) {
             const QString s = Str(styles.Arr()->Get(i));
-            Item(Text(s), TextId("projectrendersettings" + s));
+            Item(Value(s), TextId("projectrendersettings" + s));
         }
     const QString folder = ProgramFolder() + "Data/Render/";
     bool first = true;
@@ -184,7 +184,7 @@ void Languages() {
                         .arg(Str(l->name), file));
             continue;
         }
-        Row(l->name, Text(ProgramFolder() + "Data/Languages/" + file), l->locale, Int(-4), Int(load));
+        Row(l->name, Value(ProgramFolder() + "Data/Languages/" + file), l->locale, Int(-4), Int(load));
     }
 }
 
@@ -225,7 +225,7 @@ void AnimationsToImport(const QString& name) {
     if (names.type != VarType::TArray) return;
     for (int64_t i = 0; i < names.Arr()->length; ++i) {
         const QString n = Str(names.Arr()->Get(i));
-        Item(Int(i), n.isEmpty() ? TextWith("animimportanimnumber", Text(QString::number(i + 1))) : Text(n));
+        Item(Int(i), n.isEmpty() ? TextWith("animimportanimnumber", Value(QString::number(i + 1))) : Value(n));
     }
 }
 
@@ -265,22 +265,22 @@ const QHash<QString, Branch>& Branches() {
         on({"rendershadowssunbuffersize", "rendershadowsspotbuffersize", "rendershadowspointbuffersize"},
            ShadowBufferSizes);
         on({"settingswatermarkpositionx"}, [](const QString&) {
-            Fixed({{Text("left"), "settingswatermarkleft"},
-                   {Text("center"), "settingswatermarkcenter"},
-                   {Text("right"), "settingswatermarkright"}});
+            Fixed({{Value("left"), "settingswatermarkleft"},
+                   {Value("center"), "settingswatermarkcenter"},
+                   {Value("right"), "settingswatermarkright"}});
         });
         on({"settingswatermarkpositiony"}, [](const QString&) {
-            Fixed({{Text("top"), "settingswatermarktop"},
-                   {Text("center"), "settingswatermarkcenter"},
-                   {Text("bottom"), "settingswatermarkbottom"}});
+            Fixed({{Value("top"), "settingswatermarktop"},
+                   {Value("center"), "settingswatermarkcenter"},
+                   {Value("bottom"), "settingswatermarkbottom"}});
         });
         on({"projectvideosize", "exportmovievideosize", "exportimageimagesize", "frameeditorcameravideosize"},
            [](const QString&) { PictureSizes(); });
         on({"exportmovieformat"}, [](const QString&) {
-            Fixed({{Text("mp4"), "exportmovieformatmp4"},
-                   {Text("mov"), "exportmovieformatmov"},
-                   {Text("wmv"), "exportmovieformatwmv"},
-                   {Text("png"), "exportmovieformatpng"}});
+            Fixed({{Value("mp4"), "exportmovieformatmp4"},
+                   {Value("mov"), "exportmovieformatmov"},
+                   {Value("wmv"), "exportmovieformatwmv"},
+                   {Value("png"), "exportmovieformatpng"}});
         });
         on({"exportmovievideoquality"}, [](const QString&) {
             for (const VarType& q : Entries(&videoquality_list))
@@ -289,7 +289,7 @@ const QHash<QString, Branch>& Branches() {
             Item(Int(0), TextId("exportmovievideoqualitycustom"));
         });
         on({"exportmovieframerate"}, [](const QString&) {
-            for (int r : {24, 30, 60}) Item(Int(r), Text(QString::number(r)));
+            for (int r : {24, 30, 60}) Item(Int(r), Value(QString::number(r)));
             Item(Int(0), TextId("exportmovieframeratecustom"));
         });
         on({"projectrendersettings"}, [](const QString&) { RenderSettingsPresets(); });
@@ -351,7 +351,7 @@ const QHash<QString, Branch>& Branches() {
         on({"armoreditorpatternhelmet", "armoreditorpatternchestplate", "armoreditorpatternleggings",
             "armoreditorpatternboots"},
            [](const QString&) {
-               Item(Text("none"), TextId("armoreditorpatternnone"));
+               Item(Value("none"), TextId("armoreditorpatternnone"));
                for (const VarType& p : Entries(&armor_pattern_list)) Item(p, TextId("armoreditorpattern" + Str(p)));
            });
         on({"armoreditormaterialhelmet", "armoreditormaterialchestplate", "armoreditormaterialleggings",
@@ -370,7 +370,7 @@ void BlockStateValues(const VarType& state) {
     if (!s) return;
     for (int64_t i = 0; s->value_amount > double(i); ++i) {
         const VarType v = s->value_name.type == VarType::TArray ? s->value_name.Arr()->Get(i) : VarType();
-        Item(v, CallScriptNamed("minecraft_asset_get_name", {Text("blockstatevalue"), v}, Caller));
+        Item(v, CallScriptNamed("minecraft_asset_get_name", {Value("blockstatevalue"), v}, Caller));
     }
 }
 
