@@ -369,6 +369,38 @@ void KeyframeShapeTexture(const QString& name) {
             if (c != d) Item(VarType(c->id), Get(c, "display_name"));
 }
 
+// ---- Keyframe and timeline editor resource pickers ---------------------------------
+
+void EditorResourcePicker(const QString& name) {
+    const std::vector<Object*> res = Resources();
+    if (name == QLatin1String("frameeditorcameralensdirttexture")) {
+        Default(nullptr);
+        Browse(ScriptNamed("action_tl_frame_cam_lens_dirt_tex_browse", Caller).index);
+        for (Object* r : res)
+            if (Num(Get(r, "texture")) > 0) Item(VarType(r->id), Get(r, "display_name"), Get(r, "texture"));
+    } else if (name == QLatin1String("frameeditorsoundfile")) {
+        None();
+        for (Object* r : res)
+            if (Num(Get(r, "type")) == 12) Item(VarType(r->id), Get(r, "display_name"));
+    } else if (name == QLatin1String("frameeditortextfont")) {
+        Object* f = Obj(Get(Obj(Get(Edited(), "temp")), "text_font"));
+        Default(f);
+        for (Object* r : res)
+            if (r != f && font_exists(Get(r, "font").ToInt())) Item(VarType(r->id), Get(r, "display_name"));
+    } else if (name == QLatin1String("timelineeditorglinttex")) {
+        const char* glint = Num(Get(Edited(), "glint_mode")) == 1 ? "glint_item_texture" : "glint_armor_texture";
+        Object* mc = McRes();
+        Item(IdOf(mc), Get(mc, "display_name"), Get(mc, glint));
+        for (Object* r : res) {
+            if (r == mc) continue;
+            if (Num(Get(r, "glint_armor_texture")) > 0 || Num(Get(r, "glint_item_texture")) > 0)
+                Item(VarType(r->id), Get(r, "display_name"), Get(r, glint));
+            else if (Num(Get(r, "texture")) > 0)
+                Item(VarType(r->id), Get(r, "display_name"), Get(r, "texture"));
+        }
+    }
+}
+
 // ---- Editor option lists -------------------------------------------------------
 
 void Fixed(std::initializer_list<std::tuple<const char*, const char*, int64_t>> rows) {
@@ -494,7 +526,11 @@ bool PickerList(const QString& name) {
         "resourcesscenerystructurepalette", "resourcespackmoonphase", "frameeditorpath"};
     static const QSet<QString> keyframeModel = {"frameeditorchartex", "frameeditorspblocktex", "frameeditorbodyparttex",
                                                 "frameeditormodeltex"};
-    if (skins.contains(name)) {
+    static const QSet<QString> editorResources = {"frameeditorcameralensdirttexture", "frameeditorsoundfile",
+                                                  "frameeditortextfont", "timelineeditorglinttex"};
+    if (editorResources.contains(name)) {
+        EditorResourcePicker(name);
+    } else if (skins.contains(name)) {
         SkinPicker(name);
     } else if (modelTextures.contains(name)) {
         ModelTexturePicker(name);

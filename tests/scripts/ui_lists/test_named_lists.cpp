@@ -298,6 +298,30 @@ TEST_F(PickerLists, MissingOrDeletedObjectsCountAsNone) {
     EXPECT_FALSE(ValuesOf(Build("particleeditortypespritetex")).empty());
 }
 
+TEST_F(PickerLists, EditorResourcePickersListWhatServesTheRole) {
+    Text("listdefault", "Default (%1)");
+    Text("listnone", "None");
+    auto* sound = Resource("sound", 12);
+    auto* picture = Resource("picture", 10);
+    picture->texture_object = VarType(int64_t(77));
+    Resource("pack", 0);
+    EXPECT_EQ(ValuesOf(Build("frameeditorsoundfile")), (std::vector<VarType>{VarType(int64_t(-4)), VarType(sound->id)}));
+    const auto dirt = RowsOf(Build("frameeditorcameralensdirttexture"));
+    ASSERT_EQ(dirt.size(), 3u);
+    EXPECT_EQ(dirt[1]->value, VarType(int64_t(-10)));
+    EXPECT_EQ(dirt[1]->script, VarType(Index("action_tl_frame_cam_lens_dirt_tex_browse")));
+    EXPECT_EQ(dirt[2]->thumbnail, VarType(int64_t(77)));
+    // A template whose font resource was deleted: the default names none.
+    auto* tl = Make<obj_timeline>();
+    auto* temp = Make<obj_template>();
+    auto* font = Resource("font", 11);
+    temp->text_font = VarType(font->id);
+    tl->temp = VarType(temp->id);
+    tl_edit = tl->id;
+    Object::Destroy(font);
+    EXPECT_EQ(NamesOf(Build("frameeditortextfont")).front(), QStringLiteral("Default (None)"));
+}
+
 TEST_F(PickerLists, IndexesFromFilesStayInsideTheirArrays) {
     auto* pack = Resource("pack", 0);
     ArrType textures;
