@@ -50,6 +50,22 @@ void menu_settings_place(double height);
 // closes it on a qualifying click. Returns 0.
 double menu_settings_draw(ScriptScope scope);
 
+// ---- Biome and swatch menus ----------------------------------------------------
+// The biome drop-down's list for the menu: groups with expand buttons and
+// their variants under expanded groups, or every selectable biome flat while
+// searching (menu_flat).
+int64_t menu_biome_init(const VarType& menu);
+// The swatches level of a colour field's context menu, drawn at the layout
+// cursor; true in the frame a colour is picked (the menu has then closed).
+bool menu_swatches_draw();
+
+// ---- View-settings panels -------------------------------------------------------
+void menu_grid_settings();
+void menu_overlay_settings();
+void menu_quality_settings();
+void menu_scaling_settings();
+void menu_snap_settings();
+
 // ---- Transition picker ---------------------------------------------------------
 // The grid of transitions at (x, y), `width` wide: all groups, or one ease
 // family. A click applies it and closes the host menu; true then, else -4.

@@ -18,6 +18,8 @@ extern VarType list_item_value;
 extern VarType list_item_context;
 extern VarType list_edit;
 extern int64_t transition_list;
+extern VarType swatch_list;
+bool menu_swatches_draw();
 void app_startup_interface_lists();
 bool list_item_draw(ScriptScope scope, int64_t item, double x, double y, double w, double h, bool active,
                     const VarType& margin, const VarType& indent, bool animate);
@@ -332,6 +334,37 @@ TEST_F(Menus, SettingsMenuGoesWhereThereIsRoom) {
     a->window_height = 1000;
     menu_settings_draw(scope);
     EXPECT_EQ(a->content_y.ToReal(), 174) << "placed again once the window grew";
+}
+
+TEST_F(Menus, SwatchLevelGrowsWithItsSets) {
+    const VarType saved = swatch_list;
+    auto* level = new obj_context_menu_level();
+    level->name = VarType("contextmenuswatchset");
+    a->context_menu_level = VarType(level->id);
+    struct Case {
+        int colours;
+        double height;
+    };
+    // 8 + 14 + 4 + 8 without sets; a set adds 14 + 9, 24 per started row of
+    // eight and 24 below.
+    for (const Case c : {Case{0, 34}, Case{8, 34 + 14 + 9 + 24}, Case{9, 34 + 14 + 9 + 24 + 24}}) {
+        swatch_list = VarType(ArrType());
+        if (c.colours > 0) {
+            auto* set = new obj_swatch();
+            set->name = VarType("dyes");
+            for (int i = 0; i < c.colours; ++i) {
+                set->color_values.Push(VarType(int64_t(i * 1000)));
+                set->color_names.Push(VarType("c"));
+            }
+            swatch_list.Arr()->Push(VarType(set->id));
+        }
+        a->layout_x = VarType(0.0);
+        a->layout_y = VarType(0.0);
+        EXPECT_FALSE(menu_swatches_draw());
+        EXPECT_EQ(level->level_height, c.height) << c.colours;
+    }
+    swatch_list = saved;
+    Object::Destroy(level);
 }
 
 class Transitions : public Menus {
