@@ -284,7 +284,10 @@ void list_item_event_destroy(ScriptScope scope) {
     if (r.actions_left != -4) ds_list_destroy(r.actions_left);
     if (r.actions_right != -4) ds_list_destroy(r.actions_right);
     // A row's micro-animation is kept under its id as text; it is removed
-    // at the micro-animations' next update.
+    // at the micro-animations' next update. Only a drawn row has one, and
+    // drawing writes draw_x as a Real: a row never drawn (the long tail of a
+    // scrolled or searched list) skips the lookup.
+    if (r.draw_x.type == VarType::TInteger) return;
     const VarType key = VarType(string(VarType(r.id)));
     if (microAnimations.nameMap >= 0 && ds_map_exists(microAnimations.nameMap, key))
         if (List* remove = &microani_remove_list ? DsFindList(VarType(microani_remove_list)) : nullptr)

@@ -4,6 +4,7 @@
 // height and hosts.
 #include "tests/scripts/ui_controls/ui_fixture.h"
 
+#include "runtime/builtins/core/value_builtins.h"
 #include "runtime/builtins/input_state.h"
 #include "scripts/ui/lists/list_model.h"
 #include "scripts/ui/menus/menus.h"
@@ -18,6 +19,7 @@ extern VarType list_item_value;
 extern VarType list_item_context;
 extern VarType list_edit;
 extern int64_t transition_list;
+extern int64_t microani_remove_list;
 extern VarType swatch_list;
 bool menu_swatches_draw();
 void app_startup_interface_lists();
@@ -334,6 +336,26 @@ TEST_F(Menus, SettingsMenuGoesWhereThereIsRoom) {
     a->window_height = 1000;
     menu_settings_draw(scope);
     EXPECT_EQ(a->content_y.ToReal(), 174) << "placed again once the window grew";
+}
+
+TEST_F(Menus, DestroyingADrawnRowQueuesItsAnimationForRemoval) {
+    const int64_t saved = microani_remove_list;
+    microani_remove_list = ds_list_create();
+    list_init_start();
+    std::vector<VarType> args = {VarType("drawn"), VarType(int64_t(1))};
+    const int64_t drawn = list_item_add(VarArgs(args.data(), args.data() + args.size()));
+    args[0] = VarType("never drawn");
+    list_item_add(VarArgs(args.data(), args.data() + args.size()));
+    const int64_t l = list_init_end();
+    ScriptScope scope;
+    list_item_draw(scope, drawn, 0, 0, 200, 24, false, VarType(int64_t(0)), VarType(int64_t(0)), true);
+    const VarType animation = ds_map_find_value(microAnimations.nameMap, VarType(string(VarType(drawn))));
+    ASSERT_TRUE(animation.IsNumeric());
+    list_destroy(VarType(l));
+    EXPECT_EQ(ds_list_size(microani_remove_list), 1);
+    EXPECT_EQ(ds_list_find_value(microani_remove_list, 0), animation);
+    ds_list_destroy(microani_remove_list);
+    microani_remove_list = saved;
 }
 
 TEST_F(Menus, SwatchLevelGrowsWithItsSets) {
