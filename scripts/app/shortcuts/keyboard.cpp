@@ -210,7 +210,7 @@ void TabNavigation(app& a) {
 
 bool ShortcutGateOpen(const app& a) {
     const bool busyAllows = (a.interface_busy.type == VarType::TString && TextEmpty(a.interface_busy)) ||
-                            (a.settings_menu_next.EqualCStr("colorpicker") && a.popup == -4);
+                            (a.settings_menu_name.EqualCStr("colorpicker") && a.popup == -4);
     return a.current_screen.EqualCStr("") && busyAllows && !a.textbox_editing;
 }
 

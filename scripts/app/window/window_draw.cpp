@@ -175,11 +175,14 @@ void window_close_menus(int64_t window) {
         a.context_menu_window = 0;
     }
     if (a.settings_menu_window == window) {
-        if (!a.settings_menu_next.ToQString().isEmpty()) {
-            a.settings_menu_next = StringType();
+        if (!a.settings_menu_name.ToQString().isEmpty()) {
             a.settings_menu_name = StringType();
+            a.settings_menu_ani_type = StringType();
+            a.settings_menu_ani = VarType(int64_t(0));
             closed = true;
         }
+        if (a.settings_menu_list != -4) RunScript("list_destroy", {VarType(a.settings_menu_list)}, "CppProject::window_close_menus");
+        a.settings_menu_list = -4;
         a.settings_menu_window = 0;
     }
     if (a.tip_window == window) {

@@ -145,7 +145,7 @@ double sortlist_draw(const VarArgs& args) {
             a->settings_menu_value = listId;
             a->settings_menu_max_height = VarType(256.0);
         }
-        if (a->settings_menu_name == buttonName && !(a->settings_menu_state == StringType::FromCStr("hide")))
+        if (a->settings_menu_name == buttonName && !(a->settings_menu_ani_type == StringType::FromCStr("hide")))
             ShowActive();
         fx += 32;
         fw -= 32;

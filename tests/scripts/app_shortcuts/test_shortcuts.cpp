@@ -151,7 +151,7 @@ TEST_F(Shortcuts, EveryDefaultKeybindReachesItsActionOnlyThroughAnOpenGate) {
         }
     }
     a->interface_busy = VarType(S("settingsmenu"));
-    a->settings_menu_next = S("colorpicker");
+    a->settings_menu_name = S("colorpicker");
     Press(2);
     ClearCalls();
     app_update_keyboard();
