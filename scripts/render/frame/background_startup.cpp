@@ -77,8 +77,9 @@ void background_sky_startup() {
     surface_set_target(surface);
     draw_clear_alpha(White, 0);
     gpu_set_blend_mode_ext(BlendOne, BlendSourceAlpha);
-    draw_sprite_ext(fog, 0, 0, 816, 1.0 / double(sprite_get_width(fog)),
-                    2048.0 / double(sprite_get_height(fog)) * 0.078125, 0, White, 1);
+    if (sprite_get_width(fog) > 0 && sprite_get_height(fog) > 0)
+        draw_sprite_ext(fog, 0, 0, 816, 1.0 / double(sprite_get_width(fog)),
+                        2048.0 / double(sprite_get_height(fog)) * 0.078125, 0, White, 1);
     draw_rect_fill(0, 976, 1, 1072, White, 1);
     gpu_set_blend_mode(BlendNormal);
     surface_reset_target();
