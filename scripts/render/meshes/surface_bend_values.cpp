@@ -1,7 +1,7 @@
 // The surface bend and the number fields of its keyframe-editor section (its
 // keyframe value names are added with the other groups' at start-up).
 #include "generated/project/objects/object_types.h"
-#include "project/objects/object_catalogue.h"
+#include "project/objects/member_by_name.h"
 #include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/script.h"
@@ -24,10 +24,11 @@ int64_t NumberField(const char* constructor, const char* suffix) {
 
 void surface_bend() {}
 
-// The fields are variables the section adds to the tab, in this order.
+// Runs with the keyframe editor's transform section as its instance and
+// gives it its six fields, in this order.
 void surface_bend_tab_init(ScriptScope scope) {
-    if (!scope.self || scope.self->index != obj_tab::TypeNumber)
-        FatalError(QStringLiteral("surface_bend_tab_init runs on a tab"));
+    if (!scope.self || scope.self->index != obj_category::TypeNumber)
+        FatalError(QStringLiteral("surface_bend_tab_init runs on a tab section"));
     static const struct {
         const char* member;
         const char* constructor;
@@ -36,13 +37,12 @@ void surface_bend_tab_init(ScriptScope scope) {
         {"tbx_surface_bend_angle", "new_textbox_ndecimals", "°"},
         {"tbx_surface_bend_position", "new_textbox_decimals", "%"},
         {"tbx_surface_bend_size", "new_textbox_decimals", "%"},
-        {"tbx_surface_second_bend_angle", "new_textbox_ndecimals", "°"},
-        {"tbx_surface_second_bend_position", "new_textbox_decimals", "%"},
-        {"tbx_surface_second_bend_size", "new_textbox_decimals", "%"},
+        {"tbx_surface_bend_second_angle", "new_textbox_ndecimals", "°"},
+        {"tbx_surface_bend_second_position", "new_textbox_decimals", "%"},
+        {"tbx_surface_bend_second_size", "new_textbox_decimals", "%"},
     };
     for (const auto& f : fields)
-        scope.self->DynamicVar(MemberNameId(QString::fromLatin1(f.member))) =
-            VarType(NumberField(f.constructor, f.suffix));
+        MemberSet(*scope.self, f.member, VarType(NumberField(f.constructor, f.suffix)));
 }
 
 ZB_SCRIPT(surface_bend);
