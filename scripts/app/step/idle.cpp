@@ -8,7 +8,8 @@
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list_priority.h"
 #include "runtime/core/script_adapter.h"
-#include "scripts/app/step/app_step.h"
+#include "scripts/paint/drawing/drawing_state.h"
+#include "scripts/timeline/selection/selection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,10 +65,16 @@ bool InteractionOrMotion(app& a) {
     if (a.tip_alpha > 0 && (a.tip_alpha.ToReal() < 1 || Differs(a.tip_x, a.tip_x_goal, 0.01) ||
                             Differs(a.tip_y, a.tip_y_goal, 0.01)))
         return true;
+    // Particles keep moving in the template editor.
+    if (auto* tab = LiveInstance<obj_tab>(VarType(a.template_editor_tab)))
+        if (tab->show > 0 && temp_edit != -4)
+            if (auto* t = LiveInstance<obj_template>(VarType(temp_edit)))
+                if (t->type.ToReal() == 6) return true;
     const bool animatedTexture = a.block_texture_animated;
     a.block_texture_animated = false;
     if (animatedTexture) return true;
     if (current_time() < a.theme_fade_until) return true;
+    if (!drawing_message.EqualCStr("") && current_time() - drawing_message_time < 3500) return true;
     for (micro_animation* m : LiveInstances<micro_animation>())
         if (MicroAnimationMoving(*m)) return true;
     return false;
@@ -76,8 +83,11 @@ bool InteractionOrMotion(app& a) {
 bool ObjectsMoving() {
     for (obj_toast* t : LiveInstances<obj_toast>())
         if (t->removed || t->dismiss_time != 100000000 || std::fabs(t->toast_x - t->toast_y) > 0.01) return true;
-    for (obj_scrollbar* s : LiveInstances<obj_scrollbar>())
+    for (obj_scrollbar* s : LiveInstances<obj_scrollbar>()) {
         if (Differs(s->value, s->value_goal, 0.01)) return true;
+        if (auto* eased = LiveInstance<value_animation>(VarType(s->bar_ani)))
+            if (eased->value_ease.ToReal() != std::clamp(eased->value.ToReal(), 0.0, 1.0)) return true;
+    }
     for (obj_preview* p : LiveInstances<obj_preview>()) {
         if (p->sound_play != -4) return true;
         if (!LiveInstance<obj_resource>(p->particle_preview) && ParticlesType(p->particle_preview)) return true;

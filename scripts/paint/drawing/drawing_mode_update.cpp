@@ -7,7 +7,7 @@
 #include "generated/project/objects/object_types.h"
 #include "project/objects/app_instance.h"
 #include "runtime/core/script_adapter.h"
-#include "scripts/app/step/app_step.h"
+#include "scripts/app/step/app_step.h"  // LiveInstances
 #include "scripts/timeline/selection/selection.h"
 
 namespace CppProject {
@@ -27,8 +27,9 @@ bool KeybindPressed(int64_t index) {
 
 void drawing_mode_update() {
     app& a = AppFor("drawing_mode_update");
-    const bool keysOpen = TextEmpty(a.current_screen) && BusyStateIdle(a.interface_busy) && !a.textbox_editing &&
-                          a.popup == -4;
+    const VarType& busy = a.interface_busy;
+    const bool idle = busy.type == VarType::TUndefined || (busy.type == VarType::TString && busy.Str()->EqualCStr(""));
+    const bool keysOpen = a.current_screen.EqualCStr("") && idle && !a.textbox_editing && a.popup == -4;
     if (!keysOpen || !KeybindPressed(DrawingModeKeybind)) return;
     const obj_timeline* tl = tl_edit == -4 ? nullptr : LiveInstance<obj_timeline>(VarType(tl_edit));
     if (tl && tl->type.IsNumeric() && tl->type.ToInt() == DrawingTimelineType)

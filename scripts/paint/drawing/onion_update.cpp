@@ -16,7 +16,7 @@ void onion_update() {
     app& a = AppFor("onion_update");
     const bool shown = a.timeline_onion_skin > 0 && tl_edit != -4 && LiveInstance<obj_timeline>(VarType(tl_edit)) &&
                        !(a.timeline_playing > 0) && !(a.timeline_record_keyframes > 0) && !a.frame_probe &&
-                       !a.phys_bake_running && !a.model_edit_mode && TextEmpty(a.current_screen);
+                       !a.phys_bake_running && !a.model_edit_mode && a.current_screen.EqualCStr("");
     if (shown) FatalError(QStringLiteral("onion_update: onion skins are not part of this program yet"));
 }
 

@@ -29,9 +29,6 @@
 
 namespace CppProject {
 
-extern int64_t temp_edit;
-extern int64_t res_edit;
-
 namespace {
 
 const char* const Caller = "CppProject::project_reset";

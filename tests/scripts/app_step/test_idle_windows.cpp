@@ -10,6 +10,8 @@
 #include "runtime/app/window_builtins.h"
 #include "scripts/app/step/app_step.h"
 #include "scripts/app/window/window_draw.h"
+#include "scripts/paint/drawing/drawing_state.h"
+#include "scripts/timeline/selection/selection.h"
 #include "scripts/ui/toast/toast.h"
 
 #include <cmath>
@@ -48,6 +50,10 @@ class Idle : public StepFixture {
         a->cam_work_zoom_goal = VarType(100.0);
         a->view_main = -4;
     }
+
+  public:
+    using StepFixture::a;
+    using StepFixture::Make;
 };
 
 TEST_F(Idle, AStillEditorIsIdleAndEachKindOfMotionKeepsTheFrameBusy) {
@@ -123,6 +129,51 @@ TEST_F(Idle, AScrollbarShortOfItsGoalKeepsTheFrameBusy) {
     EXPECT_TRUE(app_idle_ok());
     bar->value_goal = VarType(12.0);
     EXPECT_FALSE(app_idle_ok());
+}
+
+// Motion that lives outside the program state: each case keeps the frame busy
+// in its moving form and lets it idle once settled.
+TEST_F(Idle, ParticlesInTheTemplateEditorADrawingMessageAndAnEasingScrollbarKeepItBusy) {
+    struct Case {
+        const char* what;
+        std::function<void(Idle&, bool moving)> set;
+    };
+    const Case cases[] = {
+        {"particles in the shown template editor",
+         [](Idle& t, bool moving) {
+             auto* tab = t.Make<obj_tab>();
+             tab->show = 1;
+             t.a->template_editor_tab = tab->id;
+             auto* temp = t.Make<obj_template>();
+             temp->type = VarType(int64_t(moving ? 6 : 1));
+             temp_edit = temp->id;
+         }},
+        {"a drawing message",
+         [](Idle&, bool moving) {
+             drawing_message = S("Pick a drawing");
+             drawing_message_time = current_time() - (moving ? 1000 : 3600);
+         }},
+        {"a scrollbar's eased value",
+         [](Idle& t, bool moving) {
+             auto* eased = t.Make<value_animation>();
+             eased->value = VarType(1.0);
+             eased->value_ease = VarType(moving ? 0.5 : 1.0);
+             auto* bar = t.Make<obj_scrollbar>();
+             bar->value = bar->value_goal = VarType(3.0);
+             bar->bar_ani = eased->id;
+         }},
+    };
+    for (const Case& c : cases) {
+        for (bool moving : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (moving ? ", moving" : ", settled"));
+            TearDown();
+            SetUp();
+            c.set(*this, moving);
+            EXPECT_EQ(app_idle_ok(), !moving);
+            drawing_message = StringType();
+            temp_edit = -4;
+        }
+    }
 }
 
 class Windows : public StepFixture {
