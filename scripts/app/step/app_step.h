@@ -97,6 +97,12 @@ bool app_idle_ok();
 // The viewport optimisation's count of renders since the main view's inputs
 // last changed; scripts that change what the viewport shows set it to 0.
 extern int64_t view_unchanged_frames;
+// Called before a view renders again: -1 with the optimisation off; for the
+// main view the count restarts when an input of the picture changed (the
+// first call included); the count, kept in -90..90.
+double check_to_render(const VarType& view);
+// The work camera's zoom at the main view's last check; 0 before the first.
+extern double render_check_zoom;
 
 }  // namespace CppProject
 

@@ -176,6 +176,80 @@ TEST_F(Idle, ParticlesInTheTemplateEditorADrawingMessageAndAnEasingScrollbarKeep
     }
 }
 
+class ViewOptimisation : public StepFixture {
+  protected:
+    void SetUp() override {
+        StepFixture::SetUp();
+        a->setting_viewport_optimization = VarType(int64_t(1));
+        a->interface_busy = VarType(StringType());
+        a->cam_work_zoom = VarType(100.0);
+        a->timeline_marker = VarType(int64_t(0));
+        a->template_editor_tab = -4;
+        view = Make<obj_view>();
+        a->view_main = view->id;
+        render_check_zoom = 0;
+        view_unchanged_frames = 0;
+    }
+    // Renders the main view n times as the view update does: a check, then
+    // one more render counted.
+    double Renders(int n) {
+        double count = 0;
+        for (int i = 0; i < n; ++i) {
+            count = check_to_render(VarType(view->id));
+            view_unchanged_frames += 1;
+        }
+        return count;
+    }
+    obj_view* view = nullptr;
+};
+
+TEST_F(ViewOptimisation, AStillSceneCountsUpAndEachChangedInputRestartsTheCount) {
+    EXPECT_EQ(Renders(1), 0) << "the first check restarts";
+    EXPECT_EQ(Renders(3), 3);
+    struct Case {
+        const char* what;
+        std::function<void(app&)> change;
+        bool restarts;
+    };
+    const Case cases[] = {
+        {"an undo", [](app& s) { s.history_position += 1; }, true},
+        {"the marker moved", [](app& s) { s.timeline_marker = VarType(int64_t(12)); }, true},
+        {"the work camera zoomed", [](app& s) { s.cam_work_zoom = VarType(90.0); }, true},
+        {"a gizmo dragged", [](app& s) { s.interface_busy = VarType(S("viewcontrol")); }, true},
+        {"the left button held outside the timeline", [](app& s) { s.mouse_left = true; }, true},
+        {"text edited", [](app& s) { s.textbox_editing = true; }, true},
+        {"a context menu open", [](app& s) { s.interface_busy = VarType(S("contextmenu")); }, false},
+        {"an export popup open", [](app& s) { s.interface_busy = VarType(S("popupexportmovie")); }, false},
+        {"dragging in the timeline",
+         [](app& s) {
+             s.interface_busy = VarType(S("timelinedrag"));
+             s.mouse_left = true;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Renders(5);
+        c.change(*a);
+        EXPECT_EQ(Renders(1), c.restarts ? 0 : 5);
+    }
+}
+
+TEST_F(ViewOptimisation, OffItIsMinusOneAndOtherViewsOnlyKeepTheirCountInBounds) {
+    a->setting_viewport_optimization = VarType(int64_t(0));
+    EXPECT_EQ(check_to_render(VarType(view->id)), -1);
+    EXPECT_EQ(view_unchanged_frames, -1);
+    a->setting_viewport_optimization = VarType(int64_t(1));
+    auto* second = Make<obj_view>();
+    view_unchanged_frames = 500;
+    a->history_position += 1;
+    EXPECT_EQ(check_to_render(VarType(second->id)), 90) << "a second view changes nothing but the bounds";
+    view_unchanged_frames = -200;
+    EXPECT_EQ(check_to_render(VarType(second->id)), -90);
+}
+
 class Windows : public StepFixture {
   protected:
     // The layers drawn, in order, without the window question.
