@@ -82,7 +82,13 @@ void app_update_minecraft_resources();
 // The step's view of the mouse, from the runtime's mouse of this window.
 void app_update_mouse();
 void app_mouse_wrap(double x, double y, double width, double height);
+// Placing a timeline with the mouse: start (busy "place", the viewports'
+// depth pictures asked for, the timeline marked), the step's move to the
+// position the viewport found (snapped; to the origin when dropped outside
+// the viewports, which ends placing), and the end.
+void app_start_place(int64_t timeline, bool setDefault);
 void app_update_place();
+void app_stop_place();
 // One frame of a 60 Hz frame in milliseconds at the counted rate (the target
 // rate before the first count).
 double FrameMilliseconds(int64_t measuredFps);
