@@ -11,6 +11,8 @@
 
 namespace CppProject {
 
+class app;
+
 // ---- The resource loading queue (its variable: app_step.h) ------------------
 // Records the copy of its file that a resource's load made in the project
 // folder: cancelling the load deletes that copy and nothing else.
@@ -51,5 +53,14 @@ void window_draw_load_assets();
 void window_draw_mc_setup();
 // The home screen: header, new and open buttons, the recent projects.
 void window_draw_startup();
+// The export progress screen: one export step, then the preview, the time
+// left, the progress bar and the hide-preview switch.
+void window_draw_export();
+// The movie export's frame count, and the export's whole work: frames (times
+// samples in high quality), or for an image its samples or 1.
+int64_t ExportFrameCount(const app& a);
+double ExportTotal(const app& a, bool movie);
+// "1 hour, 2 minutes and 5 seconds" from the interface texts.
+StringType ExportTimeLeftText(int64_t seconds);
 
 }  // namespace CppProject
