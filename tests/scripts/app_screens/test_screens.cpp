@@ -485,5 +485,123 @@ TEST_F(ExportScreen, AnExportThatEndedThisStepDrawsNothingMore) {
     EXPECT_TRUE(ArgsOf("draw_switch").empty());
 }
 
+class WorldImport : public Screens {
+  protected:
+    void SetUp() override {
+        Screens::SetUp();
+        if (HasFatalFailure()) return;
+        TextsWithArguments(*this);
+        StandIn("world_import_has_selection", [this](const VarArgs&) { return VarType(selection); });
+        StandIn("world_objects_options_height", [](const VarArgs&) { return VarType(120.0); });
+        StandIn("world_import_get_selection_size", [](const VarArgs&) {
+            ArrType size;
+            for (int64_t v : {50, 20, 50}) size.Push(VarType(v));
+            return VarType(size);
+        });
+        StandIn("surface_require", [](const VarArgs&) { return VarType(int64_t(-1)); });
+        StandIn("world_import_view_empty", [](const VarArgs&) { return VarType(false); });
+        StandIn("world_import_unread_text", [](const VarArgs&) { return VarType(StringType()); });
+        StandIns({"world_import_update_surface", "draw_button_menu", "draw_divide_vertical", "world_objects_draw_options",
+                  "world_import_cancel", "world_import_set_selection"});
+        a->font_medium_huge = a->font_medium_large;
+        a->toolbar_size = 28;
+        a->world_import_dimension = S("overworld");
+        a->world_import_world = StringType();
+        a->world_import_world_name = VarType("No world");
+        a->setting_world_import_filter_list = -4;
+    }
+    bool selection = false;
+};
+
+TEST_F(WorldImport, ThePreviewAndTheBoxItsLowerControlsCoverFollowTheLayout) {
+    struct Case {
+        const char* what;
+        bool selection, objects, shortcuts;
+    };
+    const Case cases[] = {
+        {"no selection", false, false, false},
+        {"no selection, shortcut bar", false, false, true},
+        {"a selection", true, false, false},
+        {"a selection with world objects", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        a->setting_show_shortcuts_bar = c.shortcuts;
+        a->world_import_objects = c.objects;
+        const WorldImportLayout l = WorldImportLayoutFor(*a, c.selection);
+        const double bar = c.shortcuts ? 28 : 0;
+        EXPECT_EQ(l.previewTop, 28 + 40);
+        EXPECT_EQ(l.previewHeight, H - 68 - bar);
+        EXPECT_EQ(l.rowTop, H - 60 - 64 - bar) << "the Confirm row moves up with the shortcut bar";
+        EXPECT_EQ(l.confirmX + l.confirmWidth * 0.5, W / 2) << "Confirm is centred";
+        EXPECT_EQ(l.coveredHeight, l.optionsHeight + 64);
+        EXPECT_EQ(l.coveredY + l.coveredHeight, l.rowTop + 64);
+        if (!c.selection) {
+            EXPECT_EQ(l.coveredWidth, 0);
+            EXPECT_EQ(l.coveredX, W / 2);
+        } else if (c.objects) {
+            EXPECT_EQ(l.optionsHeight, 120);
+            EXPECT_EQ(l.coveredX, std::min(l.confirmX, W / 2 - 300.0));
+            EXPECT_EQ(l.coveredX + l.coveredWidth,
+                      std::max(l.confirmX + l.confirmWidth + l.exportWidth + 16, W / 2 + 300.0));
+        } else {
+            EXPECT_EQ(l.coveredX, l.confirmX);
+            EXPECT_EQ(l.coveredWidth, l.confirmWidth + l.exportWidth + 16);
+        }
+    }
+}
+
+TEST_F(WorldImport, TheScreenHandsThePreviewItsBoxesAndShowsTheSelectionsCounts) {
+    selection = true;
+    a->world_import_world = S("/saves/Castle");
+    a->world_import_dimension = S("the_nether");
+    window_draw_world_import();
+    const auto update = ArgsOf("world_import_update_surface");
+    ASSERT_EQ(update.size(), 1u);
+    const WorldImportLayout l = WorldImportLayoutFor(*a, true);
+    const double expected[] = {0, 68, W, l.previewHeight, std::trunc(l.coveredX), std::trunc(l.coveredY),
+                               std::trunc(l.coveredWidth), l.coveredHeight};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(update[0][size_t(i)].type, VarType::TInteger) << i;
+        EXPECT_EQ(update[0][size_t(i)].ToReal(), expected[i]) << i;
+    }
+    const auto menus = ArgsOf("draw_button_menu");
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[1][6].ToStr().ToQString(), "worldimportthenether()");
+    QStringList counts;
+    for (const auto& c : Calls())
+        if (c.name == "text_get" && c.args[0].ToStr().ToQString().startsWith("worldimportblocks")) {
+            QStringList values;
+            for (size_t i = 1; i < c.args.size(); ++i) values << c.args[i].ToStr().ToQString();
+            counts << c.args[0].ToStr().ToQString() + ":" + values.join(',');
+        }
+    EXPECT_EQ(counts, (QStringList{"worldimportblockstotal:50000", "worldimportblockssizes:50,20,50"}));
+    const auto buttons = ArgsOf("draw_button_label");
+    QStringList names;
+    for (const auto& b : buttons) names << b[0].ToStr().ToQString();
+    EXPECT_EQ(names, (QStringList{"worldimportcancel", "worldimportselectionsmall", "worldimportselectionmedium",
+                                  "worldimportselectionlarge", "worldimportconfirm", "worldimportexportschematic"}));
+    EXPECT_FALSE(buttons[1][8].ToBool()) << "presets are enabled with a world";
+    EXPECT_EQ(buttons[4][1].ToReal(), l.confirmX);
+    EXPECT_EQ(buttons[5][1].ToReal(), l.confirmX + l.confirmWidth + 16);
+    EXPECT_EQ(buttons[5][2].ToReal(), l.rowTop + 16);
+    EXPECT_EQ(a->content_height.ToReal(), H) << "the content box ends as the whole window";
+    Keep("world_import");
+}
+
+TEST_F(WorldImport, WithoutAWorldThePresetsAreDisabledAndAClickedPresetSelects) {
+    window_draw_world_import();
+    auto buttons = ArgsOf("draw_button_label");
+    ASSERT_EQ(buttons.size(), 4u) << "no Confirm row without a selection";
+    EXPECT_TRUE(buttons[2][8].ToBool());
+    a->world_import_world = S("/saves/Castle");
+    clickButton = "worldimportselectionmedium";
+    ClearCalls();
+    window_draw_world_import();
+    const auto chosen = ArgsOf("world_import_set_selection");
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0][0].ToStr().ToQString(), "medium");
+}
+
 }  // namespace
 }  // namespace CppProject
