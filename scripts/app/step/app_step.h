@@ -95,6 +95,8 @@ double FrameMilliseconds(int64_t measuredFps);
 void app_update_play();
 void app_update_animate(bool force);
 void app_update_work_camera();
+// Renders the views of the cameras that shapes and particles show this frame.
+void app_update_cameras(bool highQuality, bool exporting);
 void app_update_previews();
 
 // ---- Idle -------------------------------------------------------------------------

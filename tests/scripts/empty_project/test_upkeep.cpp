@@ -1,10 +1,11 @@
 // The per-step upkeep of areas that have nothing to act on in an empty
-// project: on the start-up state each step does nothing, and the moment its
+// project (and the camera views of the scene update): on the start-up state each step does nothing, and the moment its
 // area would have work, it stops with a fatal error naming itself.
 #include "tests/scripts/app_step/step_fixture.h"
 
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/ds_entry.h"
+#include "scripts/app/step/app_step.h"
 #include "scripts/media/encoder/encoder_state.h"
 #include "scripts/timeline/selection/selection.h"
 
@@ -86,6 +87,8 @@ TEST_F(Upkeep, EachStepIsQuietOnAnEmptyProjectAndLoudOnceItsAreaHasWork) {
              a.current_screen = StringType();
          }},
         {"encoder_handoff_step", encoder_handoff_step, [](Upkeep&, app&) { encoderState.watchUntil = 1; }},
+        {"app_update_cameras", [] { app_update_cameras(false, false); },
+         [](Upkeep& t, app&) { t.Select(16); }},
         {"encoder_handoff_step", encoder_handoff_step,
          [](Upkeep&, app& a) {
              DsFindList(VarType(a.encoder_requests))->Append(VarType(int64_t(1)));
@@ -131,6 +134,8 @@ TEST_F(Upkeep, StepsStayQuietWhileTheirGatesAreClosed) {
          }},
         {"onion skins on with no timeline selected", onion_update,
          [](Upkeep&, app& a) { a.timeline_onion_skin = VarType(true); }},
+        {"a timeline that is no camera", [] { app_update_cameras(false, false); },
+         [](Upkeep& t, app&) { t.Select(3); }},
         {"a send request not shown yet", encoder_handoff_step,
          [](Upkeep&, app& a) { DsFindList(VarType(a.encoder_requests))->Append(VarType(int64_t(1))); }},
     };
