@@ -4,6 +4,7 @@
 // viewports, and when the depth pictures are asked for again.
 #include "tests/scripts/app_step/step_fixture.h"
 
+#include "project/objects/member_by_name.h"
 #include "runtime/builtins/input_state.h"
 #include "scripts/app/step/app_step.h"
 
@@ -60,7 +61,7 @@ TEST_F(Placing, StartingMakesTheProgramBusyAsksBothViewsForDepthAndMarksTheTimel
     EXPECT_FALSE(a->place_visible);
     for (obj_view* v : {main, second}) {
         EXPECT_TRUE(v->place_pending);
-        EXPECT_DOUBLE_EQ(v->place_depth, 0.995);
+        EXPECT_DOUBLE_EQ(MemberGet(*v, "place_depth").ToReal(), 0.995);
     }
     ASSERT_EQ(CallNames(), QStringList{"tl_mark_placed"});
     EXPECT_TRUE(Calls()[0].args[0].ToBool());

@@ -1,6 +1,7 @@
 // The reset to an empty project: what it destroys and keeps, the values it
 // gives back their defaults, the order of its calls, and that doing it twice
 // gives the same program.
+#include "tests/graphics/gl_test_context.h"
 #include "tests/scripts/app_step/step_fixture.h"
 
 #include "project/objects/member_by_name.h"
@@ -19,6 +20,10 @@ namespace {
 class ProjectReset : public Testing::StepFixture {
   protected:
     void SetUp() override {
+        // The render reset sets the samplers' mip-map bias on the device.
+        GraphicsApiHandler* h = Testing::GlHandler();
+        ASSERT_NE(h, nullptr);
+        h->MakeCurrent();
         StepFixture::SetUp();
         StandIn("log", [this](const VarArgs& args) {
             logged << args[0].ToStr().ToQString();

@@ -1,6 +1,7 @@
 // The per-step upkeep of areas that have nothing to act on in an empty
 // project (and the camera views of the scene update): on the start-up state each step does nothing, and the moment its
 // area would have work, it stops with a fatal error naming itself.
+#include "tests/core/test_values_support.h"
 #include "tests/scripts/app_step/step_fixture.h"
 
 #include "runtime/builtins/ds_builtins.h"
@@ -21,14 +22,7 @@ void encoder_handoff_step();
 
 namespace {
 
-QString FatalText(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const QString& text) {
-        return text;
-    }
-    return QString();
-}
+using ValuesTest::FatalText;
 
 class Upkeep : public Testing::StepFixture {
   protected:
