@@ -2,6 +2,7 @@
 // keyframe value names are added with the other groups' at start-up).
 #include "generated/project/objects/object_types.h"
 #include "project/objects/member_by_name.h"
+#include "project/objects/object_catalogue.h"
 #include "runtime/log/log.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/script.h"
@@ -24,11 +25,11 @@ int64_t NumberField(const char* constructor, const char* suffix) {
 
 void surface_bend() {}
 
-// Runs with the keyframe editor's transform section as its instance and
-// gives it its six fields, in this order.
+// The six number fields, in this order, into the members of the frame
+// editor's transform section that the construction runs this for.
 void surface_bend_tab_init(ScriptScope scope) {
     if (!scope.self || scope.self->index != obj_category::TypeNumber)
-        FatalError(QStringLiteral("surface_bend_tab_init runs on a tab section"));
+        FatalError(QStringLiteral("surface_bend_tab_init runs on a tab's section"));
     static const struct {
         const char* member;
         const char* constructor;
@@ -41,8 +42,7 @@ void surface_bend_tab_init(ScriptScope scope) {
         {"tbx_surface_bend_second_position", "new_textbox_decimals", "%"},
         {"tbx_surface_bend_second_size", "new_textbox_decimals", "%"},
     };
-    for (const auto& f : fields)
-        MemberSet(*scope.self, f.member, VarType(NumberField(f.constructor, f.suffix)));
+    for (const auto& f : fields) MemberSet(*scope.self, f.member, VarType(NumberField(f.constructor, f.suffix)));
 }
 
 ZB_SCRIPT(surface_bend);
