@@ -146,7 +146,9 @@ void BM_FolderScan1000Projects(benchmark::State& state) {
     a->recent_list = ds_list_create();
     a->recent_known_list = VarType(ds_list_create());
     a->recent_list_display = VarType(ds_list_create());
-    a->recent_search_textbox = VarType(int64_t(-4));
+    // The search field as start-up makes it.
+    a->recent_search_textbox = CallScriptNamed(
+        "new_textbox", {VarType(int64_t(1)), VarType(int64_t(0)), VarType(StringType())}, "BM_HomeDrawBusy");
     int64_t added = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -242,7 +244,9 @@ void BM_HomeDrawBusy(benchmark::State& state) {
     app* a = AppInstance;
     ds_list_insert(a->recent_list, 0, VarType(int64_t(12345)));
     a->recent_display_count = VarType(1.0);
-    a->recent_search_textbox = VarType(int64_t(-4));
+    // The search field as start-up makes it.
+    a->recent_search_textbox = CallScriptNamed(
+        "new_textbox", {VarType(int64_t(1)), VarType(int64_t(0)), VarType(StringType())}, "BM_HomeDrawBusy");
     a->cover_amount = VarType(0.5);
     a->cover_ease = StringType::FromQString("linear");
     std::vector<Object*> made;

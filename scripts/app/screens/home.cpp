@@ -4,6 +4,7 @@
 #include "scripts/app/screens/screens.h"
 
 #include "generated/project/objects/object_types.h"
+#include "runtime/app/app_handler.h"
 #include "runtime/builtins/draw_builtins.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/font_builtins.h"
@@ -16,7 +17,6 @@
 #include "scripts/app/step/app_step.h"
 #include "scripts/ui/draw/ui_draw.h"
 
-#include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 
@@ -47,7 +47,7 @@ void Header(app& a) {
     draw_sprite(logo, 0, int64_t(std::trunc(a.window_width * 0.5)), int64_t(LogoY));
     if (a.window_width * 0.5 - logoW * 0.5 > 220)
         ScreenCall("draw_brand_veltrum", {VarType(80.0), VarType(103.0), VarType(0.68)});
-    const VarType version(StringType::FromQString(QStringLiteral("Tav Razezud ") + QCoreApplication::applicationVersion()));
+    const VarType version(StringType::FromQString(ProgramVersionText()));
     const bool clicked =
         ScreenCall("draw_button_text", {Text("startupversion", {version}, Caller),
                                         VarType(std::floor(logoW * 0.5) + a.window_width * 0.5 + 8),

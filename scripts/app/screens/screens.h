@@ -11,6 +11,8 @@
 
 namespace CppProject {
 
+class app;
+
 // ---- The resource loading queue (its variable: app_step.h) ------------------
 // Records the copy of its file that a resource's load made in the project
 // folder: cancelling the load deletes that copy and nothing else.
@@ -51,5 +53,27 @@ void window_draw_load_assets();
 void window_draw_mc_setup();
 // The home screen: header, new and open buttons, the recent projects.
 void window_draw_startup();
+// The export progress screen: one export step, then the preview, the time
+// left, the progress bar and the hide-preview switch.
+void window_draw_export();
+// The movie export's frame count, and the export's whole work: frames (times
+// samples in high quality), or for an image its samples or 1.
+int64_t ExportFrameCount(const app& a);
+double ExportTotal(const app& a, bool movie);
+// "1 hour, 2 minutes and 5 seconds" from the interface texts.
+StringType ExportTimeLeftText(int64_t seconds);
+// The world import screen: its bar of controls, the world preview with its
+// notices, and the Confirm row with the world objects options.
+void window_draw_world_import();
+// The world import screen's layout of one frame, in interface units: the
+// preview under the bar, the Confirm row and options panel, and the box of
+// the preview they cover.
+struct WorldImportLayout {
+    double barTop = 0, previewTop = 0, previewHeight = 0;
+    double confirmX = 0, confirmWidth = 0, exportWidth = 0;
+    double optionsX = 0, optionsHeight = 0, optionsTop = 0, rowTop = 0;
+    double coveredX = 0, coveredY = 0, coveredWidth = 0, coveredHeight = 0;
+};
+WorldImportLayout WorldImportLayoutFor(app& a, bool selection);
 
 }  // namespace CppProject

@@ -12,6 +12,7 @@
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/string_literal.h"
+#include "scripts/app/settings/settings.h"
 #include "scripts/app/step/app_step.h"
 #include "scripts/timeline/selection/selection.h"
 
@@ -246,6 +247,33 @@ void app_update_keyboard() {
         a.drag_multiplier = Held(VkShift) ? 0.1 : 1;
         a.drag_snap = (a.setting_snap > 0 || Held(VkCtrl)) ? 1 : 0;
     }
+}
+
+// The keybind refresh written against keybind_check, beside the native one
+// the step runs; the interface self-test compares the two.
+void app_update_keybinds_reference() {
+    app& a = AppFor("app_update_keybinds_reference");
+    const bool cameraBusy = a.interface_busy.type == VarType::TString &&
+                            a.interface_busy.Str()->ToQString().contains(QLatin1String("camera"));
+    const VarType held(ZB_LIT("keyboard_check")), pressed(ZB_LIT("keyboard_check_pressed")),
+        released(ZB_LIT("keyboard_check_released"));
+    bool cameraKeyDown = false;
+    for (int64_t i = 0; i < KeybindCount; ++i) {
+        obj_keybind* k = KeybindAt(i);
+        if (!k) continue;
+        const bool down = keybind_check(k->id, held);
+        const bool wasActive = k->active > 0 || k->active.type == VarType::TString;
+        k->released = wasActive && keybind_check(k->id, released);
+        k->pressed = keybind_check(k->id, pressed);
+        k->active.AssignBool(down);
+        if (k->pressed && k->loose_modifiers && cameraBusy) cameraKeyDown = true;
+    }
+    if (!cameraKeyDown) return;
+    for (int64_t i = 0; i < KeybindCount; ++i)
+        if (obj_keybind* k = KeybindAt(i); k && !k->loose_modifiers) {
+            k->pressed = false;
+            k->active.AssignBool(false);
+        }
 }
 
 ZB_SCRIPT(app_update_keyboard);

@@ -19,5 +19,9 @@ bool ShortcutGateOpen(const app& a);
 // Tab between text fields when it is closed), the end of text editing, the
 // input method's cursor and the drag modifiers.
 void app_update_keyboard();
+// The per-frame keybind refresh as the native one does it, through
+// keybind_check: pressed, active and released of every keybind; a camera key
+// going down while the camera is flown clears the other keybinds.
+void app_update_keybinds_reference();
 
 }  // namespace CppProject

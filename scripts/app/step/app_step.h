@@ -82,13 +82,21 @@ void app_update_minecraft_resources();
 // The step's view of the mouse, from the runtime's mouse of this window.
 void app_update_mouse();
 void app_mouse_wrap(double x, double y, double width, double height);
+// Placing a timeline with the mouse: start (busy "place", the viewports'
+// depth pictures asked for, the timeline marked), the step's move to the
+// position the viewport found (snapped; to the origin when dropped outside
+// the viewports, which ends placing), and the end.
+void app_start_place(int64_t timeline, bool setDefault);
 void app_update_place();
+void app_stop_place();
 // One frame of a 60 Hz frame in milliseconds at the counted rate (the target
 // rate before the first count).
 double FrameMilliseconds(int64_t measuredFps);
 void app_update_play();
 void app_update_animate(bool force);
 void app_update_work_camera();
+// Renders the views of the cameras that shapes and particles show this frame.
+void app_update_cameras(bool highQuality, bool exporting);
 void app_update_previews();
 
 // ---- Idle -------------------------------------------------------------------------
@@ -97,6 +105,12 @@ bool app_idle_ok();
 // The viewport optimisation's count of renders since the main view's inputs
 // last changed; scripts that change what the viewport shows set it to 0.
 extern int64_t view_unchanged_frames;
+// Called before a view renders again: -1 with the optimisation off; for the
+// main view the count restarts when an input of the picture changed (the
+// first call included); the count, kept in -90..90.
+double check_to_render(const VarType& view);
+// The work camera's zoom at the main view's last check; 0 before the first.
+extern double render_check_zoom;
 
 }  // namespace CppProject
 

@@ -8,7 +8,10 @@
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/list_priority.h"
 #include "runtime/core/script_adapter.h"
-#include "scripts/app/step/app_step.h"
+#include "scripts/math/math.h"
+#include "scripts/paint/drawing/drawing_state.h"
+#include "scripts/render/shaders/shaders.h"
+#include "scripts/timeline/selection/selection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +19,9 @@
 namespace CppProject {
 
 int64_t view_unchanged_frames = 0;
+// The work camera's zoom at the last check of the main view; 0 before the
+// first, so that the first check restarts the count.
+double render_check_zoom = 0;
 
 namespace {
 
@@ -64,10 +70,16 @@ bool InteractionOrMotion(app& a) {
     if (a.tip_alpha > 0 && (a.tip_alpha.ToReal() < 1 || Differs(a.tip_x, a.tip_x_goal, 0.01) ||
                             Differs(a.tip_y, a.tip_y_goal, 0.01)))
         return true;
+    // Particles keep moving in the template editor.
+    if (auto* tab = LiveInstance<obj_tab>(VarType(a.template_editor_tab)))
+        if (tab->show > 0 && temp_edit != -4)
+            if (auto* t = LiveInstance<obj_template>(VarType(temp_edit)))
+                if (t->type.ToReal() == 6) return true;
     const bool animatedTexture = a.block_texture_animated;
     a.block_texture_animated = false;
     if (animatedTexture) return true;
     if (current_time() < a.theme_fade_until) return true;
+    if (!drawing_message.EqualCStr("") && current_time() - drawing_message_time < 3500) return true;
     for (micro_animation* m : LiveInstances<micro_animation>())
         if (MicroAnimationMoving(*m)) return true;
     return false;
@@ -76,8 +88,11 @@ bool InteractionOrMotion(app& a) {
 bool ObjectsMoving() {
     for (obj_toast* t : LiveInstances<obj_toast>())
         if (t->removed || t->dismiss_time != 100000000 || std::fabs(t->toast_x - t->toast_y) > 0.01) return true;
-    for (obj_scrollbar* s : LiveInstances<obj_scrollbar>())
+    for (obj_scrollbar* s : LiveInstances<obj_scrollbar>()) {
         if (Differs(s->value, s->value_goal, 0.01)) return true;
+        if (auto* eased = LiveInstance<value_animation>(VarType(s->bar_ani)))
+            if (eased->value_ease.ToReal() != std::clamp(eased->value.ToReal(), 0.0, 1.0)) return true;
+    }
     for (obj_preview* p : LiveInstances<obj_preview>()) {
         if (p->sound_play != -4) return true;
         if (!LiveInstance<obj_resource>(p->particle_preview) && ParticlesType(p->particle_preview)) return true;
@@ -85,7 +100,61 @@ bool ObjectsMoving() {
     return false;
 }
 
+// The busy state is one of the names; false for any other value.
+bool BusyIsOneOf(const VarType& busy, std::initializer_list<const char*> names) {
+    if (busy.type != VarType::TString) return false;
+    for (const char* name : names)
+        if (busy.Str()->EqualCStr(name)) return true;
+    return false;
+}
+
+// Dragging or selecting in the timeline does not change the viewport's picture.
+bool TimelineBusy(const VarType& busy) {
+    return BusyIsOneOf(busy, {"timelineselect", "timelineselectkeyframes", "timelinedrag", "timelineclickkeyframes"});
+}
+
+// Nor do menus, moving tabs and the export popups.
+bool MenuBusy(const VarType& busy) {
+    return BusyIsOneOf(busy, {"contextmenu", "tabmove", "menu", "settingsmenu"}) ||
+           (busy.type == VarType::TString && busy.Str()->ToQString().contains(QLatin1String("popupexport")));
+}
+
+bool MainViewInputsChanged(app& a) {
+    if (render_check_zoom == 0) return true;
+    const VarType& busy = a.interface_busy;
+    if (!BusyStateIdle(busy) && !TimelineBusy(busy) && !MenuBusy(busy)) return true;
+    if (a.timeline_playing > 0 || a.scene_changed || a.project_thumbnail_state > 0) return true;
+    if (auto* tab = LiveInstance<obj_tab>(VarType(a.template_editor_tab)); tab && tab->show > 0) {
+        auto* t = temp_edit == -4 ? nullptr : LiveInstance<obj_template>(VarType(temp_edit));
+        if (!t || !type_is_shape(t->type.ToInt())) return true;
+    }
+    if (!(VarType(a.history_position) == a.render_check_history) || !(VarType(render_ratio) == a.render_check_ratio) ||
+        !(VarType(tl_edit) == a.render_check_edit) || !(a.timeline_marker == a.render_check_marker) ||
+        a.cam_work_zoom.ToReal() != render_check_zoom)
+        return true;
+    if (a.textbox_editing) return true;
+    return a.mouse_left && !TimelineBusy(busy);
+}
+
 }  // namespace
+
+double check_to_render(const VarType& view) {
+    app& a = AppFor("check_to_render");
+    if (!(a.setting_viewport_optimization > 0)) {
+        view_unchanged_frames = -1;
+        return -1;
+    }
+    if (view.IsNumeric() && view.ToInt() == a.view_main) {
+        if (MainViewInputsChanged(a)) view_unchanged_frames = 0;
+        render_check_zoom = a.cam_work_zoom.ToReal();
+        a.render_check_ratio = VarType(render_ratio);
+        a.render_check_history = VarType(a.history_position);
+        a.render_check_edit = VarType(tl_edit);
+        a.render_check_marker = a.timeline_marker;
+    }
+    view_unchanged_frames = std::clamp<int64_t>(view_unchanged_frames, -90, 90);
+    return double(view_unchanged_frames);
+}
 
 bool app_idle_ok() {
     app& a = AppFor("app_idle_ok");
@@ -94,5 +163,6 @@ bool app_idle_ok() {
 }
 
 ZB_SCRIPT(app_idle_ok);
+ZB_SCRIPT(check_to_render);
 
 }  // namespace CppProject

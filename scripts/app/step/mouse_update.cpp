@@ -10,8 +10,11 @@
 #include "runtime/builtins/input_state.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/string_literal.h"
+#include "project/objects/member_by_name.h"
+#include "scripts/math/math.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace CppProject {
@@ -108,16 +111,121 @@ void app_mouse_wrap(double x, double y, double width, double height) {
     a.mouse_y = VarType(ny);
 }
 
+namespace {
+
+// The viewport's position under the mouse, or none (-4): kept as the app's
+// place position and its valid flag.
+bool PlacePositionFound(const app& a) { return a.place_position_valid; }
+
+// A 3-vector value, or the origin for anything else (a value not set yet).
+VecType VectorOf(const VarType& v) {
+    VecType out(0, 0, 0);
+    if (v.type == VarType::TVector || v.type == VarType::TArray) v.ToVec(out);
+    return out;
+}
+
+const char* const PlaceCaller = "CppProject::app_update_place";
+
+void EachView(app& a, const std::function<void(obj_view&)>& f) {
+    for (int64_t id : {a.view_main, a.view_second})
+        if (auto* view = LiveInstance<obj_view>(VarType(id))) f(*view);
+}
+
+// Writes slots 0 to 2 (the position) of a value array.
+void SetPosition(VarType& values, const VecType& p) {
+    if (values.type != VarType::TArray) values = VarType(ArrType());
+    for (int i = 0; i < 3; ++i) values.Arr()->operator[](i) = VarType(p.v[i]);
+}
+
+obj_history* NewestUndoEntry(const app& a) {
+    return a.history.length > 0 ? LiveInstance<obj_history>(a.history.Get(0)) : nullptr;
+}
+
+}  // namespace
+
+void app_start_place(int64_t timeline, bool setDefault) {
+    app& a = AppFor("app_start_place");
+    a.interface_busy = VarType("place");
+    a.place_tl = timeline;
+    a.place_visible = false;
+    a.place_set_default = setDefault;
+    EachView(a, [](obj_view& v) {
+        v.place_pending = true;
+        MemberSet(v, "place_depth", VarType(0.995));
+    });
+    CallScriptNamedOn("tl_mark_placed", timeline, {VarType(true)}, "CppProject::app_start_place");
+}
+
+void app_stop_place() {
+    app& a = AppFor("app_stop_place");
+    if (LiveInstance<obj_timeline>(VarType(a.place_tl)))
+        CallScriptNamedOn("tl_mark_placed", a.place_tl, {VarType(false)}, "CppProject::app_stop_place");
+    a.place_tl = -4;
+    a.interface_busy = VarType(StringType());
+}
+
 void app_update_place() {
     app& a = AppFor("app_update_place");
-    // Nothing is placed until a timeline is created to be placed.
     if (!TextIs(a.interface_busy, "place")) return;
-    FatalError(QStringLiteral("app_update_place: placing a timeline needs the timeline tree and the viewports, which "
-                              "are not part of this program yet"));
+    a.mouse_cursor = -10;
+    const VecType from = VectorOf(a.cam_work_from), lastFrom = VectorOf(a.place_camera_from);
+    const double moved = std::hypot(from.v[0] - lastFrom.v[0], from.v[1] - lastFrom.v[1], from.v[2] - lastFrom.v[2]);
+    if (moved > 1 || !(a.cam_work_look_xy == a.place_camera_look_xy) || !(a.cam_work_look_z == a.place_camera_look_z)) {
+        EachView(a, [](obj_view& v) { v.place_pending = true; });
+        a.place_camera_from = VarType(from);
+        a.place_camera_look_xy = a.cam_work_look_xy;
+        a.place_camera_look_z = a.cam_work_look_z;
+    }
+    auto* tl = LiveInstance<obj_timeline>(VarType(a.place_tl));
+    if (PlacePositionFound(a)) {
+        const bool snapping = (a.setting_snap > 0) != keyboard_check(VkShift);
+        if (snapping)
+            for (int i = 0; i < 3; ++i)
+                a.place_position.v[i] = snap(VarType(a.place_position.v[i]), a.setting_snap_size_position).ToReal();
+        if (tl) {
+            SetPosition(tl->value, a.place_position);
+            if (a.place_set_default) {
+                VarType defaults(tl->value_default);
+                SetPosition(defaults, a.place_position);
+                tl->value_default = *defaults.Arr();
+            }
+            MemberSet(*tl, "matrix_update", VarType(true));
+        }
+        CallScriptNamed("tl_update_matrix", {VarType(false), VarType(true), VarType(false), VarType(false), VarType(true)},
+                        PlaceCaller);
+        if (obj_history* entry = NewestUndoEntry(a)) {
+            VarType defaults(entry->value_default);
+            SetPosition(defaults, a.place_position);
+            entry->value_default = *defaults.Arr();
+        }
+        a.place_position_valid = false;
+    }
+    const bool overNoView = a.place_view.IsNumeric() && a.place_view.ToInt() == -4;
+    if (overNoView && a.mouse_left_released) {
+        const VecType origin(0, 0, 0);
+        if (obj_history* entry = NewestUndoEntry(a)) {
+            VarType defaults(entry->value_default);
+            SetPosition(defaults, origin);
+            entry->value_default = *defaults.Arr();
+        }
+        if (tl) {
+            VarType defaults(tl->value_default);
+            SetPosition(defaults, origin);
+            tl->value_default = *defaults.Arr();
+            SetPosition(tl->value, origin);
+            MemberSet(*tl, "matrix_update", VarType(true));
+        }
+        CallScriptNamed("tl_update_matrix",
+                        {VarType(false), VarType(true), VarType(false), VarType(false), VarType(false)}, PlaceCaller);
+        app_stop_place();
+    }
+    a.place_view = VarType(int64_t(-4));
 }
 
 ZB_SCRIPT(app_update_mouse);
 ZB_SCRIPT(app_mouse_wrap);
 ZB_SCRIPT(app_update_place);
+ZB_SCRIPT(app_start_place);
+ZB_SCRIPT(app_stop_place);
 
 }  // namespace CppProject

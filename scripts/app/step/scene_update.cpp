@@ -111,9 +111,22 @@ void app_update_previews() {
         if (p->particle_preview.ToReal() > 0) NotYet("app_update_previews", "the preview viewers");
 }
 
+// Cameras serve as textures of shapes and particles; only a camera timeline
+// can be one, and without one there is no view to render. Rendering a
+// camera's view is the renderer's work, which this program does not have yet.
+void app_update_cameras(bool highQuality, bool exporting) {
+    (void)highQuality, (void)exporting;
+    AppFor("app_update_cameras");
+    constexpr double CameraType = 16;
+    for (obj_timeline* tl : LiveInstances<obj_timeline>())
+        if (tl->type.IsNumeric() && tl->type.ToReal() == CameraType)
+            NotYet("app_update_cameras", "the views of cameras used as textures");
+}
+
 ZB_SCRIPT(app_update_play);
 ZB_SCRIPT(app_update_animate, false);
 ZB_SCRIPT(app_update_work_camera);
 ZB_SCRIPT(app_update_previews);
+ZB_SCRIPT(app_update_cameras, false, false);
 
 }  // namespace CppProject

@@ -1,4 +1,7 @@
-// The start-up state of drawing layers and the icon of drawing timelines.
+// The start-up state of drawing layers (point capture, the panel's message)
+// and the icon of drawing timelines.
+#include "scripts/paint/drawing/drawing_state.h"
+
 #include "runtime/builtins/sprite_builtins.h"
 #include "runtime/core/asset.h"
 #include "runtime/core/script_adapter.h"
@@ -8,10 +11,14 @@ namespace CppProject {
 // Capturing the points of a stroke: off, and the points captured.
 bool drawing_point_capture = false;
 ArrType drawing_point_capture_list;
+StringType drawing_message;
+int64_t drawing_message_time = 0;
 
 void drawing_startup() {
     drawing_point_capture = false;
     drawing_point_capture_list = ArrType();
+    drawing_message = StringType();
+    drawing_message_time = 0;
 }
 
 // The icon frame of drawing timelines: its own frame when the icon set has

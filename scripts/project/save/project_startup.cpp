@@ -17,9 +17,7 @@ namespace CppProject {
 // The selections of the editors, the base of the keyframe value slots, the
 // creators of new templates and resources, the save ids read from the last
 // file and the texture of shape templates.
-int64_t temp_edit = -4;
 int64_t ptype_edit = -4;
-int64_t res_edit = -4;
 int64_t value_slot_base = 0;
 int64_t temp_creator = -4;
 int64_t res_creator = -4;

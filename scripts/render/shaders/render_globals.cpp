@@ -28,6 +28,7 @@ bool render_toon_active = false, render_cut_active = false;
 VarType mc_res(int64_t(-4));
 
 double render_width = 0, render_height = 0, render_exposure = 1, render_sample_jitter = 1, render_background = 1;
+double render_ratio = 1;
 int64_t render_tonemapper = 0;
 double render_view_near = 1, render_view_far = 5000, render_light_range = 0, render_far_clip = 5000;
 VecType render_view_eye(0.0, 0.0, 0.0), render_light_position(0.0, 0.0, 0.0);

@@ -77,6 +77,8 @@ extern bool render_toon_active, render_cut_active;
 extern VarType mc_res;
 // The render in progress, read by the effect setters.
 extern double render_width, render_height, render_exposure, render_sample_jitter, render_background;
+// Width over height of the current render target (1 at start).
+extern double render_ratio;
 extern int64_t render_tonemapper;
 extern double render_view_near, render_view_far, render_light_range, render_far_clip;
 extern VecType render_view_eye, render_light_position;

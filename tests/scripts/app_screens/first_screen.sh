@@ -49,6 +49,12 @@ marks() {
   /usr/bin/convert "$shot" -crop "$3x$4+$1+$2" -fill black -fuzz 4% +opaque "$(pixel "$5" "$6")" \
     -fill white -opaque "$(pixel "$5" "$6")" -negate -format "%[fx:int(mean*w*h+0.5)]" info:
 }
+# Light pixels (text) of the rectangle x y w h; the page and its pattern are
+# dark in every theme the first start can have.
+bright() {
+  /usr/bin/convert "$shot" -crop "$3x$4+$1+$2" +repage -colorspace Gray -threshold 45% \
+    -format "%[fx:int(mean*w*h+0.5)]" info:
+}
 fail=0
 check() { if eval "$2"; then echo "ok: $1"; else echo "FAILED: $1"; fail=1; fi; }
 
@@ -73,12 +79,29 @@ if [ "$scenario" = home ]; then
   done
   missing="$(grep -o "Script not implemented: [a-z_0-9]*" "$log" | head -1)"
   if [ -n "$missing" ]; then kill "$pid"; echo "Skipped: the home screen needs a script not built yet ($missing)"; exit 77; fi
-  sleep 2
+  # Start-up restores the saved window placement (none on a fresh start:
+  # maximised, which a display without a window manager does not do), so the
+  # window is brought to the test's size again before its picture is taken.
+  xdotool windowmove "$win" 0 0 windowsize "$win" "$W" "$H"; sleep 3
   shot="$artefacts/home_screen_empty.png"; import -window root -crop "${W}x${H}+0+0" +repage "$shot"
-  header="$(pixel 5 5)"; page="$(pixel 5 $(( H - 5 )))"
-  check "the header differs from the page below it" '[ "$header" != "$page" ]'
-  check "the empty list's message is drawn under the header" '[ "$(marks $(( W / 2 - 150 )) 196 300 24 5 300)" -gt 20 ]'
-  check "the two buttons stand side by side under it" '[ "$(marks $(( W / 2 - 160 )) 256 320 28 5 300)" -gt 60 ]'
+  read -r gw gh < <(xdotool getwindowgeometry "$win" | awk '/Geometry/ { split($2, g, "x"); print g[1], g[2] }')
+  check "the window has the test's size" '[ "$gw" = "$W" ] && [ "$gh" = "$H" ]'
+  M=$(( W / 2 ))
+  header="$(pixel 5 5)"
+  check "the header is one colour across the window's width" '[ "$(pixel $(( W - 5 )) 150)" = "$header" ]'
+  check "the page below the header differs from it" '[ "$(pixel 5 $(( H - 5 )))" != "$header" ]'
+  check "the logo stands centred in the header" '[ "$(marks $(( M - 200 )) 20 200 112 5 5)" -gt 300 ] && [ "$(marks $M 20 200 112 5 5)" -gt 300 ]'
+  # The empty list's message, centred on the window at y 208.
+  check "the message is drawn centred under the header" '[ "$(bright $(( M - 300 )) 196 300 26)" -gt 30 ] && [ "$(bright $M 196 300 26)" -gt 30 ]'
+  check "nothing else is written on the message's line" '[ "$(bright 0 196 $(( M - 330 )) 26)" -eq 0 ] && [ "$(bright $(( M + 330 )) 196 $(( M - 330 )) 26)" -eq 0 ]'
+  # The two buttons, a centred pair with a gap of 24 between them, at y 256.
+  check "a button stands left of the centre" '[ "$(bright $(( M - 160 )) 258 148 28)" -gt 10 ]'
+  check "a button stands right of the centre" '[ "$(bright $(( M + 12 )) 258 148 28)" -gt 10 ]'
+  check "the gap between the buttons lies at the centre" '[ "$(bright $(( M - 4 )) 250 8 44)" -eq 0 ]'
+  # The empty-state picture, centred at x W/2 and y (H - 320) / 2 + 320.
+  page="$(pixel $M 330)"
+  check "the empty-state picture stands centred below the buttons" '[ "$(pixel $(( M - 100 )) 560)" != "$page" ] && [ "$(pixel $(( M + 100 )) 560)" != "$page" ] && [ "$(pixel $(( M - 100 )) 380)" = "$page" ]'
+  check "no list, heading or search field follows" '[ "$(bright $(( M - 504 )) 300 1008 40)" -eq 0 ]'
 fi
 
 kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null

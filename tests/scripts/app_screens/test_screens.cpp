@@ -20,6 +20,10 @@
 #include <QTemporaryDir>
 
 #include "scripts/app/recent/recent.h"
+#include "scripts/app/window/window_draw.h"
+#include "runtime/builtins/core/surface_builtins.h"
+
+#include <cmath>
 
 namespace CppProject {
 
@@ -324,6 +328,279 @@ TEST_F(Screens, ARecordedProjectGetsAThumbnailOfItsOwnThatOutlivesTheProjects) {
     ds_list_destroy(a->recent_known_list.ToInt());
     ds_list_destroy(a->recent_list_display.ToInt());
     SetProgramFolder(kept);
+}
+
+// The export screen's texts as "id(arguments)", so that the numbers show.
+void TextsWithArguments(StandInTable& t) {
+    t.StandIn("text_get", [](const VarArgs& args) {
+        QStringList values;
+        for (int64_t i = 1; i < args.Count(); ++i) values << args[i].ToStr().ToQString();
+        return VarType(StringType::FromQString(args[0].ToStr().ToQString() + "(" + values.join(',') + ")"));
+    });
+}
+
+TEST_F(Screens, TheTimeLeftReadsInHoursMinutesAndSeconds) {
+    TextsWithArguments(*this);
+    const std::pair<int64_t, const char*> cases[] = {
+        {3725, "exporttimelefthour(1), exporttimeleftminutes(2) exporttimeleftand() exporttimeleftseconds(5)"},
+        {61, "exporttimeleftminute(1) exporttimeleftand() exporttimeleftsecond(1)"},
+        {7200, "exporttimelefthours(2), exporttimeleftseconds(0)"},
+        {0, "exporttimeleftseconds(0)"},
+    };
+    for (const auto& [seconds, text] : cases) EXPECT_EQ(ExportTimeLeftText(seconds).ToQString(), text) << seconds;
+}
+
+class ExportScreen : public Screens {
+  protected:
+    void SetUp() override {
+        Screens::SetUp();
+        if (HasFatalFailure()) return;
+        TextsWithArguments(*this);
+        StandIn("export_update", [this](const VarArgs&) { return VarType(int64_t(running ? 1 : 0)); });
+        StandIn("export_window_surface", [this](const VarArgs&) { return VarType(picture); });
+        StandIn("export_window_sample_text", [](const VarArgs&) { return VarType("4/10"); });
+        StandIns({"draw_surface_box_center", "tab_control_switch", "draw_switch"});
+        movie = Make<obj_popup>();
+        image = Make<obj_popup>();
+        a->popup_exportmovie = movie->id;
+        a->popup_exportimage = image->id;
+        movie->movie_frame_rate = VarType(int64_t(30));
+        a->project_tempo = VarType(int64_t(24));
+        a->project_render_samples = VarType(int64_t(10));
+        a->export_frame_start = VarType(int64_t(0));
+        a->export_frame_end = VarType(int64_t(48));
+        a->export_window_time = VarType(double(current_time()) - 10000);
+        a->layout_width = VarType(200.0);
+        taskbarProgress = TaskbarProgress();
+    }
+    void TearDown() override {
+        for (Object* o : made) Object::Destroy(o);
+        if (picture >= 0) surface_free(picture);
+        Screens::TearDown();
+    }
+    template <class T>
+    T* Make() {
+        made.push_back(new T());
+        return static_cast<T*>(made.back());
+    }
+    // The loading bar's arguments: x, y, width, height, progress, count, percentage.
+    std::vector<VarType> Bar() const {
+        const auto bars = ArgsOf("draw_loading_bar");
+        return bars.size() == 1 ? bars[0] : std::vector<VarType>();
+    }
+    bool running = true;
+    int64_t picture = -1;
+    obj_popup *movie = nullptr, *image = nullptr;
+    std::vector<Object*> made;
+};
+
+TEST_F(ExportScreen, AMovieShowsItsProgressOnTheBarTheTaskbarAndInACentredBox) {
+    struct Case {
+        int windowHeight;
+        bool highQuality;
+        double exportTime;
+        double progress;
+        const char* count;
+    };
+    // 48 frames at 24 a second, exported at 30: 60 frames; 600 samples in
+    // high quality.
+    const Case cases[] = {
+        {800, false, 15, 0.25, "exportframe(1,60)"},
+        {1200, true, 150, 0.25, "exportframe(1,60) (4/10)"},
+        {800, true, 600, 1.0, "exportframe(1,60) (4/10)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.windowHeight);
+        ClearCalls();
+        a->window_height = c.windowHeight;
+        a->current_screen = S("export_movie");
+        movie->high_quality = VarType(int64_t(c.highQuality ? 1 : 0));
+        a->export_time = c.exportTime;
+        window_draw_export();
+        const double boxH = c.windowHeight >= 1000 ? 500 : c.windowHeight / 2;
+        EXPECT_EQ(a->content_height.ToReal(), boxH);
+        EXPECT_EQ(a->content_width.ToReal(), W / 2);
+        EXPECT_EQ(a->content_x.ToReal(), W / 4);
+        EXPECT_EQ(a->content_y.ToReal(), std::floor(c.windowHeight / 2 - boxH / 2));
+        const auto bar = Bar();
+        ASSERT_EQ(bar.size(), 7u);
+        EXPECT_EQ(bar[1].ToReal(), a->content_y.ToReal() + boxH + 40);
+        EXPECT_EQ(bar[2].ToReal(), W / 2) << "no picture: the bar is as wide as the box";
+        EXPECT_DOUBLE_EQ(bar[4].ToReal(), c.progress);
+        EXPECT_EQ(taskbarProgress.permille, int64_t(c.progress * 1000)) << "the taskbar shows the bar's fraction";
+        EXPECT_EQ(bar[6].ToStr().ToQString(), QString("exportloading(%1)").arg(int(c.progress * 100)));
+        EXPECT_EQ(bar[5].ToStr().ToQString(), c.count);
+        EXPECT_EQ(ArgsOf("draw_switch").size(), 1u);
+        EXPECT_TRUE(TextIs(a->interface_busy, ""));
+    }
+}
+
+TEST_F(ExportScreen, AnImageWithoutHighQualityIsOnePictureWithoutACount) {
+    a->current_screen = S("export_image");
+    a->export_time = 0;
+    window_draw_export();
+    const auto bar = Bar();
+    ASSERT_EQ(bar.size(), 7u);
+    EXPECT_EQ(bar[4].ToReal(), 0);
+    EXPECT_EQ(bar[5].ToStr().ToQString(), "");
+    a->export_time = 1;
+    ClearCalls();
+    window_draw_export();
+    EXPECT_EQ(Bar()[4].ToReal(), 1);
+}
+
+TEST_F(ExportScreen, ATempoOf0AndAnEmptyRangeGiveFiniteProgress) {
+    a->current_screen = S("export_movie");
+    a->project_tempo = VarType(int64_t(0));
+    a->export_time = 30;
+    window_draw_export();
+    ASSERT_EQ(Bar().size(), 7u);
+    EXPECT_TRUE(std::isfinite(Bar()[4].ToReal()));
+    EXPECT_GT(Bar()[4].ToReal(), 0);
+    a->export_frame_end = a->export_frame_start;
+    ClearCalls();
+    window_draw_export();
+    EXPECT_EQ(Bar()[4].ToReal(), 0) << "nothing to export reads as not begun";
+}
+
+TEST_F(ExportScreen, AHiddenPreviewShowsItsNoticeAndTheBarKeepsTheBoxWidth) {
+    a->current_screen = S("export_movie");
+    a->export_time = 6;
+    picture = surface_create(100, 400);  // narrower than the box
+    window_draw_export();
+    ASSERT_EQ(ArgsOf("draw_surface_box_center").size(), 1u);
+    EXPECT_EQ(Bar()[2].ToReal(), 100) << "the bar as wide as the picture drawn 400 high";
+    a->export_hide_preview = true;
+    ClearCalls();
+    window_draw_export();
+    EXPECT_TRUE(ArgsOf("draw_surface_box_center").empty());
+    EXPECT_EQ(Bar()[2].ToReal(), W / 2);
+}
+
+TEST_F(ExportScreen, AnExportThatEndedThisStepDrawsNothingMore) {
+    a->current_screen = S("export_movie");
+    running = false;
+    window_draw_export();
+    EXPECT_TRUE(ArgsOf("draw_loading_bar").empty());
+    EXPECT_TRUE(ArgsOf("draw_switch").empty());
+}
+
+class WorldImport : public Screens {
+  protected:
+    void SetUp() override {
+        Screens::SetUp();
+        if (HasFatalFailure()) return;
+        TextsWithArguments(*this);
+        StandIn("world_import_has_selection", [this](const VarArgs&) { return VarType(selection); });
+        StandIn("world_objects_options_height", [](const VarArgs&) { return VarType(120.0); });
+        StandIn("world_import_get_selection_size", [](const VarArgs&) {
+            ArrType size;
+            for (int64_t v : {50, 20, 50}) size.Push(VarType(v));
+            return VarType(size);
+        });
+        StandIn("surface_require", [](const VarArgs&) { return VarType(int64_t(-1)); });
+        StandIn("world_import_view_empty", [](const VarArgs&) { return VarType(false); });
+        StandIn("world_import_unread_text", [](const VarArgs&) { return VarType(StringType()); });
+        StandIns({"world_import_update_surface", "draw_button_menu", "draw_divide_vertical", "world_objects_draw_options",
+                  "world_import_cancel", "world_import_set_selection"});
+        a->font_medium_huge = a->font_medium_large;
+        a->toolbar_size = 28;
+        a->world_import_dimension = S("overworld");
+        a->world_import_world = StringType();
+        a->world_import_world_name = VarType("No world");
+        a->setting_world_import_filter_list = -4;
+    }
+    bool selection = false;
+};
+
+TEST_F(WorldImport, ThePreviewAndTheBoxItsLowerControlsCoverFollowTheLayout) {
+    struct Case {
+        const char* what;
+        bool selection, objects, shortcuts;
+    };
+    const Case cases[] = {
+        {"no selection", false, false, false},
+        {"no selection, shortcut bar", false, false, true},
+        {"a selection", true, false, false},
+        {"a selection with world objects", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        a->setting_show_shortcuts_bar = c.shortcuts;
+        a->world_import_objects = c.objects;
+        const WorldImportLayout l = WorldImportLayoutFor(*a, c.selection);
+        const double bar = c.shortcuts ? 28 : 0;
+        EXPECT_EQ(l.previewTop, 28 + 40);
+        EXPECT_EQ(l.previewHeight, H - 68 - bar);
+        EXPECT_EQ(l.rowTop, H - 60 - 64 - bar) << "the Confirm row moves up with the shortcut bar";
+        EXPECT_EQ(l.confirmX + l.confirmWidth * 0.5, W / 2) << "Confirm is centred";
+        EXPECT_EQ(l.coveredHeight, l.optionsHeight + 64);
+        EXPECT_EQ(l.coveredY + l.coveredHeight, l.rowTop + 64);
+        if (!c.selection) {
+            EXPECT_EQ(l.coveredWidth, 0);
+            EXPECT_EQ(l.coveredX, W / 2);
+        } else if (c.objects) {
+            EXPECT_EQ(l.optionsHeight, 120);
+            EXPECT_EQ(l.coveredX, std::min(l.confirmX, W / 2 - 300.0));
+            EXPECT_EQ(l.coveredX + l.coveredWidth,
+                      std::max(l.confirmX + l.confirmWidth + l.exportWidth + 16, W / 2 + 300.0));
+        } else {
+            EXPECT_EQ(l.coveredX, l.confirmX);
+            EXPECT_EQ(l.coveredWidth, l.confirmWidth + l.exportWidth + 16);
+        }
+    }
+}
+
+TEST_F(WorldImport, TheScreenHandsThePreviewItsBoxesAndShowsTheSelectionsCounts) {
+    selection = true;
+    a->world_import_world = S("/saves/Castle");
+    a->world_import_dimension = S("the_nether");
+    window_draw_world_import();
+    const auto update = ArgsOf("world_import_update_surface");
+    ASSERT_EQ(update.size(), 1u);
+    const WorldImportLayout l = WorldImportLayoutFor(*a, true);
+    const double expected[] = {0, 68, W, l.previewHeight, std::trunc(l.coveredX), std::trunc(l.coveredY),
+                               std::trunc(l.coveredWidth), l.coveredHeight};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(update[0][size_t(i)].type, VarType::TInteger) << i;
+        EXPECT_EQ(update[0][size_t(i)].ToReal(), expected[i]) << i;
+    }
+    const auto menus = ArgsOf("draw_button_menu");
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[1][6].ToStr().ToQString(), "worldimportthenether()");
+    QStringList counts;
+    for (const auto& c : Calls())
+        if (c.name == "text_get" && c.args[0].ToStr().ToQString().startsWith("worldimportblocks")) {
+            QStringList values;
+            for (size_t i = 1; i < c.args.size(); ++i) values << c.args[i].ToStr().ToQString();
+            counts << c.args[0].ToStr().ToQString() + ":" + values.join(',');
+        }
+    EXPECT_EQ(counts, (QStringList{"worldimportblockstotal:50000", "worldimportblockssizes:50,20,50"}));
+    const auto buttons = ArgsOf("draw_button_label");
+    QStringList names;
+    for (const auto& b : buttons) names << b[0].ToStr().ToQString();
+    EXPECT_EQ(names, (QStringList{"worldimportcancel", "worldimportselectionsmall", "worldimportselectionmedium",
+                                  "worldimportselectionlarge", "worldimportconfirm", "worldimportexportschematic"}));
+    EXPECT_FALSE(buttons[1][8].ToBool()) << "presets are enabled with a world";
+    EXPECT_EQ(buttons[4][1].ToReal(), l.confirmX);
+    EXPECT_EQ(buttons[5][1].ToReal(), l.confirmX + l.confirmWidth + 16);
+    EXPECT_EQ(buttons[5][2].ToReal(), l.rowTop + 16);
+    EXPECT_EQ(a->content_height.ToReal(), H) << "the content box ends as the whole window";
+    Keep("world_import");
+}
+
+TEST_F(WorldImport, WithoutAWorldThePresetsAreDisabledAndAClickedPresetSelects) {
+    window_draw_world_import();
+    auto buttons = ArgsOf("draw_button_label");
+    ASSERT_EQ(buttons.size(), 4u) << "no Confirm row without a selection";
+    EXPECT_TRUE(buttons[2][8].ToBool());
+    a->world_import_world = S("/saves/Castle");
+    clickButton = "worldimportselectionmedium";
+    ClearCalls();
+    window_draw_world_import();
+    const auto chosen = ArgsOf("world_import_set_selection");
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0][0].ToStr().ToQString(), "medium");
 }
 
 }  // namespace

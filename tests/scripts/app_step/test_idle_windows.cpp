@@ -10,6 +10,8 @@
 #include "runtime/app/window_builtins.h"
 #include "scripts/app/step/app_step.h"
 #include "scripts/app/window/window_draw.h"
+#include "scripts/paint/drawing/drawing_state.h"
+#include "scripts/timeline/selection/selection.h"
 #include "scripts/ui/toast/toast.h"
 
 #include <cmath>
@@ -48,6 +50,10 @@ class Idle : public StepFixture {
         a->cam_work_zoom_goal = VarType(100.0);
         a->view_main = -4;
     }
+
+  public:
+    using StepFixture::a;
+    using StepFixture::Make;
 };
 
 TEST_F(Idle, AStillEditorIsIdleAndEachKindOfMotionKeepsTheFrameBusy) {
@@ -123,6 +129,125 @@ TEST_F(Idle, AScrollbarShortOfItsGoalKeepsTheFrameBusy) {
     EXPECT_TRUE(app_idle_ok());
     bar->value_goal = VarType(12.0);
     EXPECT_FALSE(app_idle_ok());
+}
+
+// Motion that lives outside the program state: each case keeps the frame busy
+// in its moving form and lets it idle once settled.
+TEST_F(Idle, ParticlesInTheTemplateEditorADrawingMessageAndAnEasingScrollbarKeepItBusy) {
+    struct Case {
+        const char* what;
+        std::function<void(Idle&, bool moving)> set;
+    };
+    const Case cases[] = {
+        {"particles in the shown template editor",
+         [](Idle& t, bool moving) {
+             auto* tab = t.Make<obj_tab>();
+             tab->show = 1;
+             t.a->template_editor_tab = tab->id;
+             auto* temp = t.Make<obj_template>();
+             temp->type = VarType(int64_t(moving ? 6 : 1));
+             temp_edit = temp->id;
+         }},
+        {"a drawing message",
+         [](Idle&, bool moving) {
+             drawing_message = S("Pick a drawing");
+             drawing_message_time = current_time() - (moving ? 1000 : 3600);
+         }},
+        {"a scrollbar's eased value",
+         [](Idle& t, bool moving) {
+             auto* eased = t.Make<value_animation>();
+             eased->value = VarType(1.0);
+             eased->value_ease = VarType(moving ? 0.5 : 1.0);
+             auto* bar = t.Make<obj_scrollbar>();
+             bar->value = bar->value_goal = VarType(3.0);
+             bar->bar_ani = eased->id;
+         }},
+    };
+    for (const Case& c : cases) {
+        for (bool moving : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (moving ? ", moving" : ", settled"));
+            TearDown();
+            SetUp();
+            c.set(*this, moving);
+            EXPECT_EQ(app_idle_ok(), !moving);
+            drawing_message = StringType();
+            temp_edit = -4;
+        }
+    }
+}
+
+class ViewOptimisation : public StepFixture {
+  protected:
+    void SetUp() override {
+        StepFixture::SetUp();
+        a->setting_viewport_optimization = VarType(int64_t(1));
+        a->interface_busy = VarType(StringType());
+        a->cam_work_zoom = VarType(100.0);
+        a->timeline_marker = VarType(int64_t(0));
+        a->template_editor_tab = -4;
+        view = Make<obj_view>();
+        a->view_main = view->id;
+        render_check_zoom = 0;
+        view_unchanged_frames = 0;
+    }
+    // Renders the main view n times as the view update does: a check, then
+    // one more render counted.
+    double Renders(int n) {
+        double count = 0;
+        for (int i = 0; i < n; ++i) {
+            count = check_to_render(VarType(view->id));
+            view_unchanged_frames += 1;
+        }
+        return count;
+    }
+    obj_view* view = nullptr;
+};
+
+TEST_F(ViewOptimisation, AStillSceneCountsUpAndEachChangedInputRestartsTheCount) {
+    EXPECT_EQ(Renders(1), 0) << "the first check restarts";
+    EXPECT_EQ(Renders(3), 3);
+    struct Case {
+        const char* what;
+        std::function<void(app&)> change;
+        bool restarts;
+    };
+    const Case cases[] = {
+        {"an undo", [](app& s) { s.history_position += 1; }, true},
+        {"the marker moved", [](app& s) { s.timeline_marker = VarType(int64_t(12)); }, true},
+        {"the work camera zoomed", [](app& s) { s.cam_work_zoom = VarType(90.0); }, true},
+        {"a gizmo dragged", [](app& s) { s.interface_busy = VarType(S("viewcontrol")); }, true},
+        {"the left button held outside the timeline", [](app& s) { s.mouse_left = true; }, true},
+        {"text edited", [](app& s) { s.textbox_editing = true; }, true},
+        {"a context menu open", [](app& s) { s.interface_busy = VarType(S("contextmenu")); }, false},
+        {"an export popup open", [](app& s) { s.interface_busy = VarType(S("popupexportmovie")); }, false},
+        {"dragging in the timeline",
+         [](app& s) {
+             s.interface_busy = VarType(S("timelinedrag"));
+             s.mouse_left = true;
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        Renders(5);
+        c.change(*a);
+        EXPECT_EQ(Renders(1), c.restarts ? 0 : 5);
+    }
+}
+
+TEST_F(ViewOptimisation, OffItIsMinusOneAndOtherViewsOnlyKeepTheirCountInBounds) {
+    a->setting_viewport_optimization = VarType(int64_t(0));
+    EXPECT_EQ(check_to_render(VarType(view->id)), -1);
+    EXPECT_EQ(view_unchanged_frames, -1);
+    a->setting_viewport_optimization = VarType(int64_t(1));
+    auto* second = Make<obj_view>();
+    view_unchanged_frames = 500;
+    a->history_position += 1;
+    EXPECT_EQ(check_to_render(VarType(second->id)), 90) << "a second view changes nothing but the bounds";
+    view_unchanged_frames = -200;
+    EXPECT_EQ(check_to_render(VarType(second->id)), -90);
 }
 
 class Windows : public StepFixture {
