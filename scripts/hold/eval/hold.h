@@ -51,8 +51,6 @@ void hold_kf_key_channels(const VarType& keyframe, const VarType& slots);
 void hold_kf_set_place(const VarType& timeline, const VarType& keyframe, const MatrixType& world);
 void hold_fix(const VarType& timeline, double start);
 
-// Writes slot i of a value array (made an array when it is none).
-void HoldSetSlot(VarType& values, int64_t slot, const VarType& v);
 // The keyframe ids of a timeline's keyframe list, in order.
 std::vector<int64_t> HoldKeyframes(const obj_timeline& t);
 

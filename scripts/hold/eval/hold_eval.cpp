@@ -55,11 +55,6 @@ ArrType HoldChannelSlots() {
     return a;
 }
 
-void HoldSetSlot(VarType& values, int64_t slot, const VarType& v) {
-    if (values.type != VarType::TArray) values = VarType(ArrType());
-    (*values.ArrRef())[slot] = v;
-}
-
 std::vector<int64_t> HoldKeyframes(const obj_timeline& t) {
     std::vector<int64_t> out;
     const int64_t n = ds_list_size(t.keyframe_list);

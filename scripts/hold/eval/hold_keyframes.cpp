@@ -49,7 +49,7 @@ void hold_kf_key_channels(const VarType& keyframe, const VarType& slots) {
     if (!k) return;
     const VarType c = ArrayElement(k->value, SlotKeyChannels);
     if (c.type == VarType::TString && c.Str()->Length() == 0) return;  // keys every slot already
-    HoldSetSlot(k->value, SlotKeyChannels, tl_channels_key_list(c, slots));
+    SetSlotValue(k->value, SlotKeyChannels, tl_channels_key_list(c, slots));
     if (obj_timeline* t = InstanceOf<obj_timeline>(k->timeline)) t->channels_dirty = true;
 }
 
@@ -67,8 +67,8 @@ void hold_kf_set_place(const VarType& timeline, const VarType& keyframe, const M
         local.Arr()->Get(1).ToVec(r);
     }
     for (int64_t axis = 0; axis < 3; ++axis) {
-        HoldSetSlot(k->value, axis, VarType(p.v[axis]));
-        HoldSetSlot(k->value, SlotRotX + axis, VarType(r.v[axis]));
+        SetSlotValue(k->value, axis, VarType(p.v[axis]));
+        SetSlotValue(k->value, SlotRotX + axis, VarType(r.v[axis]));
     }
     hold_kf_key_channels(keyframe, VarType(HoldPlacementSlots()));
 }
@@ -95,7 +95,7 @@ void hold_fix(const VarType& timeline, double start) {
                 const VarType n = ds_list_find_value(t->keyframe_list, j);
                 if (j > i && !(hold_kf_target(n) == cur)) break;
                 obj_keyframe* nk = InstanceOf<obj_keyframe>(n);
-                for (int64_t q = 0; q < 6; ++q) HoldSetSlot(nk->value, SlotHoldPosX + q, VarType(m.Get(q).ToReal()));
+                for (int64_t q = 0; q < 6; ++q) SetSlotValue(nk->value, SlotHoldPosX + q, VarType(m.Get(q).ToReal()));
                 hold_kf_key_channels(n, VarType(HoldChannelSlots()));
             }
         }

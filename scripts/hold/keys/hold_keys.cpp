@@ -39,7 +39,7 @@ void hold_kf_new_channels(const VarType& timeline, const VarType& keyframe) {
     obj_timeline* t = InstanceOf<obj_timeline>(timeline);
     obj_keyframe* k = InstanceOf<obj_keyframe>(keyframe);
     if (!t || !k || !PerChannelKeying() || t->type == VarType(AudioType)) return;
-    HoldSetSlot(k->value, SlotKeyChannels, VarType(";"));
+    SetSlotValue(k->value, SlotKeyChannels, VarType(";"));
     t->channels_dirty = true;
 }
 
@@ -50,7 +50,7 @@ void hold_kf_pin_place(const VarType& timeline, const VarType& keyframe) {
     const VarType channels = ArrayElement(k->value, SlotKeyChannels);
     if (IsEmptyText(channels)) return;
     for (int64_t slot = 0; slot < 6; ++slot)
-        if (!tl_channels_has(channels, VarType(slot))) HoldSetSlot(k->value, slot, ArrayElement(t->value, slot));
+        if (!tl_channels_has(channels, VarType(slot))) SetSlotValue(k->value, slot, ArrayElement(t->value, slot));
     hold_kf_key_channels(keyframe, VarType(HoldPlacementSlots()));
 }
 
@@ -67,7 +67,7 @@ void hold_set(const VarType& timeline, const VarType& target, double frame) {
         if (!earlier) {
             const VarType start = AddKeyframe(*t, VarType(int64_t(0)));
             if (obj_keyframe* k = InstanceOf<obj_keyframe>(start)) {
-                HoldSetSlot(k->value, SlotHoldTarget, None);
+                SetSlotValue(k->value, SlotHoldTarget, None);
                 hold_kf_new_channels(timeline, start);
                 hold_kf_key_channels(start, VarType(Slots({SlotHoldTarget})));
             }
@@ -99,7 +99,7 @@ void hold_set(const VarType& timeline, const VarType& target, double frame) {
             if (!(hold_kf_target(k) == previous)) break;
             if (!(previous == None) && target == None) released.push_back(keys[i]);
         }
-        HoldSetSlot(InstanceOf<obj_keyframe>(k)->value, SlotHoldTarget, target);
+        SetSlotValue(InstanceOf<obj_keyframe>(k)->value, SlotHoldTarget, target);
         hold_kf_key_channels(k, VarType(Slots({SlotHoldTarget})));
     }
     hold_fix(timeline, double(first));
@@ -107,7 +107,7 @@ void hold_set(const VarType& timeline, const VarType& target, double frame) {
     for (int64_t id : released) {
         obj_keyframe* k = InstanceOf<obj_keyframe>(VarType(id));
         if (!k || !place) continue;
-        for (int64_t slot = 0; slot < 6; ++slot) HoldSetSlot(k->value, slot, ArrayElement(place->value, slot));
+        for (int64_t slot = 0; slot < 6; ++slot) SetSlotValue(k->value, slot, ArrayElement(place->value, slot));
         hold_kf_key_channels(VarType(id), VarType(HoldPlacementSlots()));
     }
     t->update_matrix = true;
@@ -127,7 +127,7 @@ void hold_kf_drop(const VarType& timeline, double frame) {
         } else if (!(hold_kf_target(VarType(id)) == None)) {
             break;  // held again from here
         }
-        HoldSetSlot(k->value, SlotPhysEnabled, VarType(true));
+        SetSlotValue(k->value, SlotPhysEnabled, VarType(true));
         hold_kf_key_channels(VarType(id), VarType(Slots({SlotPhysEnabled})));
     }
     t->update_matrix = true;

@@ -1,0 +1,42 @@
+// Snapshots that undo entries hold: the keyframes of timelines and the
+// selection (kept in the entry itself), and whole timelines with their
+// subtrees (obj_history_save instances owned by the entry). They name objects
+// by save id, so they stay valid while undo and redo destroy and re-create
+// the objects.
+#pragma once
+
+#include "runtime/core/arr_type.h"
+#include "runtime/core/script_scope.h"
+#include "runtime/core/var_type.h"
+
+#include <cstdint>
+
+namespace CppProject {
+
+class obj_history;
+
+constexpr int64_t TimelineValueSlots = 507;
+
+// A keyframe or timeline value array with the values that name objects
+// (the reference slots) turned into save ids, and back. Other values, and
+// references to objects that carry no save id or are not found, stay as they
+// are.
+ArrType ValuesToSaveIds(const VarType& values);
+VarType ValueFromSaveId(const VarType& stored);
+
+// The entry a scope names (a recording runs in the scope of its entry);
+// fatal, naming the script, when the scope is no entry.
+obj_history& EntryOfScope(const ScriptScope& scope, const char* script);
+
+void history_save_tl_kf_snapshot(ScriptScope scope, const VarType& timelines);
+void history_restore_tl_kf_snapshot(ScriptScope scope);
+void history_save_tl_select(ScriptScope scope);
+void history_restore_tl_select(ScriptScope scope);
+void history_save_tl_select_new(ScriptScope scope);
+void history_restore_tl_select_new(ScriptScope scope);
+
+int64_t history_save_tl(ScriptScope scope, const VarType& timeline);
+int64_t history_restore_tl(const VarType& snapshot, const VarType& timeline);
+void history_save_tl_tree(ScriptScope scope, const VarType& root);
+
+}  // namespace CppProject
