@@ -1,30 +1,41 @@
-// The program state the history and hold tests run against: the script rows
-// of the asset table (this area's scripts bound, a test's own functions bound
-// where it asks, every other row failing loudly as an unbuilt script does),
-// an app object with the history started, and the log's lines.
+// The program state the history and hold tests run against: the scene of
+// history_scene.h, with rows a test binds to functions of its own.
 #pragma once
 
-#include "generated/project/objects/object_types.h"
-#include "runtime/core/script.h"
+#include "tests/scripts/history/history_scene.h"
 
-#include <QStringList>
 #include <gtest/gtest.h>
-
-#include <utility>
-#include <vector>
 
 namespace CppProject::HistoryTest {
 
 class Fixture : public ::testing::Test {
   protected:
-    void SetUp() override;
-    void TearDown() override;
+    void SetUp() override {
+        ASSERT_TRUE(RegisterRows()) << "the asset table text was not found";
+        ASSERT_EQ(AppInstance, nullptr) << "an app from an earlier test is still alive";
+        NoFatal([&] { a = MakeScene(); });
+        replaced = BindTimelineStandIns();
+    }
+    void TearDown() override {
+        for (auto it = replaced.rbegin(); it != replaced.rend(); ++it) it->first->callable = it->second;
+        replaced.clear();
+        DestroyScene(a);
+        a = nullptr;
+    }
 
     // From now on to the end of the test the row answers through fn.
-    void Bind(const char* name, ScriptCallable::Function fn);
-    static int64_t Index(const char* name);
-    // A timeline carrying that save id.
-    obj_timeline* Timeline(const char* saveId);
+    void Bind(const char* name, ScriptCallable::Function fn) {
+        Script* row = Row(name);
+        ASSERT_NE(row, nullptr) << name;
+        replaced.emplace_back(row, row->callable);
+        row->callable = ScriptCallable{fn, name};
+    }
+    static int64_t Index(const char* name) {
+        Script* row = Row(name);
+        return row ? row->index : -1;
+    }
+    // A timeline at the root carrying that save id.
+    obj_timeline* Timeline(const char* saveId) { return MakeTimeline(saveId, a->id); }
     // Runs the code, turning the program's fatal error into a test failure.
     template <class F>
     static void NoFatal(F&& code) {
@@ -38,8 +49,5 @@ class Fixture : public ::testing::Test {
     app* a = nullptr;
     std::vector<std::pair<Script*, ScriptCallable>> replaced;
 };
-
-// The lines the log script was asked to write, its arguments joined by "|".
-QStringList& LogLines();
 
 }  // namespace CppProject::HistoryTest

@@ -9,6 +9,7 @@
 #include "runtime/core/script_calls.h"
 #include "scripts/hold/candidates/hold_candidates.h"
 #include "scripts/hold/eval/hold.h"
+#include "scripts/timeline/channels/channels.h"
 
 #include <cmath>
 #include <limits>
@@ -23,59 +24,15 @@ void hold_menu_search_update();
 namespace HistoryTest {
 namespace {
 
-constexpr int64_t ValueSlots = 507;
 const VarType None(int64_t(-4));
 
 VarType NoOp(int64_t, int64_t, const VarArgs&) { return VarType(); }
 
-ArrType Values() {
-    ArrType v;
-    for (int64_t s = 0; s < ValueSlots; ++s) v.Push(VarType(0.0));
-    v[SlotHoldTarget] = None;
-    v[337] = VarType("");
-    return v;
-}
-
-// The keyframe-add path as the timeline code gives it: a new keyframe with
-// the timeline's values, inserted in frame order.
-VarType AddKeyframe(int64_t self, int64_t, const VarArgs& args) {
-    auto* t = InstanceOf<obj_timeline>(VarType(self));
-    auto* k = new obj_keyframe();
-    k->timeline = VarType(t->id);
-    k->position = args[0];
-    k->value = VarType(Values());
-    int64_t at = 0;
-    while (at < ds_list_size(t->keyframe_list) &&
-           InstanceOf<obj_keyframe>(ds_list_find_value(t->keyframe_list, at))->position.ToReal() < args[0].ToReal())
-        ++at;
-    ds_list_insert(t->keyframe_list, at, VarType(k->id));
-    return VarType(k->id);
-}
-
 class Hold : public Fixture {
   protected:
-    void SetUp() override {
-        Fixture::SetUp();
-        Bind("tl_keyframe_add", &AddKeyframe);
-        Bind("tl_update_values", &NoOp);
-        Bind("tl_update_matrix", &NoOp);
-    }
-    void TearDown() override {
-        for (obj_timeline* t : InstancesOf<obj_timeline>())
-            if (ds_exists(VarType(t->keyframe_list), 2)) ds_list_destroy(t->keyframe_list);
-        Fixture::TearDown();
-    }
     obj_timeline* Tl(const char* name, int64_t type = 0) {
-        obj_timeline* t = Timeline(name);
-        t->display_name = VarType(name);
-        t->type = VarType(type);
-        t->value = VarType(Values());
+        obj_timeline* t = MakeTimeline(name, a->id, type);
         t->matrix = matrix_build(0, 0, 0, 0, 0, 0, 1, 1, 1);
-        t->keyframe_list = ds_list_create();
-        t->parent = VarType(a->id);
-        ArrType valueType;
-        for (int i = 0; i < 3; ++i) valueType.Push(VarType(true));
-        t->value_type = valueType;
         return t;
     }
     obj_timeline* Part(const char* partName) {
@@ -84,9 +41,8 @@ class Hold : public Fixture {
         return t;
     }
     obj_keyframe* KeyAt(obj_timeline* t, double frame, const VarType& holder) {
-        VarType argv[1] = {VarType(frame)};
-        auto* k = InstanceOf<obj_keyframe>(AddKeyframe(t->id, NoInstance, VarArgs(argv, argv + 1)));
-        HoldSetSlot(k->value, SlotHoldTarget, holder);
+        obj_keyframe* k = MakeKeyframe(t, frame);
+        SetSlotValue(k->value, SlotHoldTarget, holder);
         return k;
     }
     static std::vector<std::pair<double, VarType>> Keys(obj_timeline* t) {
@@ -120,8 +76,8 @@ TEST_F(Hold, AHolderMayNotCloseACircleOfHolds) {
     grandchild->parent = VarType(child->id);
     obj_timeline *b = Tl("b"), *c = Tl("c"), *free = Tl("free");
     // x holds nothing yet; c is held by b, b by x: x <- b <- c.
-    HoldSetSlot(b->value, SlotHoldTarget, VarType(x->id));
-    HoldSetSlot(c->value, SlotHoldTarget, VarType(b->id));
+    SetSlotValue(b->value, SlotHoldTarget, VarType(x->id));
+    SetSlotValue(c->value, SlotHoldTarget, VarType(b->id));
     const VarType X(x->id);
     const struct {
         const char* what;
@@ -142,8 +98,8 @@ TEST_F(Hold, AHolderMayNotCloseACircleOfHolds) {
     EXPECT_TRUE(hold_target_ok(VarType(free->id), X)) << "x may hold others";
 
     // A circle that does not pass through the held timeline is refused too.
-    HoldSetSlot(free->value, SlotHoldTarget, VarType(c->id));
-    HoldSetSlot(b->value, SlotHoldTarget, VarType(free->id));  // b <- c <- free <- b
+    SetSlotValue(free->value, SlotHoldTarget, VarType(c->id));
+    SetSlotValue(b->value, SlotHoldTarget, VarType(free->id));  // b <- c <- free <- b
     obj_timeline* newcomer = Tl("newcomer");
     EXPECT_FALSE(hold_target_ok(VarType(newcomer->id), VarType(b->id)));
 }
