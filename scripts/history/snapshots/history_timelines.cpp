@@ -104,23 +104,33 @@ struct ReferenceIndex {
 };
 
 // The timeline members a snapshot keeps: those its own layout shares with the
-// timeline's, less the ones the snapshot fills itself.
-const std::vector<QByteArray>& CopiedMembers() {
-    static const std::vector<QByteArray> names = [] {
+// timeline's, less the ones the snapshot fills itself, each resolved once for
+// both types.
+struct CopiedMember {
+    QByteArray name;
+    MemberSlot timeline, snapshot;
+    bool reference;
+};
+bool IsReferenceMember(const QByteArray& name);
+
+const std::vector<CopiedMember>& CopiedMembers(obj_timeline& t, obj_history_save& s) {
+    static const std::vector<CopiedMember> members = [&] {
         static const QSet<QString> own = {"id", "save_id", "value_default", "part_amount", "pattern_type",
                                           "pattern_base_color", "pattern_pattern_list", "pattern_color_list"};
         const TypeInfo* tl = FindTypeInfo(obj_timeline::TypeNumber);
         const TypeInfo* snap = FindTypeInfo(obj_history_save::TypeNumber);
         QSet<QString> timelineNames;
         for (int64_t i = 0; i < tl->memberCount; ++i) timelineNames.insert(QLatin1String(tl->members[i].name));
-        std::vector<QByteArray> out;
+        std::vector<CopiedMember> out;
         for (int64_t i = 0; i < snap->memberCount; ++i) {
             const QString name = QLatin1String(snap->members[i].name);
-            if (timelineNames.contains(name) && !own.contains(name)) out.push_back(name.toLatin1());
+            if (!timelineNames.contains(name) || own.contains(name)) continue;
+            const QByteArray n = name.toLatin1();
+            out.push_back({n, MemberResolve(t, n.constData()), MemberResolve(s, n.constData()), IsReferenceMember(n)});
         }
         return out;
     }();
-    return names;
+    return members;
 }
 
 // Members among them that name other objects, kept as save ids.
@@ -145,9 +155,9 @@ ArrType ListIds(int64_t list) {
 int64_t SaveTimeline(obj_history& entry, obj_timeline& t, const ReferenceIndex& index) {
     auto* s = new obj_history_save();
     s->history_entry = VarType(entry.id);
-    for (const QByteArray& name : CopiedMembers()) {
-        const VarType v = MemberGet(t, name.constData());
-        MemberSet(*s, name.constData(), IsReferenceMember(name) ? ToSaveId(v) : v);
+    for (const CopiedMember& m : CopiedMembers(t, *s)) {
+        const VarType v = MemberGetAt(t, m.timeline);
+        MemberSetAt(*s, m.snapshot, m.reference ? ToSaveId(v) : v);
     }
     s->save_id = t.save_id;
     s->value_default = ValuesToSaveIds(VarType(t.value_default));
@@ -258,9 +268,10 @@ int64_t history_restore_tl(const VarType& snapshot, const VarType& timeline) {
     } else {
         Unlink(*t);  // a restore into a listed timeline must not list it twice
     }
-    for (const QByteArray& name : CopiedMembers()) {
-        const VarType v = MemberGet(const_cast<obj_history_save&>(*s), name.constData());
-        MemberSet(*t, name.constData(), IsReferenceMember(name) ? ValueFromSaveId(v) : v);
+    auto& snapshotObject = const_cast<obj_history_save&>(*s);
+    for (const CopiedMember& m : CopiedMembers(*t, snapshotObject)) {
+        const VarType v = MemberGetAt(snapshotObject, m.snapshot);
+        MemberSetAt(*t, m.timeline, m.reference ? ValueFromSaveId(v) : v);
     }
     t->save_id = s->save_id;
     // A parent that is gone (or never was) puts the timeline at the root.
