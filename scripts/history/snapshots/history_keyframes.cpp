@@ -4,11 +4,14 @@
 
 #include "project/objects/app_instance.h"
 #include "project/objects/instance_of.h"
+#include "project/objects/object_catalogue.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/save_id/save_id.h"
 
+#include <QByteArray>
+#include <QSet>
 #include <unordered_map>
 #include <vector>
 
@@ -81,9 +84,29 @@ ArrType ValuesToSaveIds(const VarType& values) {
     out.Reserve(TimelineValueSlots);
     for (int64_t slot = 0; slot < TimelineValueSlots; ++slot) {
         const VarType v = ArrayElement(values, slot);
-        const bool names = IsReferenceSlot(slot) && v.IsNumeric() && v.ToInt() >= 0 &&
-                           Asset::Find(v.ToInt(), AssetKey(AssetKind::Object));
-        out.Push(names ? save_id_get(v) : v);
+        out.Push(IsReferenceSlot(slot) ? ValueToSaveId(v) : v);
+    }
+    return out;
+}
+
+VarType ValueToSaveId(const VarType& v) {
+    return v.IsNumeric() && v.ToInt() >= 0 && Asset::Find(v.ToInt(), AssetKey(AssetKind::Object)) ? save_id_get(v) : v;
+}
+
+std::vector<SharedMember> SharedMembers(Object& from, Object& snapshot, std::initializer_list<const char*> own,
+                                        std::initializer_list<const char*> references) {
+    const TypeInfo* fromType = FindTypeInfo(from.index);
+    const TypeInfo* snapType = FindTypeInfo(snapshot.index);
+    QSet<QByteArray> fromNames, skip = {"id", "history_entry"}, refs;
+    for (const char* n : own) skip.insert(n);
+    for (const char* n : references) refs.insert(n);
+    for (int64_t i = 0; i < fromType->memberCount; ++i) fromNames.insert(fromType->members[i].name);
+    std::vector<SharedMember> out;
+    for (int64_t i = 0; i < snapType->memberCount; ++i) {
+        const QByteArray name = snapType->members[i].name;
+        if (!fromNames.contains(name) || skip.contains(name)) continue;
+        out.push_back({MemberResolve(from, name.constData()), MemberResolve(snapshot, name.constData()),
+                       refs.contains(name)});
     }
     return out;
 }

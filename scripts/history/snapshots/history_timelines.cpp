@@ -7,8 +7,6 @@
 
 #include "project/objects/app_instance.h"
 #include "project/objects/instance_of.h"
-#include "project/objects/member_by_name.h"
-#include "project/objects/object_catalogue.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
@@ -104,45 +102,15 @@ struct ReferenceIndex {
 };
 
 // The timeline members a snapshot keeps: those its own layout shares with the
-// timeline's, less the ones the snapshot fills itself, each resolved once for
-// both types.
-struct CopiedMember {
-    QByteArray name;
-    MemberSlot timeline, snapshot;
-    bool reference;
-};
-bool IsReferenceMember(const QByteArray& name);
-
-const std::vector<CopiedMember>& CopiedMembers(obj_timeline& t, obj_history_save& s) {
-    static const std::vector<CopiedMember> members = [&] {
-        static const QSet<QString> own = {"id", "save_id", "value_default", "part_amount", "pattern_type",
-                                          "pattern_base_color", "pattern_pattern_list", "pattern_color_list"};
-        const TypeInfo* tl = FindTypeInfo(obj_timeline::TypeNumber);
-        const TypeInfo* snap = FindTypeInfo(obj_history_save::TypeNumber);
-        QSet<QString> timelineNames;
-        for (int64_t i = 0; i < tl->memberCount; ++i) timelineNames.insert(QLatin1String(tl->members[i].name));
-        std::vector<CopiedMember> out;
-        for (int64_t i = 0; i < snap->memberCount; ++i) {
-            const QString name = QLatin1String(snap->members[i].name);
-            if (!timelineNames.contains(name) || own.contains(name)) continue;
-            const QByteArray n = name.toLatin1();
-            out.push_back({n, MemberResolve(t, n.constData()), MemberResolve(s, n.constData()), IsReferenceMember(n)});
-        }
-        return out;
-    }();
+// timeline's, less the ones the snapshot fills itself.
+const std::vector<SharedMember>& CopiedMembers(obj_timeline& t, obj_history_save& s) {
+    static const std::vector<SharedMember> members = SharedMembers(
+        t, s,
+        {"save_id", "value_default", "part_amount", "pattern_type", "pattern_base_color", "pattern_pattern_list",
+         "pattern_color_list"},
+        {"parent", "part_of", "temp", "model", "model_tex", "model_tex_material", "model_tex_normal", "item_tex",
+         "block_tex", "block_tex_material", "block_tex_normal", "text_font", "glint_tex"});
     return members;
-}
-
-// Members among them that name other objects, kept as save ids.
-bool IsReferenceMember(const QByteArray& name) {
-    static const QSet<QByteArray> refs = {"parent", "part_of", "temp", "model", "model_tex", "model_tex_material",
-                                          "model_tex_normal", "item_tex", "block_tex", "block_tex_material",
-                                          "block_tex_normal", "text_font", "glint_tex"};
-    return refs.contains(name);
-}
-
-VarType ToSaveId(const VarType& v) {
-    return v.IsNumeric() && v.ToInt() >= 0 && Asset::Find(v.ToInt(), AssetKey(AssetKind::Object)) ? save_id_get(v) : v;
 }
 
 ArrType ListIds(int64_t list) {
@@ -155,9 +123,9 @@ ArrType ListIds(int64_t list) {
 int64_t SaveTimeline(obj_history& entry, obj_timeline& t, const ReferenceIndex& index) {
     auto* s = new obj_history_save();
     s->history_entry = VarType(entry.id);
-    for (const CopiedMember& m : CopiedMembers(t, *s)) {
-        const VarType v = MemberGetAt(t, m.timeline);
-        MemberSetAt(*s, m.snapshot, m.reference ? ToSaveId(v) : v);
+    for (const SharedMember& m : CopiedMembers(t, *s)) {
+        const VarType v = MemberGetAt(t, m.from);
+        MemberSetAt(*s, m.snapshot, m.reference ? ValueToSaveId(v) : v);
     }
     s->save_id = t.save_id;
     s->value_default = ValuesToSaveIds(VarType(t.value_default));
@@ -210,7 +178,7 @@ int64_t SaveTimeline(obj_history& entry, obj_timeline& t, const ReferenceIndex& 
     s->part_amount = 0;
     if (t.part_list != -4) {
         const ArrType parts = ListIds(t.part_list);
-        for (int64_t i = 0; i < parts.length; ++i) s->part_save_list.Push(ToSaveId(parts.Get(i)));
+        for (int64_t i = 0; i < parts.length; ++i) s->part_save_list.Push(ValueToSaveId(parts.Get(i)));
         s->part_amount = parts.length;
     }
     return s->id;
@@ -269,9 +237,9 @@ int64_t history_restore_tl(const VarType& snapshot, const VarType& timeline) {
         Unlink(*t);  // a restore into a listed timeline must not list it twice
     }
     auto& snapshotObject = const_cast<obj_history_save&>(*s);
-    for (const CopiedMember& m : CopiedMembers(*t, snapshotObject)) {
+    for (const SharedMember& m : CopiedMembers(*t, snapshotObject)) {
         const VarType v = MemberGetAt(snapshotObject, m.snapshot);
-        MemberSetAt(*t, m.timeline, m.reference ? ValueFromSaveId(v) : v);
+        MemberSetAt(*t, m.from, m.reference ? ValueFromSaveId(v) : v);
     }
     t->save_id = s->save_id;
     // A parent that is gone (or never was) puts the timeline at the root.

@@ -5,11 +5,14 @@
 // the objects.
 #pragma once
 
+#include "project/objects/member_by_name.h"
 #include "runtime/core/arr_type.h"
 #include "runtime/core/script_scope.h"
 #include "runtime/core/var_type.h"
 
 #include <cstdint>
+#include <initializer_list>
+#include <vector>
 
 namespace CppProject {
 
@@ -17,12 +20,27 @@ class obj_history;
 
 constexpr int64_t TimelineValueSlots = 507;
 
+// The folders a resource's file is loaded from and copied into.
+extern VarType load_folder, save_folder;
+
 // A keyframe or timeline value array with the values that name objects
 // (the reference slots) turned into save ids, and back. Other values, and
 // references to objects that carry no save id or are not found, stay as they
 // are.
 ArrType ValuesToSaveIds(const VarType& values);
+VarType ValueToSaveId(const VarType& value);
 VarType ValueFromSaveId(const VarType& stored);
+
+// A member that an object and its snapshot both declare, resolved once for
+// both types; `reference` members name other objects and are kept as save ids.
+struct SharedMember {
+    MemberSlot from, snapshot;
+    bool reference;
+};
+// The members the two types share, less `own` (and the id); call once per
+// pair of types and keep the result.
+std::vector<SharedMember> SharedMembers(Object& from, Object& snapshot, std::initializer_list<const char*> own,
+                                        std::initializer_list<const char*> references);
 
 // The entry a scope names (a recording runs in the scope of its entry);
 // fatal, naming the script, when the scope is no entry.
@@ -34,6 +52,9 @@ void history_save_tl_select(ScriptScope scope);
 void history_restore_tl_select(ScriptScope scope);
 void history_save_tl_select_new(ScriptScope scope);
 void history_restore_tl_select_new(ScriptScope scope);
+
+int64_t history_save_res(ScriptScope scope, const VarType& resource);
+int64_t history_restore_res(const VarType& snapshot);
 
 int64_t history_save_tl(ScriptScope scope, const VarType& timeline);
 int64_t history_restore_tl(const VarType& snapshot, const VarType& timeline);

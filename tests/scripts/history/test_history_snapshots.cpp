@@ -218,6 +218,75 @@ TEST_F(Snapshots, UndoOfAGrabRestoresTheKeyframesAndSelectionOfBefore) {
     EXPECT_EQ(a->history_amount, entries);
 }
 
+VarType NoOp(int64_t, int64_t, const VarArgs&) { return VarType(); }
+
+TEST_F(Snapshots, ARestoredResourceIsUsedAgainWithTheRightCounts) {
+    Bind("res_load", &NoOp);
+    Bind("render_generate_item", &NoOp);
+    Bind("sortlist_add", &NoOp);
+    Bind("background_ground_update_texture", &NoOp);
+    auto* removed = new obj_resource();
+    removed->save_id = VarType("RES");
+    removed->filename = VarType("skin.png");
+    removed->count = 4;
+    auto* fallback = new obj_resource();
+    fallback->save_id = VarType("DEF");
+    std::vector<obj_template*> users;
+    for (const char* id : {"T1", "T2", "T3"}) {
+        users.push_back(new obj_template());
+        users.back()->save_id = VarType(id);
+    }
+    users[0]->model_tex = users[1]->model_tex = VarType(removed->id);
+    users[2]->item_tex_material = VarType(removed->id);
+    obj_timeline* t = MakeTimeline("TL", a->id);
+    for (double f : {0.0, 5.0, 9.0}) SetSlotValue(MakeKeyframe(t, f)->value, 244, VarType(removed->id));
+    a->background_ground_tex = VarType(removed->id);
+
+    obj_history* e = HistoryEntry(VarType(new_history(VarType(Index("action_res_remove")))));
+    int64_t snapshot = -4;
+    NoFatal([&] { snapshot = history_save_res(ScriptScope(e, a->id), VarType(removed->id)); });
+    // The removal hands every use to the fallback resource.
+    for (obj_template* u : users) {
+        if (u->model_tex == VarType(removed->id)) u->model_tex = VarType(fallback->id);
+        if (u->item_tex_material == VarType(removed->id)) u->item_tex_material = VarType(fallback->id);
+    }
+    a->background_ground_tex = VarType(fallback->id);
+    fallback->count = 4;
+    Object::Destroy(removed);
+
+    int64_t restored = -4;
+    NoFatal([&] { restored = history_restore_res(VarType(snapshot)); });
+    auto* r = InstanceOf<obj_resource>(VarType(restored));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->save_id, VarType("RES"));
+    EXPECT_EQ(r->filename, VarType("skin.png"));
+    // Two model textures, three sound keys and the ground; the item material
+    // is not counted.
+    EXPECT_EQ(r->count, 2 + 3 + 1);
+    EXPECT_EQ(fallback->count, 0) << "the two model textures, the item material and the ground gave their use back";
+    EXPECT_EQ(users[0]->model_tex, VarType(r->id));
+    EXPECT_EQ(users[2]->item_tex_material, VarType(r->id));
+    EXPECT_EQ(a->background_ground_tex, VarType(r->id));
+    for (int64_t i = 0; i < 3; ++i)
+        EXPECT_EQ(ArrayElement(InstanceOf<obj_keyframe>(ds_list_find_value(t->keyframe_list, i))->value, 244),
+                  VarType(r->id));
+}
+
+TEST_F(Snapshots, AKeyframeIdThatIsGoneIsNotSaved) {
+    obj_timeline* t = MakeTimeline("T", a->id);
+    MakeKeyframe(t, 1);
+    obj_keyframe* dead = MakeKeyframe(t, 2);
+    MakeKeyframe(t, 3);
+    Object::Destroy(dead);  // still listed
+    obj_history* e = HistoryEntry(VarType(new_history(VarType(Index("action_tl_remove")))));
+    const int64_t snapshot = history_save_tl(ScriptScope(e, a->id), VarType(t->id));
+    EXPECT_EQ(InstanceOf<obj_history_save>(VarType(snapshot))->keyframe_amount, 2);
+    DeleteTree(t);
+    int64_t restored = -4;
+    NoFatal([&] { restored = history_restore_tl(VarType(snapshot), None); });
+    EXPECT_EQ(Frames(InstanceOf<obj_timeline>(VarType(restored))), (std::vector<double>{1, 3}));
+}
+
 }  // namespace
 }  // namespace HistoryTest
 }  // namespace CppProject
