@@ -195,11 +195,15 @@ int64_t history_restore_res(const VarType& snapshot) {
     app& a = AppFor("history_restore_res");
     auto* r = new obj_resource();
     for (const SharedMember& m : CopiedMembers(*r, *s)) MemberSetAt(*r, m.from, MemberGetAt(*s, m.snapshot));
-    // The removed resource's file is in the project folder.
-    load_folder = VarType(a.project_folder);
-    save_folder = VarType(a.project_folder);
-    r->save_id = s->save_id;
-    CallScriptNamedOn("res_load", r->id, {}, "history_restore_res");
+    // The removed resource's file is in the project folder; the folders are
+    // put back after the load.
+    {
+        const ResourceFolderGuard folders;
+        load_folder = VarType(a.project_folder);
+        save_folder = VarType(a.project_folder);
+        r->save_id = s->save_id;
+        CallScriptNamedOn("res_load", r->id, {}, "history_restore_res");
+    }
 
     int64_t uses = RestoreRows(*s, TemplateRows, *r) + RestoreRows(*s, ParticleTypeRows, *r);
     for (const KeyframeRow& row : KeyframeRows)

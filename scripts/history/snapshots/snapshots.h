@@ -10,6 +10,7 @@
 #include "runtime/core/script_scope.h"
 #include "runtime/core/var_type.h"
 
+#include <QString>
 #include <cstdint>
 #include <initializer_list>
 #include <vector>
@@ -22,6 +23,21 @@ constexpr int64_t TimelineValueSlots = 507;
 
 // The folders a resource's file is loaded from and copied into.
 extern VarType load_folder, save_folder;
+
+// Puts the two folders back as they were when the scope ends.
+class ResourceFolderGuard {
+  public:
+    ResourceFolderGuard() : load_(load_folder), save_(save_folder) {}
+    ~ResourceFolderGuard() {
+        load_folder = load_;
+        save_folder = save_;
+    }
+    ResourceFolderGuard(const ResourceFolderGuard&) = delete;
+    ResourceFolderGuard& operator=(const ResourceFolderGuard&) = delete;
+
+  private:
+    VarType load_, save_;
+};
 
 // A keyframe or timeline value array with the values that name objects
 // (the reference slots) turned into save ids, and back. Other values, and
@@ -52,6 +68,16 @@ void history_save_tl_select(ScriptScope scope);
 void history_restore_tl_select(ScriptScope scope);
 void history_save_tl_select_new(ScriptScope scope);
 void history_restore_tl_select_new(ScriptScope scope);
+
+// The canonical path of a file named relative to the project folder, or ""
+// when the name is absolute, climbs out with "..", or leads (through a link)
+// outside the folder, or names no file.
+QString HistoryProjectFile(const QString& projectFolder, const VarType& name);
+int64_t history_set_res(const VarType& script, const VarType& file, const VarType& oldValue, const VarType& newValue);
+VarType history_undo_res();
+VarType history_redo_res();
+void history_save_loaded(ScriptScope scope);
+void history_destroy_loaded(ScriptScope scope);
 
 int64_t history_save_res(ScriptScope scope, const VarType& resource);
 int64_t history_restore_res(const VarType& snapshot);
