@@ -79,6 +79,11 @@ VarType history_redo_res();
 void history_save_loaded(ScriptScope scope);
 void history_destroy_loaded(ScriptScope scope);
 
+void history_save_keyframes(ScriptScope scope);
+// Overwrites the values of a keyframe already standing at a recorded frame.
+void history_restore_keyframes(ScriptScope scope);
+void history_copy_render_settings(ScriptScope scope, const VarType& source);
+
 int64_t history_save_res(ScriptScope scope, const VarType& resource);
 int64_t history_restore_res(const VarType& snapshot);
 

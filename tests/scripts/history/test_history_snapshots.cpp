@@ -3,6 +3,7 @@
 #include "tests/scripts/history/history_fixture.h"
 
 #include "project/objects/instance_of.h"
+#include "project/objects/member_by_name.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/script_calls.h"
 #include "scripts/app/save_id/save_id.h"
@@ -285,6 +286,57 @@ TEST_F(Snapshots, AKeyframeIdThatIsGoneIsNotSaved) {
     int64_t restored = -4;
     NoFatal([&] { restored = history_restore_tl(VarType(snapshot), None); });
     EXPECT_EQ(Frames(InstanceOf<obj_timeline>(VarType(restored))), (std::vector<double>{1, 3}));
+}
+
+TEST_F(Snapshots, RecordedKeyframesComeBackAndOverwriteAKeyAtTheirFrame) {
+    obj_timeline* one = MakeTimeline("ONE", a->id);
+    obj_timeline* two = MakeTimeline("TWO", a->id);
+    obj_timeline* target = MakeTimeline("TGT", a->id);
+    for (auto [t, f] : {std::pair{one, 10.0}, std::pair{one, 20.0}, std::pair{two, 30.0}}) {
+        obj_keyframe* k = MakeKeyframe(t, f);
+        k->selected = 1;
+        SetSlotValue(k->value, 0, VarType(f * 2));
+        SetSlotValue(k->value, IkTarget, VarType(target->id));
+    }
+    obj_history* e = HistoryEntry(VarType(new_history(VarType(Index("action_tl_keyframes_remove")))));
+    history_save_keyframes(ScriptScope(e, a->id));
+    EXPECT_EQ(e->keyframes_snapshot_amount, 3);
+    for (obj_timeline* t : {one, two}) {
+        for (int64_t i = 0; i < ds_list_size(t->keyframe_list); ++i)
+            Object::Destroy(InstanceOf<obj_keyframe>(ds_list_find_value(t->keyframe_list, i)));
+        ds_list_clear(t->keyframe_list);
+    }
+    SetSlotValue(MakeKeyframe(one, 20)->value, 0, VarType(-1.0));  // a key made at 20 meanwhile
+    DeleteTree(target);
+    obj_timeline* again = MakeTimeline("TGT", a->id);
+    NoFatal([&] { history_restore_keyframes(ScriptScope(e, a->id)); });
+    EXPECT_EQ(Frames(one), (std::vector<double>{10, 20}));
+    EXPECT_EQ(Frames(two), (std::vector<double>{30}));
+    for (obj_timeline* t : {one, two})
+        for (int64_t i = 0; i < ds_list_size(t->keyframe_list); ++i) {
+            const obj_keyframe* k = InstanceOf<obj_keyframe>(ds_list_find_value(t->keyframe_list, i));
+            EXPECT_EQ(ArrayElement(k->value, 0), VarType(k->position.ToReal() * 2)) << k->position.ToReal();
+            EXPECT_EQ(ArrayElement(k->value, IkTarget), VarType(again->id));
+        }
+}
+
+TEST_F(Snapshots, RenderSettingsGoIntoASnapshotAndBackAndNothingElse) {
+    Bind("render_look_copy", &NoOp);
+    Bind("render_curves_copy", &NoOp);
+    Bind("render_glow_emission_copy", &NoOp);
+    MemberSet(*a, "render_ssao_radius", VarType(12.0));
+    MemberSet(*a, "render_gamma", VarType(2.2));
+    MemberSet(*a, "render_distance", VarType(5000.0));
+    auto* s = new obj_history_save();
+    NoFatal([&] { history_copy_render_settings(ScriptScope(s, a->id), VarType(a->id)); });
+    EXPECT_EQ(MemberGet(*s, "render_ssao_radius"), VarType(12.0));
+    MemberSet(*a, "render_ssao_radius", VarType(1.0));
+    MemberSet(*a, "render_gamma", VarType(1.0));
+    MemberSet(*a, "render_distance", VarType(7000.0));
+    NoFatal([&] { history_copy_render_settings(ScriptScope(a, a->id), VarType(s->id)); });
+    EXPECT_EQ(MemberGet(*a, "render_ssao_radius"), VarType(12.0));
+    EXPECT_EQ(MemberGet(*a, "render_gamma"), VarType(2.2));
+    EXPECT_EQ(MemberGet(*a, "render_distance"), VarType(7000.0)) << "a setting outside the list stays";
 }
 
 }  // namespace
