@@ -84,6 +84,13 @@ void history_save_keyframes(ScriptScope scope);
 void history_restore_keyframes(ScriptScope scope);
 void history_copy_render_settings(ScriptScope scope, const VarType& source);
 
+int64_t history_save_ptype(ScriptScope scope, const VarType& ptype);
+// Leaves save_id_seed exactly where it was before the call.
+int64_t history_restore_ptype(const VarType& snapshot, const VarType& particleTemplate);
+int64_t history_save_temp(ScriptScope scope, const VarType& temp);
+void history_save_temp_usage_tl(ScriptScope scope, const VarType& temp, const VarType& snapshot, const VarType& parent);
+int64_t history_restore_temp(const VarType& snapshot);
+
 int64_t history_save_res(ScriptScope scope, const VarType& resource);
 int64_t history_restore_res(const VarType& snapshot);
 
