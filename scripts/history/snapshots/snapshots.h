@@ -91,6 +91,12 @@ int64_t history_save_temp(ScriptScope scope, const VarType& temp);
 void history_save_temp_usage_tl(ScriptScope scope, const VarType& temp, const VarType& snapshot, const VarType& parent);
 int64_t history_restore_temp(const VarType& snapshot);
 
+// With no entry: whether any timeline or keyframe refers to the part through a
+// target slot; with one: records those references, true when it recorded any.
+bool history_save_part_usage_tl(double part, const VarType& entry);
+void history_restore_part_usage_tl(const VarType& entry);
+void history_restore_parts(ScriptScope scope);
+
 int64_t history_save_res(ScriptScope scope, const VarType& resource);
 int64_t history_restore_res(const VarType& snapshot);
 

@@ -9,9 +9,12 @@
 #include "scripts/app/save_id/save_id.h"
 #include "scripts/history/core/history.h"
 #include "scripts/history/snapshots/snapshots.h"
+#include "scripts/timeline/channels/channels.h"
 
 namespace CppProject::HistoryTest {
 namespace {
+
+const VarType None(int64_t(-4));
 
 VarType NoOp(int64_t, int64_t, const VarArgs&) { return VarType(); }
 // A particle type's create event draws save ids of its own.
@@ -104,6 +107,47 @@ TEST_F(Templates, ATemplateUsesItsResourcesAgainButNotACameraTexture) {
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->temp, VarType(restored));
     EXPECT_NE(save_id_find(VarType("INNER")), VarType(int64_t(-4)));
+}
+
+TEST_F(Templates, PartReferencesAreTestedRecordedAndPutBack) {
+    obj_timeline* character = MakeTimeline("CHAR", a->id);
+    obj_timeline* arm = MakeTimeline("ARM", character->id);
+    obj_timeline* leg = MakeTimeline("LEG", character->id);
+    obj_timeline* user = MakeTimeline("USER", a->id);
+    obj_timeline* other = MakeTimeline("OTHER", a->id);
+    obj_timeline* bender = MakeTimeline("BENDER", a->id);
+    obj_timeline* benderOnly = MakeTimeline("BONLY", a->id);
+    SetSlotValue(user->value, 263, VarType(arm->id));                       // IK target
+    SetSlotValue(MakeKeyframe(other, 4)->value, 268, VarType(arm->id));     // look-at, on a keyframe
+    SetSlotValue(MakeKeyframe(other, 8)->value, 273, VarType(leg->id));     // position target
+    SetSlotValue(bender->value, 459, VarType(benderOnly->id));              // bend IK target only
+
+    const struct {
+        obj_timeline* part;
+        bool referred;
+    } tests[] = {{arm, true}, {leg, true}, {benderOnly, true}, {character, false}};
+    for (const auto& t : tests) EXPECT_EQ(history_save_part_usage_tl(double(t.part->id), None), t.referred);
+
+    obj_history* e = HistoryEntry(VarType(new_history(VarType(Index("action_lib_model")))));
+    EXPECT_TRUE(history_save_part_usage_tl(double(arm->id), VarType(e->id)));
+    EXPECT_TRUE(history_save_part_usage_tl(double(leg->id), VarType(e->id)));
+    EXPECT_FALSE(history_save_part_usage_tl(double(benderOnly->id), VarType(e->id))) << "bend IK targets are not recorded";
+    EXPECT_EQ(e->usage_tl_ik_target_amount, 1);
+    EXPECT_EQ(e->usage_kf_look_at_target_amount, 1);
+    EXPECT_EQ(e->usage_kf_pos_target_amount, 1);
+
+    // The parts are made again under their save ids; the references follow.
+    DeleteTree(arm);
+    DeleteTree(leg);
+    SetSlotValue(user->value, 263, None);
+    obj_timeline* arm2 = MakeTimeline("ARM", character->id);
+    obj_timeline* leg2 = MakeTimeline("LEG", character->id);
+    NoFatal([&] { history_restore_part_usage_tl(VarType(e->id)); });
+    EXPECT_EQ(ArrayElement(user->value, 263), VarType(arm2->id));
+    EXPECT_EQ(ArrayElement(InstanceOf<obj_keyframe>(ds_list_find_value(other->keyframe_list, 0))->value, 268),
+              VarType(arm2->id));
+    EXPECT_EQ(ArrayElement(InstanceOf<obj_keyframe>(ds_list_find_value(other->keyframe_list, 1))->value, 273),
+              VarType(leg2->id));
 }
 
 }  // namespace
