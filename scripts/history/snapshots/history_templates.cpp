@@ -10,6 +10,7 @@
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/save_id/save_id.h"
+#include "scripts/project/save/edit_state.h"
 
 #include <algorithm>
 
@@ -39,6 +40,15 @@ const std::vector<SharedMember>& TemplateMembers(obj_template& t, obj_history_sa
 const std::vector<SharedMember>& ParticleTypeMembers(obj_particle_type& p, obj_history_save& s) {
     static const std::vector<SharedMember> members =
         SharedMembers(p, s, {"save_id", "creator"}, {"sprite_tex", "sprite_template_tex", "temp"});
+    return members;
+}
+
+const std::vector<SharedMember>& BenchMembers(obj_bench_settings& b, obj_history_save& s) {
+    static const std::vector<SharedMember> members =
+        SharedMembers(b, s, {"save_id", "pc_types"},
+                      {"model", "model_tex", "model_tex_material", "model_tex_normal", "item_tex", "item_tex_material",
+                       "item_tex_normal", "block_tex", "block_tex_material", "block_tex_normal", "scenery",
+                       "shape_tex", "shape_tex_material", "shape_tex_normal", "text_font"});
     return members;
 }
 
@@ -100,10 +110,12 @@ int64_t history_restore_ptype(const VarType& snapshot, const VarType& particleTe
     CopyBack(*p, *s, ParticleTypeMembers(*p, *s));
     p->save_id = s->save_id;
     p->creator = particleTemplate;
-    if (obj_template* t = InstanceOf<obj_template>(particleTemplate); t && ds_exists(VarType(t->pc_types), 2)) {
-        const int64_t size = ds_list_size(t->pc_types);
-        ds_list_insert(t->pc_types, std::clamp<int64_t>(p->pc_type_index, 0, size), VarType(p->id));
-    }
+    // The list is a particle template's, or the creation bench's.
+    int64_t list = -4;
+    if (const obj_template* t = InstanceOf<obj_template>(particleTemplate)) list = t->pc_types;
+    if (const obj_bench_settings* b = InstanceOf<obj_bench_settings>(particleTemplate)) list = b->pc_types;
+    if (ds_exists(VarType(list), 2))
+        ds_list_insert(list, std::clamp<int64_t>(p->pc_type_index, 0, ds_list_size(list)), VarType(p->id));
     Use(p->sprite_tex);
     Use(p->sprite_template_tex);
     CallScriptNamedOn("ptype_update_sprite_vbuffers", p->id, {}, "history_restore_ptype");
@@ -173,6 +185,62 @@ int64_t history_restore_temp(const VarType& snapshot) {
     return t->id;
 }
 
+int64_t history_save_bench(ScriptScope scope) {
+    app& a = AppFor("history_save_bench");
+    if (!scope.self) FatalError(QStringLiteral("history_save_bench: runs in the scope of an instance"));
+    auto* s = new obj_history_save();
+    s->history_entry = VarType(scope.self->id);
+    obj_bench_settings* bench = InstanceOf<obj_bench_settings>(VarType(a.bench_settings));
+    if (!bench) return s->id;
+    CopyInto(*s, *bench, BenchMembers(*bench, *s));
+    if (s->type == VarType(ParticlesType)) {
+        const int64_t n = ds_exists(VarType(bench->pc_types), 2) ? ds_list_size(bench->pc_types) : 0;
+        s->pc_type_amount = double(n);
+        for (int64_t i = 0; i < n; ++i)
+            s->pc_type_save[i] = VarType(history_save_ptype(scope, ds_list_find_value(bench->pc_types, i)));
+    }
+    s->bench_temp_amount = 0;
+    for (obj_template* t : InstancesOf<obj_template>()) {
+        if (!(t->creator == VarType(bench->id))) continue;
+        auto* kept = new obj_history_save();
+        kept->history_entry = s->history_entry;
+        CopyInto(*kept, *t, TemplateMembers(*t, *kept));
+        kept->save_id = t->save_id;
+        s->bench_temp_save[s->bench_temp_amount++] = VarType(kept->id);
+    }
+    return s->id;
+}
+
+void history_restore_bench(const VarType& snapshot) {
+    app& a = AppFor("history_restore_bench");
+    auto* s = InstanceOf<obj_history_save>(snapshot);
+    if (!s) FatalError(QStringLiteral("history_restore_bench: %1 is not a snapshot").arg(snapshot.ToStr().ToQString()));
+    obj_bench_settings* bench = InstanceOf<obj_bench_settings>(VarType(a.bench_settings));
+    if (!bench) return;
+    CopyBack(*bench, *s, BenchMembers(*bench, *s));
+    CallScriptNamedOn("temp_update", bench->id, {VarType(int64_t(1))}, "history_restore_bench");
+    // Templates made now are the bench's.
+    temp_creator = bench->id;
+    for (int64_t i = 0; i < s->bench_temp_amount; ++i) {
+        auto* kept = InstanceOf<obj_history_save>(s->bench_temp_save.Get(i));
+        if (!kept) continue;
+        auto* t = new obj_template();
+        CopyBack(*t, *kept, TemplateMembers(*t, *kept));
+        t->save_id = kept->save_id;
+        t->creator = VarType(bench->id);
+        CallScriptNamedOn("temp_update", t->id, {VarType(int64_t(0))}, "history_restore_bench");
+    }
+    temp_creator = a.id;
+    if (bench->type == VarType(ParticlesType)) {
+        CallScriptNamedOn("temp_particles_type_clear", bench->id, {}, "history_restore_bench");
+        for (int64_t i = 0; i < int64_t(s->pc_type_amount); ++i)
+            history_restore_ptype(s->pc_type_save.Get(i), VarType(bench->id));
+        CallScriptNamedOn("temp_particles_restart", bench->id, {}, "history_restore_bench");
+    }
+}
+
+ZB_SCRIPT(history_save_bench);
+ZB_SCRIPT(history_restore_bench);
 ZB_SCRIPT(history_save_ptype);
 ZB_SCRIPT(history_restore_ptype);
 ZB_SCRIPT(history_save_temp);

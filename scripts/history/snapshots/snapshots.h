@@ -97,6 +97,11 @@ bool history_save_part_usage_tl(double part, const VarType& entry);
 void history_restore_part_usage_tl(const VarType& entry);
 void history_restore_parts(ScriptScope scope);
 
+// The creation bench's settings, its particle types and the templates it
+// made; the restore makes those templates again in addition to any there are.
+int64_t history_save_bench(ScriptScope scope);
+void history_restore_bench(const VarType& snapshot);
+
 int64_t history_save_res(ScriptScope scope, const VarType& resource);
 int64_t history_restore_res(const VarType& snapshot);
 

@@ -150,5 +150,35 @@ TEST_F(Templates, PartReferencesAreTestedRecordedAndPutBack) {
               VarType(leg2->id));
 }
 
+TEST_F(Templates, TheBenchGetsItsSettingsBackAndItsTemplatesAgain) {
+    Bind("temp_particles_type_clear", &NoOp);
+    auto* bench = new obj_bench_settings();
+    a->bench_settings = bench->id;
+    auto* tex = new obj_resource();
+    tex->save_id = VarType("BTEX");
+    bench->model_tex = VarType(tex->id);
+    bench->type = VarType(int64_t(6));
+    bench->pc_types = ds_list_create();
+    auto* p = new obj_particle_type();
+    p->save_id = VarType("BP");
+    ds_list_insert(bench->pc_types, 0, VarType(p->id));
+    auto* made = new obj_template();
+    made->save_id = VarType("BT");
+    made->creator = VarType(bench->id);
+    obj_history* e = HistoryEntry(VarType(new_history(VarType(Index("action_bench_create")))));
+    int64_t snapshot = -4;
+    NoFatal([&] { snapshot = history_save_bench(ScriptScope(e, a->id)); });
+    bench->model_tex = VarType(int64_t(-4));
+    bench->pc_types = ds_list_create();  // the particle types were cleared
+    NoFatal([&] { history_restore_bench(VarType(snapshot)); });
+    EXPECT_EQ(bench->model_tex, VarType(tex->id));
+    int64_t byBench = 0;
+    for (obj_template* t : InstancesOf<obj_template>()) byBench += t->creator == VarType(bench->id);
+    EXPECT_EQ(byBench, 2) << "the recorded template is made in addition";
+    ASSERT_EQ(ds_list_size(bench->pc_types), 1);
+    EXPECT_EQ(InstanceOf<obj_particle_type>(ds_list_find_value(bench->pc_types, 0))->save_id, VarType("BP"));
+    Object::Destroy(bench);
+}
+
 }  // namespace
 }  // namespace CppProject::HistoryTest
