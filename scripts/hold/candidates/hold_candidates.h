@@ -3,6 +3,7 @@
 #pragma once
 
 #include "runtime/core/arr_type.h"
+#include "runtime/core/matrix_type.h"
 #include "runtime/core/string_type.h"
 #include "runtime/core/var_type.h"
 #include "runtime/core/vec_type.h"
@@ -29,5 +30,15 @@ StringType hold_tl_name(const VarType& timeline);
 ArrType hold_part_bounds(const VarType& part);
 VecType hold_grip_point(const VarType& part);
 ArrType hold_box_points(const VarType& part);
+
+// The screen box of a holder [x1, y1, x2, y2, grip x, grip y]; empty when
+// its grip point lies behind the camera.
+ArrType hold_screen_rect(const VarType& part, const MatrixType& matrix, double width, double height);
+// The holder under the pointer: the smallest box, hands at half their area.
+VarType hold_drag_pick(const VarType& held, double x, double y, const MatrixType& matrix, double width, double height);
+void hold_drag_end();
+bool hold_drag_drop(const VarType& held, const VarType& target);
+VarType hold_hover_in_list(const VarType& list, const VarType& fallback);
+void hold_hover_update();
 
 }  // namespace CppProject

@@ -9,6 +9,7 @@
 #include "runtime/core/script_calls.h"
 #include "scripts/hold/candidates/hold_candidates.h"
 #include "scripts/hold/eval/hold.h"
+#include "scripts/math/math.h"
 #include "scripts/timeline/channels/channels.h"
 
 #include <cmath>
@@ -236,6 +237,51 @@ TEST_F(Hold, CandidatesListHandsFirstThenTheMeantCharacterNearestFirst) {
     NoFatal([&] { found = hold_candidates(VarType(object->id), VarType("HAND")); });
     ASSERT_EQ(found.Get(0).Arr()->length, 1);
     EXPECT_EQ(ArrayElement(found.Get(0), 0).ToInt(), farHand->id);
+}
+
+// ---- Picking and dropping during a hold drag --------------------------------
+std::vector<VarType> holdCalls;
+VarType RecordHold(int64_t, int64_t, const VarArgs& args) {
+    holdCalls.push_back(args[0]);
+    return VarType();
+}
+
+TEST_F(Hold, TheSmallestBoxUnderThePointerWinsAndHandsCountHalf) {
+    const MatrixType identity(Matrix::Identity());
+    obj_timeline* object = Tl("object");
+    object->world_pos = VarType(VecType(0.9, 0.9, 0));
+    obj_timeline* box = Tl("box");
+    box->world_pos = VarType(VecType(0.1, 0.1, 0));
+    obj_timeline* hand = Part("hand_l");
+    hand->world_pos = VarType(VecType(0.12, 0.1, 0));
+    const ArrType at = point3D_project(VarType(VecType(0.1, 0.1, 0)), identity, 400, 400);
+    const double x = at.Get(0).ToReal(), y = at.Get(1).ToReal();
+    VarType picked;
+    NoFatal([&] { picked = hold_drag_pick(VarType(object->id), x, y, identity, 400, 400); });
+    EXPECT_EQ(picked, VarType(hand->id)) << "equal boxes: the hand scores half";
+    const ArrType r = hold_screen_rect(VarType(box->id), identity, 400, 400);
+    ASSERT_EQ(r.length, 6);
+    EXPECT_DOUBLE_EQ(r.Get(2).ToReal() - r.Get(0).ToReal(), 24) << "a timeline without a box is 24 pixels wide";
+    // 4 pixels outside the box still picks, 5 does not.
+    Object::Destroy(hand);
+    NoFatal([&] { picked = hold_drag_pick(VarType(object->id), r.Get(2).ToReal() + 4, y, identity, 400, 400); });
+    EXPECT_EQ(picked, VarType(box->id));
+    NoFatal([&] { picked = hold_drag_pick(VarType(object->id), r.Get(2).ToReal() + 5, y, identity, 400, 400); });
+    EXPECT_EQ(picked, None);
+}
+
+TEST_F(Hold, DroppingChangesTheHoldOnlyWhenThereIsAChange) {
+    Bind("action_tl_hold", &RecordHold);
+    holdCalls.clear();
+    obj_timeline* object = Tl("object");
+    obj_timeline* hand = Part("hand_r");
+    EXPECT_FALSE(hold_drag_drop(VarType(object->id), None)) << "a free object dropped on nothing";
+    EXPECT_TRUE(hold_drag_drop(VarType(object->id), VarType(hand->id)));
+    SetSlotValue(object->value, SlotHoldTarget, VarType(hand->id));
+    EXPECT_FALSE(hold_drag_drop(VarType(object->id), VarType(hand->id))) << "dropped on its present holder";
+    EXPECT_TRUE(hold_drag_drop(VarType(object->id), None)) << "a held object dropped on nothing is let go";
+    EXPECT_FALSE(hold_drag_drop(VarType(object->id), VarType(object->id)));
+    EXPECT_EQ(holdCalls, (std::vector<VarType>{VarType(hand->id), None}));
 }
 
 // ---- Typing into the candidate list ----------------------------------------
