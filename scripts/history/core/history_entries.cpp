@@ -2,6 +2,7 @@
 // the redo branch, and the recorders that make or merge an entry.
 #include "project/objects/app_instance.h"
 #include "project/objects/instance_of.h"
+#include "project/objects/member_by_name.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/script_calls.h"
@@ -204,7 +205,7 @@ void history_tl_choice_restore(double slot) {
     const bool after = slot > 0;
     r->scenery_tl_add = after ? e->scenery_tl_add_new : e->scenery_tl_add_old;
     r->scenery_tl_counted = after ? e->scenery_tl_counted_new : e->scenery_tl_counted_old;
-    r->scenery_tl_asking = false;
+    MemberSet(*r, "scenery_tl_asking", VarType(false));
 }
 
 ZB_SCRIPT(history_startup);

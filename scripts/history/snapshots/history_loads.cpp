@@ -24,6 +24,11 @@ const VarType None(int64_t(-4));
 
 bool IsEmptyString(const VarType& v) { return v.type == VarType::TString && v.Str()->Length() == 0; }
 
+// How new_res made a resource: copied into the project folder under a new
+// name ("copied"), or kept for a file that replaced it ("replaced").
+bool ResourceCopied(const obj_resource& r) { return r.spare_int_a != 0; }
+bool ResourceReplaced(const obj_resource& r) { return r.spare_int_b != 0; }
+
 void CloseVideo(obj_resource& r) {
     if (r.video <= 0) return;
     CallScriptNamed("video_close", {VarType(r.video)}, "history_undo_res");
@@ -60,12 +65,12 @@ int64_t history_set_res(const VarType& script, const VarType& file, const VarTyp
     e->type = None;
     e->res_old_value = save_id_get(oldValue);
     e->res_old_value_b = save_id_get(newValue);
-    e->replace = false;
-    e->copied = false;
+    e->loaded_by_action = false;  // replace
+    e->history_loaded = false;    // copied
     if (const obj_resource* r = InstanceOf<obj_resource>(newValue)) {
         e->type = r->type;
-        e->replace = r->replaced;
-        e->copied = r->copied;
+        e->loaded_by_action = ResourceReplaced(*r);
+        e->history_loaded = ResourceCopied(*r);
         e->player_skin = r->player_skin;
     }
     a.history[0] = VarType(e->id);
@@ -75,7 +80,7 @@ int64_t history_set_res(const VarType& script, const VarType& file, const VarTyp
 VarType history_undo_res() {
     const obj_history* e = HistoryEntry(VarType(history_data));
     if (!e) return None;
-    if (!IsEmptyString(e->filename) && !e->replace)
+    if (!IsEmptyString(e->filename) && !e->loaded_by_action)
         if (obj_resource* r = InstanceOf<obj_resource>(save_id_find(e->res_old_value_b))) {
             CloseVideo(*r);
             HistoryDeleteProjectFile(r->filename);
@@ -87,7 +92,7 @@ VarType history_undo_res() {
 VarType history_redo_res() {
     const obj_history* e = HistoryEntry(VarType(history_data));
     if (!e) return None;
-    if (IsEmptyString(e->filename) || e->replace) return save_id_find(e->res_old_value_b);
+    if (IsEmptyString(e->filename) || e->loaded_by_action) return save_id_find(e->res_old_value_b);
     const ResourceFolderGuard folders;
     // The user's answer to the replace question is part of the entry: the
     // file was kept beside an existing one (copied) or met none. Replaying
@@ -95,7 +100,7 @@ VarType history_redo_res() {
     // new name, as "keep both" did.
     VarType source = e->filename;
     const QString name = QFileInfo(source.ToStr().ToQString()).fileName();
-    bool taken = e->copied;
+    bool taken = e->history_loaded;
     for (const obj_resource* r : InstancesOf<obj_resource>())
         taken = taken || (r->type == e->type && r->filename.ToStr().ToQString() == name);
     if (taken && AppInstance) {
@@ -108,7 +113,7 @@ VarType history_redo_res() {
     }
     obj_resource* r = InstanceOf<obj_resource>(CallScriptNamed("new_res", {source, e->type}, "history_redo_res"));
     if (!r) return None;
-    r->copied = r->copied || taken;
+    if (taken) r->spare_int_a = 1;  // copied
     r->save_id = e->res_old_value_b;
     const int64_t type = e->type.ToInt();
     if (type == 2) r->player_skin = e->player_skin;
@@ -139,7 +144,7 @@ void history_destroy_loaded(ScriptScope scope) {
     for (int64_t i = 0; i < e.loaded_amount; ++i) {
         const VarType found = save_id_find(e.loaded_save_id.Get(i));
         if (found == None) continue;
-        if (obj_resource* r = InstanceOf<obj_resource>(found); r && r->copied) {
+        if (obj_resource* r = InstanceOf<obj_resource>(found); r && ResourceCopied(*r)) {
             CloseVideo(*r);
             HistoryDeleteProjectFile(r->filename);
         }

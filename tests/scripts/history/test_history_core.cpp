@@ -5,6 +5,7 @@
 #include "tests/scripts/history/history_fixture.h"
 
 #include "project/objects/instance_of.h"
+#include "project/objects/member_by_name.h"
 #include "runtime/core/script_calls.h"
 #include "scripts/app/save_id/save_id.h"
 #include "scripts/history/core/history.h"
@@ -301,12 +302,12 @@ TEST_F(HistoryCore, TheSceneryTimelineChoiceComesBackOnUndoAndRedo) {
     r->scenery_tl_add = VarType(true);
     r->scenery_tl_counted = VarType(false);
     history_tl_choice_save(VarType(entry), VarType(r->id), 1);
-    r->scenery_tl_asking = true;
+    MemberSet(*r, "scenery_tl_asking", VarType(true));
     history_data = entry;
     history_tl_choice_restore(0);
     EXPECT_EQ(r->scenery_tl_add, VarType(false));
     EXPECT_EQ(r->scenery_tl_counted, VarType(true));
-    EXPECT_FALSE(r->scenery_tl_asking);
+    EXPECT_EQ(MemberGet(*r, "scenery_tl_asking"), VarType(false));
     history_tl_choice_restore(1);
     EXPECT_EQ(r->scenery_tl_add, VarType(true));
     EXPECT_EQ(r->scenery_tl_counted, VarType(false));

@@ -101,7 +101,7 @@ TEST_F(Loads, UndoDeletesTheCopiedFileAndRedoMakesTheResourceWithoutAsking) {
     auto* made = new obj_resource();
     made->type = VarType(int64_t(2));
     made->filename = VarType("skin_2.png");
-    made->copied = true;
+    made->spare_int_a = 1;  // copied
     made->save_id = VarType("NEW");
     made->player_skin = VarType(true);
     const VarType picked(StringType::FromQString(elsewhere.filePath("skin.png")));
@@ -129,7 +129,7 @@ TEST_F(Loads, UndoDeletesTheCopiedFileAndRedoMakesTheResourceWithoutAsking) {
     EXPECT_EQ(asked, 0) << "the recorded answer is replayed, not asked for";
     EXPECT_EQ(again->save_id, VarType("NEW"));
     EXPECT_EQ(again->player_skin, VarType(true));
-    EXPECT_TRUE(again->copied);
+    EXPECT_EQ(again->spare_int_a, 1) << "copied";
     EXPECT_EQ(load_folder, VarType("before"));
 }
 
@@ -137,7 +137,7 @@ TEST_F(Loads, AReplacedResourceIsKeptAndAnEmptyFileNameMakesNothing) {
     auto* existing = new obj_resource();
     existing->save_id = VarType("KEEP");
     existing->filename = VarType("model.json");
-    existing->replaced = true;
+    existing->spare_int_b = 1;  // replaced
     Touch(project.filePath("model.json"));
     int64_t entry = -4;
     NoFatal([&] {
@@ -166,7 +166,7 @@ TEST_F(Loads, UndoOfALoadDestroysWhatItMadeAndOnlyCopiedFiles) {
     auto* copied = new obj_resource();
     copied->save_id = VarType("CPY");
     copied->filename = VarType("pack.zip");
-    copied->copied = true;
+    copied->spare_int_a = 1;  // copied
     copied->loaded = true;
     auto* linked = new obj_resource();
     linked->save_id = VarType("LNK");
