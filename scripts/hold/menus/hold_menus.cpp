@@ -12,7 +12,9 @@
 #include "scripts/hold/candidates/hold_candidates.h"
 #include "scripts/hold/eval/hold.h"
 #include "scripts/timeline/selection/selection.h"
+#include "runtime/builtins/draw_builtins.h"
 #include "scripts/ui/draw/ui_draw.h"
+#include "scripts/ui/value_inputs/value_inputs.h"
 #include "scripts/ui/text/ui_text.h"
 
 #include <QString>
@@ -49,6 +51,37 @@ const obj_timeline* MenuTimeline() { return InstanceOf<obj_timeline>(AppFor("hol
 bool Locked(const VarType& lock) { return lock.type == VarType::TString || (lock.IsNumeric() && lock.ToReal() > 0); }
 
 }  // namespace
+
+namespace {
+
+// Opens the named menu as the first level at the pointer, as a right click on
+// an area would, at once without its opening animation.
+void OpenMenu(const char* name, const char* caller) {
+    app& a = AppFor(caller);
+    CallScriptNamed("context_menu_close", {}, caller);
+    CallScriptNamed("app_mouse_clear", {}, caller);
+    a.hold_menu_tl = VarType(tl_edit);
+    a.context_menu_value = None;
+    a.context_menu_name = VarType(name);
+    a.context_menu_axis_edit = axis_edit;
+    a.context_menu_busy_prev = VarType(StringType());
+    a.interface_busy = VarType("contextmenu");
+    a.context_menu_group = a.context_menu_group_temp;
+    const int64_t font = draw_get_font();
+    const VarType root = CallScriptNamed(
+        "context_menu_add_level", {VarType(name), VarType(a.mouse_x.ToReal() + 1), a.mouse_y, None}, caller);
+    if (auto* level = InstanceOf<obj_context_menu_level>(root)) level->open_amount = VarType(0.99);
+    if (draw_get_font() != font) draw_set_font(font);
+}
+
+}  // namespace
+
+void hold_menu_open() { OpenMenu("viewport", "hold_menu_open"); }
+
+void hold_menu_open_grab() {
+    AppFor("hold_menu_open_grab").hold_menu_search = VarType(StringType());
+    OpenMenu("viewportgrab", "hold_menu_open_grab");
+}
 
 void hold_right_pressed() { AppFor("hold_right_pressed").hold_right_time = current_time(); }
 
@@ -160,6 +193,8 @@ void hold_draw_hand(double x, double y, const VarType& colour, double alpha) {
     for (const auto& b : Boxes) draw_box(x + b[0], y + b[1], b[2], b[3], false, colour, alpha);
 }
 
+ZB_SCRIPT(hold_menu_open);
+ZB_SCRIPT(hold_menu_open_grab);
 ZB_SCRIPT(hold_right_pressed);
 ZB_SCRIPT(hold_right_released);
 ZB_SCRIPT(hold_list_items);

@@ -10,6 +10,7 @@
 #include "scripts/hold/candidates/hold_candidates.h"
 #include "scripts/hold/eval/hold.h"
 #include "scripts/math/math.h"
+#include "scripts/timeline/selection/selection.h"
 #include "scripts/timeline/channels/channels.h"
 
 #include <cmath>
@@ -21,6 +22,9 @@ void hold_set(const VarType& timeline, const VarType& target, double frame);
 ArrType hold_ranges(const VarType& timeline);
 int64_t hold_range_pick(const VarType& ranges, double frame);
 void hold_menu_search_update();
+void hold_right_pressed();
+void hold_right_released(const VarType& value);
+void hold_menu_items(const VarType& menu);
 
 namespace HistoryTest {
 namespace {
@@ -282,6 +286,75 @@ TEST_F(Hold, DroppingChangesTheHoldOnlyWhenThereIsAChange) {
     EXPECT_TRUE(hold_drag_drop(VarType(object->id), None)) << "a held object dropped on nothing is let go";
     EXPECT_FALSE(hold_drag_drop(VarType(object->id), VarType(object->id)));
     EXPECT_EQ(holdCalls, (std::vector<VarType>{VarType(hand->id), None}));
+}
+
+// ---- The hold menu -----------------------------------------------------------
+int opened = 0;
+VarType CountOpen(int64_t, int64_t, const VarArgs&) {
+    ++opened;
+    return VarType();
+}
+std::vector<obj_list_item*> rows;
+VarType AddRow(int64_t, int64_t, const VarArgs& args) {
+    auto* row = new obj_list_item();
+    row->name = args[0];
+    row->value = args[1];
+    row->script = args[6];
+    rows.push_back(row);
+    return VarType(row->id);
+}
+VarType TextId(int64_t, int64_t, const VarArgs& args) { return args[0]; }
+VarType NoRoot(int64_t, int64_t, const VarArgs&) { return VarType(int64_t(-4)); }
+
+TEST_F(Hold, AQuickRightClickOpensTheMenuWhoseEntriesFollowTheHold) {
+    Bind("hold_menu_open", &CountOpen);
+    opened = 0;
+    obj_timeline* object = Tl("object");
+    tl_edit = object->id;
+    a->setting_viewport_grab_menu = VarType(int64_t(1));
+    const struct {
+        const char* what;
+        int64_t heldFor;
+        bool setting;
+        bool edited;
+        int opens;
+    } clicks[] = {{"quick", 0, true, true, 1},
+                  {"held 300 ms", 300, true, true, 0},
+                  {"setting off", 0, false, true, 0},
+                  {"nothing edited", 0, true, false, 0}};
+    for (const auto& c : clicks) {
+        opened = 0;
+        a->setting_viewport_grab_menu = VarType(int64_t(c.setting ? 1 : 0));
+        tl_edit = c.edited ? object->id : -4;
+        hold_right_pressed();
+        a->hold_right_time -= c.heldFor;
+        NoFatal([] { hold_right_released(None); });
+        EXPECT_EQ(opened, c.opens) << c.what;
+    }
+
+    Bind("list_item_add", &AddRow);
+    Bind("text_get", &TextId);
+    Bind("model_export_root_of", &NoRoot);
+    auto entries = [&](obj_timeline* t) {
+        rows.clear();
+        a->hold_menu_tl = VarType(t->id);
+        NoFatal([] { hold_menu_items(VarType("viewport")); });
+        std::vector<bool> disabled;
+        for (const obj_list_item* r : rows) disabled.push_back(r->inactive > 0);
+        return disabled;
+    };
+    obj_timeline* hand = Part("hand_r");
+    hand->world_pos = VarType(VecType(1, 0, 0));
+    // nearest, grab, release, drop, export
+    EXPECT_EQ(entries(object), (std::vector<bool>{false, false, true, true, true}));
+    SetSlotValue(object->value, SlotHoldTarget, VarType(int64_t(123456)));  // a holder that is gone still counts
+    EXPECT_EQ(entries(object), (std::vector<bool>{false, false, false, false, true}));
+    object->lock = VarType(true);
+    EXPECT_EQ(entries(object), (std::vector<bool>{true, true, true, true, true}));
+    EXPECT_EQ(rows[1]->context_menu, VarType("viewportgrab"));
+    for (obj_list_item* r : rows) Object::Destroy(r);
+    rows.clear();
+    tl_edit = -4;
 }
 
 // ---- Typing into the candidate list ----------------------------------------
