@@ -13,11 +13,7 @@ namespace CppProject {
 
 namespace {
 
-struct Found {
-    int64_t id = -1;
-    uint8_t code = 0;
-    bool dynamic = false;  // a declared dynamic name: the instance's dynamic variable
-};
+using Found = MemberSlot;
 
 Found Lookup(Object& instance, const char* name) {
     const TypeInfo* type = FindTypeInfo(instance.index);
@@ -47,7 +43,14 @@ Found Find(Object& instance, const char* name) {
 bool MemberDeclared(Object& instance, const char* name) { return Lookup(instance, name).id >= 0; }
 
 void MemberSet(Object& instance, const char* name, const VarType& value) {
-    const Found f = Find(instance, name);
+    MemberSetAt(instance, Find(instance, name), value);
+}
+
+VarType MemberGet(Object& instance, const char* name) { return MemberGetAt(instance, Find(instance, name)); }
+
+MemberSlot MemberResolve(Object& instance, const char* name) { return Lookup(instance, name); }
+
+void MemberSetAt(Object& instance, const MemberSlot& f, const VarType& value) {
     if (f.dynamic) {
         instance.DynamicVar(f.id) = value;
         return;
@@ -64,8 +67,7 @@ void MemberSet(Object& instance, const char* name, const VarType& value) {
     }
 }
 
-VarType MemberGet(Object& instance, const char* name) {
-    const Found f = Find(instance, name);
+VarType MemberGetAt(Object& instance, const MemberSlot& f) {
     if (f.dynamic) return instance.DynamicVar(f.id);
     switch (f.code) {
         case VarType::TReal: return VarType(*instance.GetRealRef(f.id));

@@ -252,6 +252,11 @@ bool tl_channel_internal(const VarType& slot) {
 
 // ---- Shared helpers -------------------------------------------------------------
 
+void SetSlotValue(VarType& values, int64_t slot, const VarType& v) {
+    if (values.type != VarType::TArray) values = VarType(ArrType());
+    (*values.ArrRef())[slot] = v;
+}
+
 obj_timeline* TimelineOf(const VarType& id) {
     if (!id.IsNumeric()) return nullptr;
     auto* t = static_cast<obj_timeline*>(Asset::Find(id.ToInt(), AssetKey(AssetKind::Object, obj_timeline::TypeNumber)));

@@ -60,7 +60,7 @@ class Signature {
     uint64_t b_ = 0x9e3779b97f4a7c15ULL;
 };
 
-int64_t HistoryStamp() { return AppInstance ? AppInstance->history_changes : 0; }
+int64_t HistoryStamp() { return AppInstance ? AppInstance->history_serial : 0; }
 
 // Some token leaves a slot out ("-NAME").
 bool HasExclusion(const VarType& channels) { return string(channels).QStrPtr()->contains(QLatin1String(";-")); }

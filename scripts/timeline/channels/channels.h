@@ -134,6 +134,8 @@ obj_timeline* TimelineOf(const VarType& id);
 obj_keyframe* KeyframeOf(const VarType& id);
 // Slot i of a keyframe's (or timeline's) value array; Undefined when missing.
 VarType SlotValue(const VarType& values, int64_t slot);
+// Writes slot i of a value array; a value that is no array becomes one.
+void SetSlotValue(VarType& values, int64_t slot, const VarType& v);
 // The timeline a script runs on; fatal, naming the script, on anything else.
 obj_timeline& SelfTimeline(const ScriptScope& scope, const char* script);
 

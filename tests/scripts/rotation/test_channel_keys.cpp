@@ -301,7 +301,7 @@ TEST_F(ChannelKeys, TablesRebuildWhenKeysChangeAndAfterUndoRestoredAString) {
     EXPECT_NE(tl_channels_sig(VarType(t->id)), before);
     ChannelsCheck(*t);
     EXPECT_EQ(t->channels_rot_keys.length, 2) << "same stamp: the check does not look again";
-    theApp->history_changes += 1;
+    theApp->history_serial += 1;
     ChannelsCheck(*t);
     EXPECT_EQ(t->channels_rot_keys.length, 1);
     EXPECT_TRUE(t->channels_present);
