@@ -16,9 +16,6 @@
 
 namespace CppProject {
 
-StringType load_folder;
-VarType save_folder = VarType(StringType());
-
 namespace {
 
 using StartupKit::App;
@@ -79,7 +76,7 @@ int64_t new_res(const StringType& file, const VarType& typeArg) {
         res->history_item = a.project_changed;
     }
 
-    load_folder = copied ? a.project_folder : filename_dir(file);
+    load_folder = VarType(copied ? StringType(a.project_folder) : StringType(filename_dir(file)));
     save_folder = VarType(a.project_folder);
 
     Log({VarType("Add resource"), ds_list_find_value(res_type_list, type.ToInt())});

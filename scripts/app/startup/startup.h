@@ -73,9 +73,8 @@ int64_t new_tl(const VarType& type);
 // name the user chose to replace); sets load_folder and save_folder.
 int64_t new_res(const StringType& file, const VarType& type);
 // The folder resource files are read from, and the project folder they are
-// copied into.
-extern StringType load_folder;
-extern VarType save_folder;
+// copied into (defined with the resource history, which restores them).
+extern VarType load_folder, save_folder;
 int64_t new_minecraft_map(const StringType& file);
 int64_t new_minecraft_font(double detail, bool smooth);
 int64_t new_tab(const VarType& panelName, bool show, const VarType& userValue, const VarType& windowId);

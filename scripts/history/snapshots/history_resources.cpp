@@ -16,7 +16,7 @@
 
 namespace CppProject {
 
-VarType load_folder, save_folder;
+VarType load_folder = VarType(StringType()), save_folder = VarType(StringType());
 
 namespace {
 

@@ -136,7 +136,7 @@ TEST_F(NewResource, ZipFilesArePacksUnlessUnzippedAndEveryNewOneIsListed) {
         Asset::Find(state->resource_sortlist, AssetKey(AssetKind::Object, obj_sortlist::TypeNumber)));
     EXPECT_EQ(ds_list_size(list->list), 4);
     EXPECT_TRUE(Logged(QStringLiteral("Add resource | pack")));
-    EXPECT_EQ(load_folder.ToQString(), ProgramPath(QStringLiteral("in")));
+    EXPECT_EQ(load_folder.ToStr().ToQString(), ProgramPath(QStringLiteral("in")));
     EXPECT_EQ(save_folder.ToStr().ToQString(), ProgramPath(QStringLiteral("project")));
 }
 
@@ -155,7 +155,7 @@ TEST_F(NewResource, ASameNamedFileIsReplacedOrCopiedUnderAUniqueName) {
     EXPECT_EQ(Count(), 2u);
     EXPECT_EQ(MemberGet(Res(second), "copied"), VarType(int64_t(1)));
     EXPECT_EQ(Res(second).filename.ToStr().ToQString(), QStringLiteral("skin (2).png"));
-    EXPECT_EQ(load_folder.ToQString(), ProgramPath(QStringLiteral("project")));
+    EXPECT_EQ(load_folder.ToStr().ToQString(), ProgramPath(QStringLiteral("project")));
     // Another type of the same name asks nothing.
     state->question_test_answer = 1;
     EXPECT_NE(Make("other/skin.png", 10), first);
