@@ -1,0 +1,93 @@
+// The tree of timelines: every timeline has one parent (a timeline, or the
+// app object as the invisible root) and each parent lists its children in
+// order in its tree_list. This header offers the timeline's events, the
+// parenting, copy, removal, save-mark and tree-list scripts, and the small
+// kit they share.
+#pragma once
+
+#include "generated/project/objects/object_types.h"
+#include "runtime/core/arr_type.h"
+#include "runtime/core/script_scope.h"
+#include "runtime/log/log.h"
+#include "runtime/core/var_args.h"
+#include "runtime/core/var_type.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace CppProject {
+
+// The global render list: timeline ids sorted by ascending depth. -4 until
+// the first timeline is sorted into it (the render start-up may make it).
+extern int64_t render_list;
+// The objects whose banner pattern skin must be rebuilt.
+extern ArrType pattern_update_list;
+
+namespace TimelineTree {
+
+// The live timeline with that id; null for -4, the app, other objects,
+// destroyed instances and non-numbers.
+obj_timeline* Find(const VarType& id);
+// Self as a timeline; a fatal error naming the script otherwise.
+obj_timeline& Self(const ScriptScope& scope, const char* script);
+app& App(const char* script);
+int64_t AppId();
+// The tree list of a parent: the app's for the app's id, a timeline's own;
+// -1 when the id names neither (a missing parent).
+int64_t ChildList(const VarType& parent);
+// The render list, made when it does not exist yet.
+int64_t RenderList();
+// Removes the first entry equal to the value; false when there is none.
+bool ListDeleteValue(int64_t list, const VarType& value);
+// The list's entries as values (a snapshot safe against changes of the list).
+std::vector<VarType> ListValues(int64_t list);
+// The live timelines, newest first.
+std::vector<obj_timeline*> AllTimelines();
+// One log line through the log script's row.
+void Log(std::initializer_list<VarType> values, const char* script);
+
+}  // namespace TimelineTree
+
+// Events of obj_timeline (bound by TimelineEventsBind, which the create
+// path runs before the first timeline is made).
+void tl_event_create(ScriptScope scope);
+void tl_event_destroy(ScriptScope scope);
+void TimelineEventsBind();
+
+// Parenting and the render order.
+void tl_set_parent(ScriptScope scope, const VarArgs& args);
+void tl_set_parent_root(ScriptScope scope);
+void tl_update_depth(ScriptScope scope);
+void tl_update(ScriptScope scope);
+VarType tl_new_part(ScriptScope scope, const VarType& part);
+// 1 when the timeline X lies below self, else 0 (self itself gives 0).
+double tl_has_child(ScriptScope scope, const VarType& x);
+// Whether `ancestor` is `id` or one of its ancestors along the parent links
+// (a walk that ends on cycles and missing parents).
+bool TimelineIsOrBelow(const VarType& id, const VarType& ancestor);
+
+// Copying and duplicating.
+void tl_copy(ScriptScope scope, const VarType& target);
+VarType tl_duplicate(ScriptScope scope);
+
+// Removal.
+void tl_remove_clean(ScriptScope scope, const VarArgs& args);
+
+// Save marks and save ids.
+void tl_save(ScriptScope scope);
+void tl_get_save_ids(ScriptScope scope);
+void tl_find_save_ids(ScriptScope scope);
+
+// The timeline panel's rows.
+void tl_update_list(ScriptScope scope, const VarArgs& args);
+double tl_update_list_filter(const VarType& timeline);
+void tl_update_list_indent(ScriptScope scope, double indent);
+
+// Selection.
+void tl_update_parent_is_selected(ScriptScope scope);
+void tl_select(ScriptScope scope);
+void tl_select_single(ScriptScope scope);
+void tl_deselect(ScriptScope scope);
+void tl_deselect_all();
+
+}  // namespace CppProject
