@@ -126,10 +126,8 @@ void tl_event_destroy(ScriptScope scope) {
     app& a = TimelineTree::App("tl_event_destroy");
     a.ik_timeline_list = VarType(int64_t(-4));
     a.onion_version = VarType(int64_t(a.onion_version.IsNumeric() ? a.onion_version.ToInt() + 1 : 1));
-    if (!t.removing) {
-        VarType self(t.id);
-        tl_remove_clean(ScriptScope(&t, -4), VarArgs(&self, &self + 1));
-    }
+    // Self, not its id: an instance being destroyed is no longer found by id.
+    if (!t.removing) tl_remove_clean(ScriptScope(&t, -4), VarArgs());
 }
 
 ZB_SCRIPT(tl_event_create);
