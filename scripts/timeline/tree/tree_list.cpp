@@ -70,9 +70,11 @@ void Step(obj_timeline& t, double level, size_t depth, size_t limit) {
         if (!Above0(t.tree_extend) && walk.collapsedRoot == None) walk.collapsedRoot = t.id;
         const int64_t under = FilterListOf(VarType(t.list_parent));
         if (under >= 0) Append(under, VarType(t.id));
-        if (walk.collapsedRoot != None && walk.collapsedRoot != t.id)
+        // A timeline whose type is not set yet has no count to add to.
+        const int64_t type = t.type.IsNumeric() ? t.type.ToInt() : -1;
+        if (walk.collapsedRoot != None && walk.collapsedRoot != t.id && type >= 0)
             if (obj_timeline* root = TimelineTree::Find(VarType(walk.collapsedRoot))) {
-                VarType& count = root->list_group[t.type.ToInt()];
+                VarType& count = root->list_group[type];
                 count = VarType(count.IsNumeric() ? count.ToReal() + 1 : 1.0);
             }
         walk.parentCurrent = t.id;
