@@ -33,7 +33,7 @@ obj_model_part* ModelPart(const VarType& id) {
 
 bool TimelineIsOrBelow(const VarType& id, const VarType& ancestor) {
     // A tree holds fewer links than live timelines; a longer walk is a cycle.
-    size_t steps = TimelineTree::AllTimelines().size() + 1;
+    size_t steps = TimelineTree::LiveCount() + 1;
     VarType at = id;
     while (steps-- > 0) {
         if (at == ancestor) return true;
@@ -75,11 +75,13 @@ void tl_set_parent_root(ScriptScope scope) {
 }
 
 // The list is sorted by depth, so the place after the last entry of equal
-// or lower depth is found by halving.
+// or lower depth is found by halving; a timeline never sorted in is not
+// searched for.
 void tl_update_depth(ScriptScope scope) {
     obj_timeline& t = TimelineTree::Self(scope, "tl_update_depth");
     const int64_t list = TimelineTree::RenderList();
-    TimelineTree::ListDeleteValue(list, VarType(t.id));
+    if (TimelineTree::RenderListHolds(t.id)) TimelineTree::ListDeleteValue(list, VarType(t.id));
+    TimelineTree::RenderListNoteIn(t.id);
     const List& entries = *DsFindList(VarType(list));
     int64_t lo = 0, hi = entries.Size();
     while (lo < hi) {
@@ -153,7 +155,7 @@ VarType tl_new_part(ScriptScope scope, const VarType& part) {
 double tl_has_child(ScriptScope scope, const VarType& x) {
     obj_timeline& t = TimelineTree::Self(scope, "tl_has_child");
     if (x.IsNumeric() && x.ToInt() == TimelineTree::AppId()) return 0;
-    const size_t limit = TimelineTree::AllTimelines().size();
+    const size_t limit = TimelineTree::LiveCount();
     struct Walk {
         const VarType& x;
         size_t limit;

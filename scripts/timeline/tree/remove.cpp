@@ -49,6 +49,7 @@ void RenderListDrop(const std::unordered_set<int64_t>& ids) {
     }();
     list->Clear();
     for (const VarType& v : kept) list->Append(v);
+    for (int64_t id : ids) TimelineTree::RenderListNoteOut(id);
 }
 
 void ListDestroy(int64_t list) {

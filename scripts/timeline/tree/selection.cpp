@@ -38,7 +38,7 @@ void ParentIsSelected(obj_timeline& t, size_t depth, size_t limit) {
 
 void tl_update_parent_is_selected(ScriptScope scope) {
     obj_timeline& t = TimelineTree::Self(scope, "tl_update_parent_is_selected");
-    ParentIsSelected(t, 0, TimelineTree::AllTimelines().size());
+    ParentIsSelected(t, 0, TimelineTree::LiveCount());
 }
 
 void tl_select(ScriptScope scope) {

@@ -37,12 +37,18 @@ int64_t AppId();
 int64_t ChildList(const VarType& parent);
 // The render list, made when it does not exist yet.
 int64_t RenderList();
+// Whether the id may be in the render list: false only for ids that were
+// never sorted in (or were dropped by the removal) since the list was made.
+bool RenderListHolds(int64_t id);
+void RenderListNoteIn(int64_t id);
+void RenderListNoteOut(int64_t id);
 // Removes the first entry equal to the value; false when there is none.
 bool ListDeleteValue(int64_t list, const VarType& value);
 // The list's entries as values (a snapshot safe against changes of the list).
 std::vector<VarType> ListValues(int64_t list);
-// The live timelines, newest first.
+// The live timelines, newest first, and their number.
 std::vector<obj_timeline*> AllTimelines();
+size_t LiveCount();
 // One log line through the log script's row.
 void Log(std::initializer_list<VarType> values, const char* script);
 

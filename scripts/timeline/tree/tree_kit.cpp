@@ -10,6 +10,8 @@
 #include "runtime/core/script.h"
 #include "runtime/log/log.h"
 
+#include <unordered_set>
+
 namespace CppProject {
 
 int64_t render_list = -4;
@@ -42,10 +44,35 @@ int64_t ChildList(const VarType& parent) {
     return t ? t->tree_list : -1;
 }
 
+namespace {
+
+// The ids sorted into the render list by the tree scripts, which alone add
+// to it; taken afresh from the list's entries whenever the list changes.
+struct RenderIndex {
+    int64_t list = -4;
+    std::unordered_set<int64_t> in;
+};
+RenderIndex& Index() {
+    static RenderIndex index;
+    if (index.list != render_list) {
+        index.list = render_list;
+        index.in.clear();
+        for (const VarType& v : ListValues(render_list))
+            if (v.IsNumeric()) index.in.insert(v.ToInt());
+    }
+    return index;
+}
+
+}  // namespace
+
 int64_t RenderList() {
     if (!DsFindList(VarType(render_list))) render_list = ds_list_create();
     return render_list;
 }
+
+bool RenderListHolds(int64_t id) { return Index().in.count(id) != 0; }
+void RenderListNoteIn(int64_t id) { Index().in.insert(id); }
+void RenderListNoteOut(int64_t id) { Index().in.erase(id); }
 
 bool ListDeleteValue(int64_t list, const VarType& value) {
     if (!DsFindList(VarType(list))) return false;
@@ -69,6 +96,11 @@ std::vector<obj_timeline*> AllTimelines() {
     for (int64_t id : InstanceList::Ids(InstanceList::Find(obj_timeline::TypeNumber, false)))
         if (obj_timeline* t = Find(VarType(id))) out.push_back(t);
     return out;
+}
+
+size_t LiveCount() {
+    const InstanceList* list = InstanceList::Find(obj_timeline::TypeNumber, false);
+    return list ? size_t(list->liveCount) : 0;
 }
 
 void Log(std::initializer_list<VarType> values, const char* script) { CallScriptNamed("log", values, script); }

@@ -187,7 +187,7 @@ void tl_update_list(ScriptScope scope, const VarArgs& args) {
     app& a = TimelineTree::App("tl_update_list");
     const VarType& root = args.Count() > 0 ? args[0] : VarType::SharedUndefined();
     const bool rebuild = args.Count() == 0 || root.type == VarType::TString || Above0(root);
-    const size_t limit = TimelineTree::AllTimelines().size() + 1;
+    const size_t limit = TimelineTree::LiveCount() + 1;
     if (!rebuild) {
         obj_timeline& t = TimelineTree::Self(scope, "tl_update_list");
         Step(t, args[1].IsNumeric() ? args[1].ToReal() : -1, 0, limit);

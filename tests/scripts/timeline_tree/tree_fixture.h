@@ -1,10 +1,10 @@
-// A program state with the slot defaults and a root list, the timeline's
-// own scripts registered by name, and recording stand-ins for the scripts
-// of neighbouring subsystems that the tree scripts call.
+// A program state with the slot defaults and a root list, with the scripts
+// the tree scripts call registered (tree_standins.h).
 #pragma once
 
 #include "generated/project/objects/object_types.h"
 #include "runtime/core/script.h"
+#include "tree_standins.h"
 #include "scripts/timeline/tree/tree.h"
 
 #include <gtest/gtest.h>
@@ -31,11 +31,7 @@ class TreeTest : public ::testing::Test {
     int64_t Calls(const std::string& name) const;
 
     app* theApp = nullptr;
-    std::vector<std::unique_ptr<Script>> scripts;
-
-  public:
-    static TreeTest* current;
-    std::map<std::string, int64_t> calls;
+    TreeStandIns standIns;
 };
 
 }  // namespace CppProject
