@@ -89,6 +89,18 @@ void tl_update_list(ScriptScope scope, const VarArgs& args);
 double tl_update_list_filter(const VarType& timeline);
 void tl_update_list_indent(ScriptScope scope, double indent);
 
+// Visibility. What is being rendered: "image" or "movie" while an export
+// renders, else -4; the view being rendered, -4 for none; and the image
+// export's option to draw hidden timelines.
+extern VarType exporting;
+extern int64_t render_view;
+extern VarType export_include_hidden;
+double tl_hide_mode_final();
+double tl_hide_mode_hidden(const VarType& timeline);
+double tl_get_visible(ScriptScope scope);
+double tl_hide_mode_scatter_shown(int64_t n, double p);
+void tl_update_hide(ScriptScope scope);
+
 // Selection.
 void tl_update_parent_is_selected(ScriptScope scope);
 void tl_select(ScriptScope scope);
