@@ -97,9 +97,9 @@ void tl_update_depth(ScriptScope scope) {
 
 void tl_update(ScriptScope scope) {
     obj_timeline& t = TimelineTree::Self(scope, "tl_update");
-    for (const char* script : {"tl_update_value_types", "tl_update_rot_point", "tl_update_type_name",
-                               "tl_update_display_name"})
+    for (const char* script : {"tl_update_value_types", "tl_update_rot_point", "tl_update_type_name"})
         CallScriptNamedOn(script, t.id, {}, "tl_update");
+    tl_update_display_name(ScriptScope(&t, -4));
     tl_update_depth(ScriptScope(&t, -4));
     CallScriptNamedOn("tl_update_model_shape", t.id, {VarType(true)}, "tl_update");
     if (t.type.IsNumeric() && t.type.ToInt() == 6) CallScriptNamedOn("particle_spawner_init", t.id, {}, "tl_update");

@@ -10,7 +10,7 @@
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/app/save_id/save_id.h"
-#include "scripts/render/shaders/shaders.h"
+#include "scripts/minecraft/common/mc_assets_state.h"
 #include "scripts/ui/text/ui_text.h"
 
 namespace CppProject {
@@ -93,10 +93,10 @@ void tl_event_create(ScriptScope scope) {
     t.object_tag = VarType("Main");
     t.object_tag_hash = string_hash_to_int(VarType("Main"));
 
-    t.glint_tex = mc_res;
-    if (mc_res.IsNumeric() && mc_res.ToInt() >= 0)
+    t.glint_tex = VarType(minecraft_resource);
+    if (minecraft_resource >= 0)
         if (auto* res = static_cast<obj_resource*>(
-                Asset::Find(mc_res.ToInt(), AssetKey(AssetKind::Object, obj_resource::TypeNumber)));
+                Asset::Find(minecraft_resource, AssetKey(AssetKind::Object, obj_resource::TypeNumber)));
             res && res->IsLive())
             ++res->count;
 

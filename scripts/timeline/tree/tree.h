@@ -65,6 +65,7 @@ void tl_set_parent(ScriptScope scope, const VarArgs& args);
 void tl_set_parent_root(ScriptScope scope);
 void tl_update_depth(ScriptScope scope);
 void tl_update(ScriptScope scope);
+void tl_update_display_name(ScriptScope scope);
 VarType tl_new_part(ScriptScope scope, const VarType& part);
 // 1 when the timeline X lies below self, else 0 (self itself gives 0).
 double tl_has_child(ScriptScope scope, const VarType& x);

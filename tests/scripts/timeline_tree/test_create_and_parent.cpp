@@ -4,6 +4,7 @@
 
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/ds_entry.h"
+#include "scripts/minecraft/common/mc_assets_state.h"
 
 namespace CppProject {
 namespace {
@@ -11,8 +12,17 @@ namespace {
 using Ids = std::vector<int64_t>;
 
 TEST_F(TreeTest, ANewTimelineHoldsTheSlotDefaultsInThreeSeparateArrays) {
+    auto* builtIn = new obj_resource();
+    minecraft_resource = builtIn->id;
     obj_timeline* a = Timeline(-4);
     obj_timeline* b = Timeline(-4);
+    EXPECT_EQ(builtIn->count, 2) << "each timeline uses the built-in resource for its glint";
+    EXPECT_EQ(a->glint_tex, VarType(builtIn->id));
+    VarType arg(b->id);
+    tl_remove_clean(ScriptScope(), VarArgs(&arg, &arg + 1));
+    EXPECT_EQ(builtIn->count, 1) << "and gives it back when removed";
+    minecraft_resource = -4;
+    Object::Destroy(builtIn);
     ASSERT_EQ(a->value_default.length, 507);
     ASSERT_EQ(a->value.type, VarType::TArray);
     ASSERT_EQ(a->value.Arr()->length, 507);

@@ -18,7 +18,7 @@ TreeStandIns* TreeStandIns::current = nullptr;
 #define TREE_SCRIPTS(X)                                                                                              \
     X(drawing_tl_init) X(volume_voxel_tl_init) X(tl_update_path) X(phys_settings_create) X(tl_update_modifier)      \
     X(tl_joint_free) X(tl_shape_cube_free) X(tl_shape_surface_free) X(tl_scene_free)                               \
-    X(tl_update_parent_is_selected)
+    X(tl_update_parent_is_selected) X(tl_update_display_name)
 #define DECLARE(name) extern "C" const ScriptCallable zb_script_callable_##name;
 TREE_SCRIPTS(DECLARE)
 #undef DECLARE
@@ -41,10 +41,14 @@ VarType Nothing(const VarArgs&) { return VarType(); }
 VarType Third(const VarArgs& args) { return args[2]; }
 VarType NoShape(const VarArgs&) { return VarType(int64_t(-4)); }
 VarType Logged(const VarArgs&) { return VarType(int64_t(1)); }
+// "<kind>:<name>", so a test sees which asset name was asked for.
+VarType AssetName(const VarArgs& args) {
+    return VarType(StringType::FromQString(args[0].ToStr().ToQString() + u':' + args[1].ToStr().ToQString()));
+}
 
 constexpr StandInRow standIns[] = {
     {"tl_update_value_types", Nothing}, {"tl_update_rot_point", Nothing},   {"tl_update_type_name", Nothing},
-    {"tl_update_display_name", Nothing}, {"tl_update_model_shape", Nothing}, {"particle_spawner_init", Nothing},
+    {"minecraft_asset_get_name", AssetName}, {"tl_update_model_shape", Nothing}, {"particle_spawner_init", Nothing},
     {"tl_value_spawn", Nothing},         {"tl_channel_rows_add", Nothing},   {"tl_update_value_types_show", Nothing},
     {"tl_keyframe_save", Nothing},       {"tl_value_find_save_id", Third},   {"tl_update_scenery_part", Nothing},
     {"tl_update_values", Nothing},       {"drawing_tl_copy", Nothing},       {"volume_voxel_tl_copy", Nothing},
