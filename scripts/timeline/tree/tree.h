@@ -102,6 +102,14 @@ double tl_get_visible(ScriptScope scope);
 double tl_hide_mode_scatter_shown(int64_t n, double p);
 void tl_update_hide(ScriptScope scope);
 
+// Lookups.
+VarType tl_part_find(ScriptScope scope, const VarType& name);
+VarType tl_find_part(const VarType& saveId, const VarType& name);
+VarType tl_outline_get(const VarType& timeline);
+ArrType tl_path_offset_get_position(const VarType& path, double distance);
+double tl_scatter_rand(double x);
+ArrType tl_scatter_sources();
+
 // Selection.
 void tl_update_parent_is_selected(ScriptScope scope);
 void tl_select(ScriptScope scope);
