@@ -102,6 +102,13 @@ double tl_get_visible(ScriptScope scope);
 double tl_hide_mode_scatter_shown(int64_t n, double p);
 void tl_update_hide(ScriptScope scope);
 
+// Cube shapes and cut holes.
+ArrType tl_shape_cube_values(const VarType& timeline);
+double tl_shape_cube_add_value(int64_t slot, double amount, bool relative);
+bool tl_shape_cube_own(const VarType& timeline);
+VarType tl_shape_cube_vbuffer(ScriptScope scope);
+VarType tl_cut_hole_matrix(const VarType& timeline);
+
 // Lookups.
 VarType tl_part_find(ScriptScope scope, const VarType& name);
 VarType tl_find_part(const VarType& saveId, const VarType& name);

@@ -6,6 +6,7 @@
 
 #include "project/objects/object_catalogue.h"
 #include "project/objects/object_events.h"
+#include "runtime/builtins/core/surface_builtins.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "scripts/timeline/tree/tree.h"
 
@@ -41,6 +42,18 @@ VarType Nothing(const VarArgs&) { return VarType(); }
 VarType Third(const VarArgs& args) { return args[2]; }
 VarType NoShape(const VarArgs&) { return VarType(int64_t(-4)); }
 VarType Logged(const VarArgs&) { return VarType(int64_t(1)); }
+VarType NewBuffer(const VarArgs&) { return VarType(vertex_create_buffer()); }
+// The corners of a box of the given size centred on the origin (the taper
+// is left out: the tests only need the bounding box).
+VarType BoxCorners(const VarArgs& args) {
+    VecType size;
+    args[0].ToVec(size);
+    ArrType corners;
+    for (int i = 0; i < 8; ++i)
+        corners.Push(VarType(VecType((i & 1 ? 0.5 : -0.5) * size.v[0], (i & 2 ? 0.5 : -0.5) * size.v[1],
+                                     (i & 4 ? 0.5 : -0.5) * size.v[2])));
+    return VarType(std::move(corners));
+}
 // "<kind>:<name>", so a test sees which asset name was asked for.
 VarType AssetName(const VarArgs& args) {
     return VarType(StringType::FromQString(args[0].ToStr().ToQString() + u':' + args[1].ToStr().ToQString()));
@@ -54,7 +67,8 @@ constexpr StandInRow standIns[] = {
     {"tl_update_values", Nothing},       {"drawing_tl_copy", Nothing},       {"volume_voxel_tl_copy", Nothing},
     {"volume_voxel_free", Nothing},      {"drawing_tl_free", Nothing},       {"tl_mesh_mod_free", Nothing},
     {"tl_skin_remove", Nothing},         {"block_vbuffer_destroy", Nothing}, {"phys_part_cloth_shape", NoShape},
-    {"log", Logged},
+    {"log", Logged},                     {"vbuffer_create_cube_taper", NewBuffer},
+    {"shape_cube_corners", BoxCorners},
 };
 
 template <int I>
