@@ -16,13 +16,6 @@ namespace {
 
 constexpr int64_t None = -4;
 
-template <class T>
-T* Live(const VarType& id) {
-    if (!id.IsNumeric() || id.ToInt() < 0) return nullptr;
-    auto* o = static_cast<T*>(Asset::Find(id.ToInt(), AssetKey(AssetKind::Object, T::TypeNumber)));
-    return o && o->IsLive() ? o : nullptr;
-}
-
 VarType AssetName(const char* kind, const VarType& name) {
     return CallScriptNamed("minecraft_asset_get_name", {VarType(kind), name}, "tl_update_display_name");
 }
@@ -36,9 +29,9 @@ VarType TypeText(const VarType& type) {
 // The block's name in the loaded asset set; the block name itself when the
 // set does not know it.
 VarType BlockName(const VarType& blockName) {
-    auto* set = Live<obj_minecraft_assets>(VarType(minecraft_assets));
+    auto* set = TimelineTree::Live<obj_minecraft_assets>(VarType(minecraft_assets));
     if (!set) return blockName;
-    auto* block = Live<obj_block>(ds_map_find_value(set->block_name_map, blockName));
+    auto* block = TimelineTree::Live<obj_block>(ds_map_find_value(set->block_name_map, blockName));
     return block ? block->name : blockName;
 }
 
@@ -54,14 +47,14 @@ void tl_update_display_name(ScriptScope scope) {
         const int64_t type = t.type.IsNumeric() ? t.type.ToInt() : -1;
         if (!(t.part_of.IsNumeric() && t.part_of.ToInt() == None)) {
             if (type == 5) {
-                obj_model_part* part = Live<obj_model_part>(t.model_part);
+                obj_model_part* part = TimelineTree::Live<obj_model_part>(t.model_part);
                 t.display_name = part ? AssetName("modelpart", part->name) : TextOf(VarType("timelineunusedbodypart"));
             } else if (type == 1) {
-                if (auto* model = Live<obj_model>(t.model_file_res)) t.display_name = AssetName("model", model->name);
+                if (auto* model = TimelineTree::Live<obj_model>(t.model_file_res)) t.display_name = AssetName("model", model->name);
             } else if (type == 4) {
                 t.display_name = AssetName("block", BlockName(t.block_name));
             }
-        } else if (obj_template* temp = Live<obj_template>(t.temp)) {
+        } else if (obj_template* temp = TimelineTree::Live<obj_template>(t.temp)) {
             t.display_name = temp->display_name;
         }
     }

@@ -76,12 +76,6 @@ DuplicateRun& Run() {
     return run;
 }
 
-obj_keyframe* Keyframe(const VarType& id) {
-    if (!id.IsNumeric() || id.ToInt() < 0) return nullptr;
-    auto* k = static_cast<obj_keyframe*>(Asset::Find(id.ToInt(), AssetKey(AssetKind::Object, obj_keyframe::TypeNumber)));
-    return k && k->IsLive() ? k : nullptr;
-}
-
 }  // namespace
 
 void tl_copy(ScriptScope scope, const VarType& target) {
@@ -164,7 +158,7 @@ VarType tl_duplicate(ScriptScope scope) {
                                               {VarType(i), VarType(int64_t(-4)), o.value_default.Get(i)}, "tl_duplicate");
 
     for (const VarType& kid : TimelineTree::ListValues(o.keyframe_list)) {
-        obj_keyframe* k = Keyframe(kid);
+        obj_keyframe* k = TimelineTree::Live<obj_keyframe>(kid);
         if (!k) continue;
         auto* nk = new obj_keyframe();
         nk->position = k->position;

@@ -22,13 +22,6 @@ bool DepthAbove(const VarType& a, const VarType& b) {
     return b < a;
 }
 
-obj_model_part* ModelPart(const VarType& id) {
-    if (!id.IsNumeric() || id.ToInt() < 0) return nullptr;
-    auto* p = static_cast<obj_model_part*>(
-        Asset::Find(id.ToInt(), AssetKey(AssetKind::Object, obj_model_part::TypeNumber)));
-    return p && p->IsLive() ? p : nullptr;
-}
-
 }  // namespace
 
 bool TimelineIsOrBelow(const VarType& id, const VarType& ancestor) {
@@ -107,7 +100,7 @@ void tl_update(ScriptScope scope) {
 
 VarType tl_new_part(ScriptScope scope, const VarType& part) {
     obj_timeline& owner = TimelineTree::Self(scope, "tl_new_part");
-    obj_model_part* mp = ModelPart(part);
+    obj_model_part* mp = TimelineTree::Live<obj_model_part>(part);
     if (!mp) FatalError(QStringLiteral("tl_new_part: the model part does not exist"));
 
     auto* t = new obj_timeline();

@@ -15,19 +15,12 @@ namespace {
 constexpr int64_t ParticlesTemplate = 6;
 constexpr const char* References[] = {"temp", "parent", "part_of", "glint_tex"};
 
-template <class T>
-T* Live(const VarType& id) {
-    if (!id.IsNumeric() || id.ToInt() <= 0) return nullptr;
-    auto* o = static_cast<T*>(Asset::Find(id.ToInt(), AssetKey(AssetKind::Object, T::TypeNumber)));
-    return o && o->IsLive() ? o : nullptr;
-}
-
 void MarkTemplate(const VarType& id) {
-    if (auto* temp = Live<obj_template>(id)) temp->save = true;
+    if (auto* temp = TimelineTree::Live<obj_template>(id)) temp->save = true;
 }
 
 void MarkResource(const VarType& id) {
-    if (auto* res = Live<obj_resource>(id)) res->save = true;
+    if (auto* res = TimelineTree::Live<obj_resource>(id)) res->save = true;
 }
 
 }  // namespace
@@ -36,11 +29,11 @@ void tl_save(ScriptScope scope) {
     obj_timeline& t = TimelineTree::Self(scope, "tl_save");
     if (t.save) return;
     t.save = true;
-    if (obj_template* temp = Live<obj_template>(t.temp)) {
+    if (obj_template* temp = TimelineTree::Live<obj_template>(t.temp)) {
         temp->save = true;
         if (temp->type.IsNumeric() && temp->type.ToInt() == ParticlesTemplate)
             for (int64_t id : InstanceList::Ids(InstanceList::Find(obj_particle_type::TypeNumber, false))) {
-                auto* pt = Live<obj_particle_type>(VarType(id));
+                auto* pt = TimelineTree::Live<obj_particle_type>(VarType(id));
                 if (!pt || !(pt->creator == t.temp)) continue;
                 MarkTemplate(pt->temp);
                 MarkResource(pt->sprite_tex);

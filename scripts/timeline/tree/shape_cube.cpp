@@ -22,13 +22,9 @@ constexpr int64_t CubeType = 8;
 constexpr int64_t FirstSlot = 338, LastSlot = 344;  // size x, y, z; top scale x, y; top offset x, y
 constexpr double KeyTolerance = 0.0000001;
 
-obj_template* Template(const obj_timeline& t) {
-    if (!t.temp.IsNumeric() || t.temp.ToInt() < 0) return nullptr;
-    auto* temp = static_cast<obj_template*>(Asset::Find(t.temp.ToInt(), AssetKey(AssetKind::Object, obj_template::TypeNumber)));
-    return temp && temp->IsLive() ? temp : nullptr;
-}
+obj_template* Template(const obj_timeline& t) { return TimelineTree::Live<obj_template>(t.temp); }
 
-bool Above0(const VarType& v) { return v.IsNumeric() && v.ToReal() > 0; }
+using TimelineTree::Above0;
 
 // A component read as a number (text parsed, text that is no number is 0).
 double Component(const VarType& v, int64_t i) {

@@ -25,6 +25,16 @@ extern ArrType pattern_update_list;
 
 namespace TimelineTree {
 
+// The live instance of T with that id; null for -4, other kinds,
+// destroyed instances and non-numbers.
+template <class T>
+T* Live(const VarType& id) {
+    if (!id.IsNumeric() || id.ToInt() < 0) return nullptr;
+    auto* o = static_cast<T*>(Asset::Find(id.ToInt(), AssetKey(AssetKind::Object, T::TypeNumber)));
+    return o && o->IsLive() ? o : nullptr;
+}
+// A number above 0 (the scripts' test of a flag or count).
+inline bool Above0(const VarType& v) { return v.IsNumeric() && v.ToReal() > 0; }
 // The live timeline with that id; null for -4, the app, other objects,
 // destroyed instances and non-numbers.
 obj_timeline* Find(const VarType& id);

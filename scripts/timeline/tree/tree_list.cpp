@@ -43,7 +43,7 @@ int64_t FilterListOf(const VarType& id) {
     return t->list_filtered.ToInt();
 }
 
-bool Above0(const VarType& v) { return v.IsNumeric() && v.ToReal() > 0; }
+using TimelineTree::Above0;
 
 void Children(int64_t list, double level, bool hiddenArgument, size_t depth, size_t limit);
 

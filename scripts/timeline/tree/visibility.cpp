@@ -22,7 +22,7 @@ constexpr int64_t VisibleSlot = 311;
 // cycle in the parent links.
 constexpr int MaxSteps = 256;
 
-bool Above0(const VarType& v) { return v.IsNumeric() && v.ToReal() > 0; }
+using TimelineTree::Above0;
 
 bool IsText(const VarType& v, const char* text) {
     return v.type == VarType::TString && v.ToStr().ToQString() == QLatin1String(text);
