@@ -153,9 +153,12 @@ VarType tl_duplicate(ScriptScope scope) {
         }
     }
 
-    for (int64_t i = 0; i < ValueSlots; ++i)
-        n->value_default[i] = CallScriptNamed("tl_value_find_save_id",
-                                              {VarType(i), VarType(int64_t(-4)), o.value_default.Get(i)}, "tl_duplicate");
+    // One name lookup for the 507 calls.
+    const Script& findSaveId = ScriptNamed("tl_value_find_save_id", "tl_duplicate");
+    for (int64_t i = 0; i < ValueSlots; ++i) {
+        VarType args[3] = {VarType(i), VarType(int64_t(-4)), o.value_default.Get(i)};
+        n->value_default[i] = findSaveId.Call(-4, -4, VarArgs(args, args + 3));
+    }
 
     for (const VarType& kid : TimelineTree::ListValues(o.keyframe_list)) {
         obj_keyframe* k = TimelineTree::Live<obj_keyframe>(kid);
