@@ -4,6 +4,7 @@
 // fatal error naming itself.
 #include "scripts/timeline/tree/tree.h"
 
+#include "project/objects/member_by_name.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
@@ -37,7 +38,7 @@ void tl_update_modifier(ScriptScope scope) {
     obj_timeline& t = TimelineTree::Self(scope, "tl_update_modifier");
     t.modifier_pos = VecType(0, 0, 0);
     t.modifier_rot = VecType(0, 0, 0);
-    t.modifier_shake_bend = VecType(0, 0, 0);
+    if (MemberDeclared(t, "modifier_shake_bend")) MemberSet(t, "modifier_shake_bend", VarType(VecType(0, 0, 0)));
 }
 
 ZB_SCRIPT(drawing_tl_init);

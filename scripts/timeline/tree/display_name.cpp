@@ -50,7 +50,7 @@ void tl_update_display_name(ScriptScope scope) {
                 obj_model_part* part = TimelineTree::Live<obj_model_part>(t.model_part);
                 t.display_name = part ? AssetName("modelpart", part->name) : TextOf(VarType("timelineunusedbodypart"));
             } else if (type == 1) {
-                if (auto* model = TimelineTree::Live<obj_model>(t.model_file_res)) t.display_name = AssetName("model", model->name);
+                if (auto* model = TimelineTree::Live<obj_model>(VarType(TimelineTree::OptionalMember(t, "model_file_res", None)))) t.display_name = AssetName("model", model->name);
             } else if (type == 4) {
                 t.display_name = AssetName("block", BlockName(t.block_name));
             }

@@ -132,10 +132,10 @@ VarType tl_duplicate(ScriptScope scope) {
 
     auto* n = new obj_timeline();
     run.made.insert(n->id);
-    o.copy = n->id;
+    o.duplicate_index = n->id;
     tl_copy(ScriptScope(&o, -4), VarType(n->id));
-    n->copy_new = -4;
-    n->copy = -4;
+    n->duplicate_offset = -4;
+    n->duplicate_index = -4;
 
     n->glint_tex = o.glint_tex;
     if (Object* res = AnyObject(o.glint_tex); res && res->index == obj_resource::TypeNumber)
@@ -149,7 +149,7 @@ VarType tl_duplicate(ScriptScope scope) {
         } else if (n->temp == VarType(o.id)) {
             n->temp = VarType(n->id);
         } else if (obj_timeline* other = TimelineTree::Find(n->temp)) {
-            if (!(other->part_of == VarType(int64_t(-4))) && run.made.count(other->copy)) n->temp = VarType(other->copy);
+            if (!(other->part_of == VarType(int64_t(-4))) && run.made.count(other->duplicate_index)) n->temp = VarType(other->duplicate_index);
         }
     }
 
@@ -189,7 +189,7 @@ VarType tl_duplicate(ScriptScope scope) {
         for (const VarType& p : TimelineTree::ListValues(o.part_list)) {
             obj_timeline* part = TimelineTree::Find(p);
             if (!part) continue;
-            obj_timeline* partCopy = run.made.count(part->copy) ? TimelineTree::Find(VarType(part->copy)) : nullptr;
+            obj_timeline* partCopy = run.made.count(part->duplicate_index) ? TimelineTree::Find(VarType(part->duplicate_index)) : nullptr;
             if (!partCopy) continue;
             DsFindList(VarType(n->part_list))->Append(VarType(partCopy->id));
             partCopy->part_of = VarType(n->id);

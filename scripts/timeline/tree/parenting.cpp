@@ -123,8 +123,8 @@ VarType tl_new_part(ScriptScope scope, const VarType& part) {
     t->shadows = mp->shadows;
     t->depth = mp->depth;
     t->has_color_mix = mp->has_color_mix;
-    t->colors_adjusted = mp->has_color_mix;
-    t->show_position_flag = mp->show_position;
+    t->bake_tl_flag = mp->has_color_mix;
+    t->edit_tool = mp->show_position;
 
     VarType ownerId(owner.id);
     tl_set_parent(ScriptScope(t, -4), VarArgs(&ownerId, &ownerId + 1));

@@ -4,6 +4,7 @@
 // the caller (or by the destroy event, which cleans first when needed).
 #include "scripts/timeline/tree/tree.h"
 
+#include "project/objects/member_by_name.h"
 #include "runtime/builtins/core/surface_builtins.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/ds_entry.h"
@@ -81,7 +82,7 @@ void DestroyInstance(int64_t id) {
 // Releases what the timeline owns (the steps after its children are clean).
 void ReleaseOwned(obj_timeline& x) {
     ListDestroy(x.tree_list);
-    ListDestroy(x.list_filtered.IsNumeric() ? x.list_filtered.ToInt() : -1);
+    ListDestroy(x.list_children);
     ListDestroy(x.path_point_list);
     VbufferFree(x.path_shape_vbuffer);
     VbufferFree(x.path_vbuffer);
@@ -90,7 +91,7 @@ void ReleaseOwned(obj_timeline& x) {
     if (x.part_list != None) ListDestroy(x.part_list);
     if (IsNone(x.part_of) && !IsNone(x.temp)) LowerCount(x.temp, obj_template::TypeNumber);
     if (x.type.IsNumeric() && x.type.ToInt() == 23)
-        if (obj_timeline* path = TimelineTree::Find(x.parent)) path->path_changed = true;
+        if (obj_timeline* path = TimelineTree::Find(x.parent)) path->path_update = true;
 
     tl_remove_refs_add(VarType(x.id));
     app& a = TimelineTree::App("tl_remove_clean");
@@ -111,11 +112,11 @@ void ReleaseOwned(obj_timeline& x) {
 
     if (x.temp.IsNumeric() && x.temp.ToInt() == x.id) {
         if (x.type.IsNumeric() && x.type.ToInt() == 1) {
-            MapDestroy(x.model_tex_preview);
-            MapDestroy(x.model_tex_material_preview);
-            MapDestroy(x.model_tex_normal_preview);
-            ListDestroy(x.model_shape_alpha);
-            if (x.model_color_map_material != None) MapDestroy(x.model_color_map_material);
+            for (const char* map : {"model_tex_preview", "model_tex_material_preview", "model_tex_normal_preview"})
+                MapDestroy(TimelineTree::OptionalMember(x, map, -1));
+            ListDestroy(TimelineTree::OptionalMember(x, "model_shape_alpha", -1));
+            if (const int64_t map = TimelineTree::OptionalMember(x, "model_color_map_material", None); map != None)
+                MapDestroy(map);
             if (x.model_color_map != None) MapDestroy(x.model_color_map);
         } else if (x.type.IsNumeric() && x.type.ToInt() == 4) {
             CallScriptNamedOn("block_vbuffer_destroy", x.id, {}, "tl_remove_clean");
@@ -144,8 +145,7 @@ void ReleaseOwned(obj_timeline& x) {
         }
         x.model_shape_vbuffer_map = VarType(int64_t(None));
     }
-    if (x.model_shape_bend_vbuffer_map != None) {
-        const int64_t map = x.model_shape_bend_vbuffer_map;
+    if (const int64_t map = TimelineTree::OptionalMember(x, "model_shape_bend_vbuffer_map", None); map != None) {
         if (DsFindMap(VarType(map))) {
             for (VarType key = ds_map_find_first(map); key.type != VarType::TUndefined; key = ds_map_find_next(map, key)) {
                 const VarType buffer = ds_map_find_value(map, key);
@@ -153,11 +153,12 @@ void ReleaseOwned(obj_timeline& x) {
             }
             ds_map_destroy(map);
         }
-        x.model_shape_bend_vbuffer_map = None;
+        MemberSet(x, "model_shape_bend_vbuffer_map", VarType(int64_t(None)));
     }
     if (x.model_shape_alpha_map != None) MapDestroy(x.model_shape_alpha_map);
-    if (x.shape_tex_surface.IsNumeric() && surface_exists(x.shape_tex_surface.ToInt()))
-        surface_free(x.shape_tex_surface.ToInt());
+    if (const int64_t surface = TimelineTree::OptionalMember(x, "shape_tex_surface", None);
+        surface >= 0 && surface_exists(surface))
+        surface_free(surface);
     LowerCount(x.glint_tex, obj_resource::TypeNumber);
 }
 

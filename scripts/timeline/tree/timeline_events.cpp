@@ -84,7 +84,7 @@ void tl_event_create(ScriptScope scope) {
     t.outline = VarType(OutlineDefault());
 
     t.tree_list = ds_list_create();
-    t.list_filtered = VarType(ds_list_create());
+    t.list_children = ds_list_create();
     t.list_group = Filled(TimelineTypes, VarType(int64_t(0)));
     t.rotation_quaternion = a.project_rotation_quaternion;
 
@@ -105,14 +105,9 @@ void tl_event_create(ScriptScope scope) {
     identity.ToMat(m);
     t.matrix = identity;
     t.matrix_render = identity;
-    for (MatrixType* member : {&t.matrix_local, &t.matrix_parent, &t.matrix_pre_ik, &t.matrix_joint, &t.matrix_hold})
+    for (MatrixType* member : {&t.rest_matrix, &t.matrix_parent, &t.ik_matrix, &t.joint_matrix, &t.matrix_hold})
         *member = m;
     t.world_pos = VarType(VecType(0, 0, 0));
-
-    t.text_lines = ArrType();
-    t.text_lines.Push(VarType(int64_t(-4)));
-    t.text_lines.Push(VarType(int64_t(-4)));
-    t.text_letters = VarType(ArrType(t.text_lines));
 
     t.path_point_list = ds_list_create();
     t.path_length = 1;

@@ -59,6 +59,9 @@ std::vector<VarType> ListValues(int64_t list);
 // The live timelines, newest first, and their number.
 std::vector<obj_timeline*> AllTimelines();
 size_t LiveCount();
+// A number-valued member that only some layouts declare yet: its value, or
+// the fallback while the timeline's layout does not declare the name.
+int64_t OptionalMember(Object& instance, const char* name, int64_t fallback);
 // One log line through the log script's row.
 void Log(std::initializer_list<VarType> values, const char* script);
 

@@ -3,6 +3,7 @@
 #include "scripts/timeline/tree/tree.h"
 
 #include "project/objects/app_instance.h"
+#include "project/objects/member_by_name.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/ds_entry.h"
 #include "runtime/core/instance_list.h"
@@ -101,6 +102,12 @@ std::vector<obj_timeline*> AllTimelines() {
 size_t LiveCount() {
     const InstanceList* list = InstanceList::Find(obj_timeline::TypeNumber, false);
     return list ? size_t(list->liveCount) : 0;
+}
+
+int64_t OptionalMember(Object& instance, const char* name, int64_t fallback) {
+    if (!MemberDeclared(instance, name)) return fallback;
+    const VarType v = MemberGet(instance, name);
+    return v.IsNumeric() ? v.ToInt() : fallback;
 }
 
 void Log(std::initializer_list<VarType> values, const char* script) { CallScriptNamed("log", values, script); }

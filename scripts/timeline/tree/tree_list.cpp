@@ -39,8 +39,8 @@ int64_t FilterListOf(const VarType& id) {
     if (id.IsNumeric() && id.ToInt() == a.id) return EnsureList(a.tree_list_filter);
     obj_timeline* t = TimelineTree::Find(id);
     if (!t) return -1;
-    if (!DsFindList(t->list_filtered)) t->list_filtered = VarType(ds_list_create());
-    return t->list_filtered.ToInt();
+    if (!DsFindList(VarType(t->list_children))) t->list_children = ds_list_create();
+    return t->list_children;
 }
 
 using TimelineTree::Above0;
@@ -54,12 +54,12 @@ void Step(obj_timeline& t, double level, size_t depth, size_t limit) {
     ArrType hidden;
     for (int64_t i = 0; i < HiddenTypeSlots; ++i) hidden.Push(VarType());
     t.list_group = std::move(hidden);
-    if (!DsFindList(t.list_filtered)) t.list_filtered = VarType(ds_list_create());
-    ds_list_clear(t.list_filtered.ToInt());
+    if (!DsFindList(VarType(t.list_children))) t.list_children = ds_list_create();
+    ds_list_clear(t.list_children);
     t.list_parent = walk.parentCurrent;
 
     if (!(t.color_tag.IsNumeric() && t.color_tag.ToInt() == None)) walk.colorTagCurrent = t.color_tag;
-    t.color_tag_tree = walk.colorTagCurrent;
+    t.list_filtered = walk.colorTagCurrent;
 
     if (tl_update_list_filter(VarType(t.id)) != 0) {
         if (walk.visibleCurrent) {
@@ -146,14 +146,14 @@ double tl_update_list_filter(const VarType& timeline) {
     obj_timeline* t = TimelineTree::Find(timeline);
     if (!t) return 0;
     app& a = TimelineTree::App("tl_update_list_filter");
-    if (t->model_edit) return 0;
+    if (t->tl_flag_extra) return 0;
     if (Above0(a.setting_timeline_hide_ghosts) && Above0(t->ghost)) return 0;
     if (!a.tl_search.Length() == 0) {
         const QString shown = t->display_name.type == VarType::TString ? t->display_name.ToStr().ToQString() : QString();
         if (!shown.toUpper().contains(a.tl_search.ToQString().toUpper())) return 0;
     }
-    if (!(t->color_tag_tree.IsNumeric() && t->color_tag_tree.ToInt() == None) && t->color_tag_tree.IsNumeric() &&
-        Above0(a.tl_filter_color_tag.Get(t->color_tag_tree.ToInt())))
+    if (!(t->list_filtered.IsNumeric() && t->list_filtered.ToInt() == None) && t->list_filtered.IsNumeric() &&
+        Above0(a.tl_filter_color_tag.Get(t->list_filtered.ToInt())))
         return 0;
     return 1;
 }
@@ -163,20 +163,20 @@ double tl_update_list_filter(const VarType& timeline) {
 void tl_update_list_indent(ScriptScope scope, double indent) {
     obj_timeline& t = TimelineTree::Self(scope, "tl_update_list_indent");
     const int64_t appId = TimelineTree::AppId();
-    t.tree_indent = indent;
+    t.list_x = indent;
     if (t.list_parent != appId)
         if (obj_timeline* p = TimelineTree::Find(VarType(t.list_parent))) {
             t.list_lines = p->list_lines;
             t.list_lines.Push(VarType(true));
             if (p->list_parent != appId)
                 if (obj_timeline* g = TimelineTree::Find(VarType(p->list_parent))) {
-                    const int64_t siblings = g->list_filtered.IsNumeric() ? g->list_filtered.ToInt() : -1;
+                    const int64_t siblings = g->list_children;
                     const int64_t column = int64_t(indent) - 2;
                     if (column >= 0 && ds_list_find_index(siblings, VarType(p->id)) == ds_list_size(siblings) - 1)
                         t.list_lines[column] = VarType(false);
                 }
         }
-    for (const VarType& c : TimelineTree::ListValues(t.list_filtered.IsNumeric() ? t.list_filtered.ToInt() : -1))
+    for (const VarType& c : TimelineTree::ListValues(t.list_children))
         if (obj_timeline* child = TimelineTree::Find(c)) tl_update_list_indent(ScriptScope(child, -4), indent + 1);
 }
 

@@ -46,7 +46,7 @@ TEST_F(TreeTest, ANewTimelineHoldsTheSlotDefaultsInThreeSeparateArrays) {
                                VarType(0.5),      VarType(int64_t(2)), VarType(int64_t(0))};
     for (int64_t i = 0; i < 9; ++i) EXPECT_EQ(a->outline.Arr()->Get(i), outline[i]) << "outline entry " << i;
 
-    for (int64_t list : {a->tree_list, a->list_filtered.ToInt(), a->keyframe_list, a->path_point_list}) {
+    for (int64_t list : {a->tree_list, a->list_children, a->keyframe_list, a->path_point_list}) {
         ASSERT_NE(DsFindList(VarType(list)), nullptr);
         EXPECT_EQ(ds_list_size(list), 0);
     }
@@ -147,7 +147,7 @@ TEST_F(TreeTest, ANewBodyPartIsTheOwnersLastChildAndRendered) {
     EXPECT_EQ(t->model_part, VarType(part->id));
     EXPECT_EQ(t->model_part_name, VarType("arm"));
     EXPECT_EQ(t->depth, VarType(int64_t(3)));
-    EXPECT_TRUE(t->has_color_mix && t->colors_adjusted);
+    EXPECT_TRUE(t->has_color_mix && t->bake_tl_flag);
     EXPECT_EQ(t->shadows, VarType(false));
     EXPECT_EQ(t->inherit_alpha, VarType(true));
     EXPECT_EQ(t->scale_resize, VarType(false));

@@ -32,9 +32,9 @@ TEST_F(TreeTest, DuplicatingCopiesChildrenInOrderWithTheirPartsAndKeyframes) {
 
     obj_timeline* n = TimelineTree::Find(tl_duplicate(ScriptScope(o, -4)));
     ASSERT_NE(n, nullptr);
-    EXPECT_EQ(o->copy, n->id);
-    EXPECT_EQ(n->copy, -4);
-    EXPECT_EQ(n->copy_new, -4);
+    EXPECT_EQ(o->duplicate_index, n->id);
+    EXPECT_EQ(n->duplicate_index, -4);
+    EXPECT_EQ(n->duplicate_offset, -4);
     EXPECT_EQ(n->name, VarType("walker"));
     EXPECT_FALSE(n->save_id == o->save_id);
     EXPECT_EQ(n->inherit_modifier_frameskip, VarType(false)) << "the frame-skip flag is not copied";
@@ -43,11 +43,11 @@ TEST_F(TreeTest, DuplicatingCopiesChildrenInOrderWithTheirPartsAndKeyframes) {
 
     const Ids kids = Children(n->tree_list);
     ASSERT_EQ(kids.size(), 2u);
-    EXPECT_EQ(kids[0], a->copy);
-    EXPECT_EQ(kids[1], b->copy);
+    EXPECT_EQ(kids[0], a->duplicate_index);
+    EXPECT_EQ(kids[1], b->duplicate_index);
     for (int64_t kid : kids) EXPECT_EQ(TimelineTree::Find(VarType(kid))->parent, VarType(n->id));
-    EXPECT_EQ(Children(TimelineTree::Find(VarType(kids[0]))->tree_list), (Ids{grand->copy}));
-    EXPECT_EQ(TimelineTree::Find(VarType(grand->copy))->parent, VarType(kids[0]));
+    EXPECT_EQ(Children(TimelineTree::Find(VarType(kids[0]))->tree_list), (Ids{grand->duplicate_index}));
+    EXPECT_EQ(TimelineTree::Find(VarType(grand->duplicate_index))->parent, VarType(kids[0]));
 
     EXPECT_EQ(Children(n->part_list), kids);
     for (int64_t kid : kids) EXPECT_EQ(TimelineTree::Find(VarType(kid))->part_of, VarType(n->id));
@@ -72,19 +72,19 @@ TEST_F(TreeTest, ATemplateReferenceMovesOnlyToACopyOfTheSameRun) {
 
     obj_timeline* outside = Timeline();  // same kind, outside the subtree, with a stale copy
     outside->part_of = VarType(owner->id);
-    outside->copy = user->id;
+    outside->duplicate_index = user->id;
     obj_timeline* loner = Timeline();
     loner->temp = VarType(outside->id);
 
     obj_timeline* ownerCopy = TimelineTree::Find(tl_duplicate(ScriptScope(owner, -4)));
-    obj_timeline* userCopy = TimelineTree::Find(VarType(user->copy));
+    obj_timeline* userCopy = TimelineTree::Find(VarType(user->duplicate_index));
     ASSERT_NE(ownerCopy, nullptr);
     ASSERT_NE(userCopy, nullptr);
-    EXPECT_EQ(userCopy->temp, VarType(source->copy)) << "inside the subtree: the copy of this run";
+    EXPECT_EQ(userCopy->temp, VarType(source->duplicate_index)) << "inside the subtree: the copy of this run";
 
     obj_timeline* lonerCopy = TimelineTree::Find(tl_duplicate(ScriptScope(loner, -4)));
     EXPECT_EQ(lonerCopy->temp, VarType(outside->id)) << "a copy left from another run is not taken";
-    outside->copy = 0;
+    outside->duplicate_index = 0;
     lonerCopy = TimelineTree::Find(tl_duplicate(ScriptScope(loner, -4)));
     EXPECT_EQ(lonerCopy->temp, VarType(outside->id)) << "nor the empty copy 0";
 }
@@ -147,7 +147,7 @@ TEST_F(TreeTest, RemovalEndsWhenAChildNamesAnotherParent) {
 
     VarType pointArg(point->id);
     tl_remove_clean(ScriptScope(), VarArgs(&pointArg, &pointArg + 1));
-    EXPECT_TRUE(path->path_changed) << "a removed path point marks its path";
+    EXPECT_TRUE(path->path_update) << "a removed path point marks its path";
 
     VarType gone(int64_t(123456789));
     tl_remove_clean(ScriptScope(), VarArgs(&gone, &gone + 1));  // names nothing: only the bracket runs

@@ -84,9 +84,9 @@ TEST_F(TreeRows, IndentLinesFollowTheShownRowsWhenAnAncestorIsFilteredOut) {
 
     Rebuild();
     EXPECT_EQ(Rows(), (Ids{p->id, first->id, deep->id, last->id, after->id}));
-    EXPECT_EQ(p->tree_indent, 0);
-    EXPECT_EQ(first->tree_indent, 1);
-    EXPECT_EQ(deep->tree_indent, 2);
+    EXPECT_EQ(p->list_x, 0);
+    EXPECT_EQ(first->list_x, 1);
+    EXPECT_EQ(deep->list_x, 2);
     EXPECT_EQ(deep->list_indent, VarType(3.0)) << "its tree level counts the hidden ghost";
     ASSERT_EQ(deep->list_lines.length, 2);
     EXPECT_EQ(deep->list_lines.Get(0), VarType(true)) << "First is not P's last row: the line goes on";
