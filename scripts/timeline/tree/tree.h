@@ -102,6 +102,8 @@ void tl_find_save_ids(ScriptScope scope);
 void tl_update_list(ScriptScope scope, const VarArgs& args);
 double tl_update_list_filter(const VarType& timeline);
 void tl_update_list_indent(ScriptScope scope, double indent);
+void tl_update_length();
+void tl_update_marker_length();
 
 // Visibility. What is being rendered: "image" or "movie" while an export
 // renders, else -4; the view being rendered, -4 for none; and the image

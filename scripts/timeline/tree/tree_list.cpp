@@ -5,10 +5,13 @@
 
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/ds_entry.h"
+#include "runtime/core/instance_list.h"
 #include "runtime/core/list.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <unordered_set>
 
 namespace CppProject {
@@ -203,7 +206,37 @@ void tl_update_list(ScriptScope scope, const VarArgs& args) {
             if (obj_timeline* t = TimelineTree::Find(c)) tl_update_list_indent(ScriptScope(t, -4), 0);
 }
 
+// The project length: the last keyframe of each timeline, or for a sound
+// the end of the longest-playing keyframe sound.
+void tl_update_length() {
+    double length = 0;
+    for (obj_timeline* t : TimelineTree::AllTimelines()) {
+        const std::vector<VarType> keys = TimelineTree::ListValues(t->keyframe_list);
+        if (keys.empty()) continue;
+        if (t->type.IsNumeric() && t->type.ToInt() == 21) {
+            for (const VarType& k : keys)
+                if (auto* kf = TimelineTree::Live<obj_keyframe>(k))
+                    length = std::max(length, kf->position.ToReal() +
+                                                  CallScriptNamed("tl_keyframe_length", {k}, "tl_update_length").ToReal());
+        } else if (auto* last = TimelineTree::Live<obj_keyframe>(keys.back())) {
+            length = std::max(length, last->position.ToReal());
+        }
+    }
+    TimelineTree::App("tl_update_length").timeline_length =
+        length == std::floor(length) ? VarType(int64_t(length)) : VarType(length);
+}
+
+void tl_update_marker_length() {
+    app& a = TimelineTree::App("tl_update_marker_length");
+    a.tl_marker_length = 0;
+    for (int64_t id : InstanceList::Ids(InstanceList::Find(obj_marker::TypeNumber, false)))
+        if (auto* m = TimelineTree::Live<obj_marker>(VarType(id)); m && m->pos.IsNumeric())
+            a.tl_marker_length = std::max(m->pos.ToReal(), a.tl_marker_length);
+}
+
 ZB_SCRIPT(tl_update_list, true, -1, false);
+ZB_SCRIPT(tl_update_length);
+ZB_SCRIPT(tl_update_marker_length);
 ZB_SCRIPT(tl_update_list_filter);
 ZB_SCRIPT(tl_update_list_indent);
 

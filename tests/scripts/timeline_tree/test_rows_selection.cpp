@@ -179,3 +179,29 @@ TEST_F(TreeTest, AParentCycleFromAFileIsBrokenByTheRebuildAndWalksEnd) {
 
 }  // namespace
 }  // namespace CppProject
+
+namespace CppProject {
+namespace {
+
+TEST_F(TreeTest, TheProjectLengthEndsAtTheLastKeyframeOrTheLongestSound) {
+    tl_update_length();
+    EXPECT_EQ(theApp->timeline_length, VarType(int64_t(0))) << "no keyframes";
+    obj_timeline* moving = Timeline();
+    Keyframe(*moving, 10);
+    Keyframe(*moving, 40);
+    obj_timeline* audio = Timeline();
+    audio->type = VarType(int64_t(21));
+    Keyframe(*audio, 5);   // its sound ends at 105
+    Keyframe(*audio, 0);   // listed last, starts earlier
+    tl_update_length();
+    EXPECT_EQ(theApp->timeline_length, VarType(int64_t(105)));
+
+    auto* marker = new obj_marker();
+    marker->pos = VarType(int64_t(70));
+    tl_update_marker_length();
+    EXPECT_EQ(theApp->tl_marker_length, 70);
+    Object::Destroy(marker);
+}
+
+}  // namespace
+}  // namespace CppProject

@@ -42,6 +42,8 @@ VarType Nothing(const VarArgs&) { return VarType(); }
 VarType Third(const VarArgs& args) { return args[2]; }
 VarType NoShape(const VarArgs&) { return VarType(int64_t(-4)); }
 VarType Logged(const VarArgs&) { return VarType(int64_t(1)); }
+// Every keyframe's sound plays 100 frames.
+VarType SoundFrames(const VarArgs&) { return VarType(100.0); }
 VarType NewBuffer(const VarArgs&) { return VarType(vertex_create_buffer()); }
 // The corners of a box of the given size centred on the origin (the taper
 // is left out: the tests only need the bounding box).
@@ -68,7 +70,7 @@ constexpr StandInRow standIns[] = {
     {"volume_voxel_free", Nothing},      {"drawing_tl_free", Nothing},       {"tl_mesh_mod_free", Nothing},
     {"tl_skin_remove", Nothing},         {"block_vbuffer_destroy", Nothing}, {"phys_part_cloth_shape", NoShape},
     {"log", Logged},                     {"vbuffer_create_cube_taper", NewBuffer},
-    {"shape_cube_corners", BoxCorners},
+    {"shape_cube_corners", BoxCorners},  {"tl_keyframe_length", SoundFrames},
 };
 
 template <int I>
