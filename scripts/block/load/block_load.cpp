@@ -9,7 +9,12 @@
 #include "runtime/core/list.h"
 #include "runtime/core/map.h"
 #include "runtime/core/script.h"
+#include "runtime/core/arr_scripts.h"
 #include "runtime/core/script_adapter.h"
+#include "runtime/core/script_scope.h"
+
+#include <cmath>
+#include <utility>
 #include "scripts/minecraft/common/mc_assets_state.h"
 #include "scripts/minecraft/common/mc_kit.h"
 
@@ -40,6 +45,23 @@ void BlockRegistriesReset() {
     block_render_models = VarType(none);
 }
 
+namespace {
+
+// The namespace of a block name or Minecraft id: the text before ":", or
+// "minecraft" for a bare name.
+QString NamespaceOf(const QString& id) {
+    const int colon = int(id.indexOf(QLatin1Char(':')));
+    return colon < 0 ? QStringLiteral("minecraft") : id.left(colon);
+}
+
+// The asset index of the hook script "prefix" + type, -1 when no script bears it.
+int64_t HookScript(const char* prefix, const QString& type) {
+    const int64_t index = Asset::IndexByName(QLatin1String(prefix) + type);
+    return index < 0 ? -1 : index;
+}
+
+}  // namespace
+
 int64_t block_load(const VarType& entry, const VarType&) {
     auto* set = InstanceOf<obj_minecraft_assets>(VarType(minecraft_assets));
     auto* b = new obj_block();
@@ -53,7 +75,14 @@ int64_t block_load(const VarType& entry, const VarType&) {
     }
     b->name = name;
     const VarType type = MapGet(entry, "type");
-    b->type = type.type == VarType::TString ? type : VarType(StringType());
+    if (type.type == VarType::TString) {
+        b->type = type;
+        b->set_script = HookScript("block_set_", Text(type));
+        b->generate_script = HookScript("block_generate_", Text(type));
+    } else {
+        b->type = VarType(StringType());
+        b->set_script = b->generate_script = -4;
+    }
     const VarType file = MapGet(entry, "file");
     b->filename = file.type == VarType::TString ? file : VarType(StringType());
     auto numberOr = [&](const char* key, const VarType& fallback) {
@@ -82,7 +111,7 @@ int64_t block_load(const VarType& entry, const VarType&) {
             st->value_index_map = ds_map_create();
             st->id_mul = b->state_id_amount;
             b->state_id_amount *= st->value_amount;
-            ArrType names, files, emissive, offset, offsetXz;
+            ArrType names, files, stateFiles, emissive, offset, offsetXz;
             for (int64_t i = 0; i < ListSize(values); ++i) {
                 VarType v = ListAt(values, i);
                 VarType valueFile = VarType(StringType()), e = VarType(int64_t(-4)), r = e, x = e;
@@ -99,6 +128,7 @@ int64_t block_load(const VarType& entry, const VarType&) {
                 }
                 names.Push(v);
                 files.Push(valueFile);
+                stateFiles.Push(VarType(int64_t(-4)));
                 emissive.Push(e);
                 offset.Push(r);
                 offsetXz.Push(x);
@@ -106,15 +136,37 @@ int64_t block_load(const VarType& entry, const VarType&) {
             }
             st->value_name = VarType(names);
             st->value_file_name = files;
+            st->value_file = stateFiles;
             st->value_emissive = emissive;
             st->value_random_offset = offset;
             st->value_random_offset_xz = offsetXz;
             ds_map_add(b->state_map, key, VarType(st->id));
         }
+        // The builder keeps a state id in 16 bits, and a block without any
+        // state id cannot be placed: such a definition is refused.
+        if (!(b->state_id_amount >= 1 && b->state_id_amount <= BlockStateIdLimit)) {
+            Log({VarType("Invalid block states"), name, VarType(b->state_id_amount)});
+            return -4;
+        }
     }
+
+    // No blockstates file is read yet: the block has no state file.
+    b->loaded_file = VarType(int64_t(-4));
 
     const VarType defaultState = MapGet(entry, "default_state");
     b->default_state = defaultState.type == VarType::TString ? StateVarsOf(defaultState) : VarType(ArrType());
+    if (Text(name).contains(QLatin1Char(':'))) {
+        // A mod block keeps only the pairs of variables it has.
+        ArrType kept;
+        const VarType& d = b->default_state;
+        if (b->state_map != -4 && Length(d) > 1)
+            for (int64_t i = 0; i + 1 < Length(d); i += 2)
+                if (ds_map_exists(b->state_map, d.Value(i))) {
+                    kept.Push(d.Value(i));
+                    kept.Push(d.Value(i + 1));
+                }
+        b->default_state = VarType(kept);
+    }
     b->subsurface = numberOr("subsurface", VarType(int64_t(0)));
     const VarType wind = MapGet(entry, "wind");
     b->wind_axis_y = 0;
@@ -128,31 +180,74 @@ int64_t block_load(const VarType& entry, const VarType&) {
     b->waterlogged = boolOr("waterlogged", false);
     b->require_models = boolOr("require_models", false);
     b->timeline = VarType(false);
+    b->model_double = VarType(false);
     b->multithreaded = boolOr("multithreaded", true);
 
-    // Minecraft ids; a later block with the same id takes it over.
+    // Minecraft ids; a later block with the same id takes it over. An id of
+    // another namespace than the block's own is refused, so a mod block can
+    // never take over a game block's id (nor the other way round).
     ArrType ids;
     b->mc_id_state_map = -4;
     const VarType id = MapGet(entry, "id");
     const int64_t idMap = set ? set->block_id_map : -4;
+    const QString blockNamespace = NamespaceOf(Text(name));
+    auto ownNamespace = [&](const VarType& key) {
+        if (NamespaceOf(Text(key)) == blockNamespace) return true;
+        Log({VarType("Block id of another namespace refused"), name, key});
+        return false;
+    };
     if (id.type == VarType::TString) {
-        ids.Push(VarType(Str(WithoutMinecraft(Text(id)))));
-        if (IsMap(VarType(idMap))) DsFindMap(VarType(idMap))->Set(id, DsEntry(VarType(b->id)));
+        if (ownNamespace(id)) {
+            ids.Push(VarType(Str(WithoutMinecraft(Text(id)))));
+            if (IsMap(VarType(idMap))) DsFindMap(VarType(idMap))->Set(id, DsEntry(VarType(b->id)));
+        }
     } else if (IsMap(id)) {
         b->mc_id_state_map = ds_map_create();
         for (const VarType& key : MapKeys(id)) {
+            if (!ownNamespace(key)) continue;
             ids.Push(VarType(Str(WithoutMinecraft(Text(key)))));
             DsFindMap(VarType(b->mc_id_state_map))->Set(key, DsEntry(StateVarsOf(MapGet(id, key))));
             if (IsMap(VarType(idMap))) DsFindMap(VarType(idMap))->Set(key, DsEntry(VarType(b->id)));
         }
     }
     b->mc_ids = ids;
+    block_load_old_ids(ScriptScope(b, NoInstance));
 
-    // No state file is read: every state id has no model.
+    // Without a state file no state id has a model.
     ArrType models;
     for (int64_t i = 0; i < int64_t(b->state_id_amount); ++i) models.Push(VarType(int64_t(-4)));
     b->state_id_models = VarType(models);
+    b->state_id_emissive = b->state_id_random_offset = b->state_id_random_offset_xz = VarType(int64_t(-4));
     return b->id;
+}
+
+ArrType block_old_ids() {
+    ArrType pairs;
+    for (const auto& [from, to] : {std::pair{"minecraft:grass", "minecraft:short_grass"},
+                                   std::pair{"minecraft:chain", "minecraft:iron_chain"}}) {
+        ArrType pair;
+        pair.Push(VarType(from));
+        pair.Push(VarType(to));
+        pairs.Push(VarType(pair));
+    }
+    return pairs;
+}
+
+void block_load_old_ids(ScriptScope scope) {
+    auto* b = static_cast<obj_block*>(scope.self);
+    if (!b || b->index != obj_block::TypeNumber) FatalError(QStringLiteral("block_load_old_ids runs on an obj_block"));
+    auto* set = InstanceOf<obj_minecraft_assets>(VarType(minecraft_assets));
+    if (!set || !IsMap(VarType(set->block_id_map))) return;
+    Map* idMap = DsFindMap(VarType(set->block_id_map));
+    const VarType pairs = VarType(block_old_ids());
+    for (int64_t i = 0; i < Length(pairs); ++i) {
+        const VarType from = pairs.Value(i).Value(0), to = pairs.Value(i).Value(1);
+        if (!(MapGet(VarType(set->block_id_map), to) == VarType(b->id)) || idMap->Exists(from)) continue;
+        idMap->Set(from, DsEntry(VarType(b->id)));
+        b->mc_ids[b->mc_ids.length] = VarType(Str(WithoutMinecraft(Text(from))));
+        if (b->mc_id_state_map != -4 && ds_map_exists(b->mc_id_state_map, to))
+            DsFindMap(VarType(b->mc_id_state_map))->Set(from, DsEntry(MapGet(VarType(b->mc_id_state_map), to)));
+    }
 }
 
 double block_get_state_id(const VarType& block, const VarType& vars) {
@@ -209,10 +304,115 @@ VarType state_vars_get_value(const VarType& vars, const VarType& name) {
     return VarType(int64_t(-4));
 }
 
+double state_vars_set_value(VarType& vars, const VarType& name, const VarType& value) {
+    if (vars.type != VarType::TArray) vars = VarType(ArrType());
+    int64_t i = 0;
+    while (i < Length(vars) && !(vars.Value(i) == name)) i += 2;
+    if (i >= Length(vars)) {
+        i = Length(vars);
+        vars[i] = name;
+    }
+    vars[i + 1] = value;
+    return 0;
+}
+
+bool state_vars_match_state_id(const VarType& vars, int64_t block, int64_t stateId) {
+    for (int64_t i = 0; i < Length(vars); i += 2) {
+        const VarType wanted = vars.Value(i + 1);
+        const VarType actual = block_get_state_id_value(VarType(block), double(stateId), vars.Value(i));
+        const bool isArray =
+            wanted.type == VarType::TArray || wanted.type == VarType::TVector || wanted.type == VarType::TMatrix;
+        if (isArray ? !array_contains(wanted, actual) : !(wanted == actual)) return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The loaded block of an id; -4 gives null, anything else that is no block
+// is the runtime's fatal lookup error.
+obj_block* BlockOrNone(const VarType& block, const char* script) {
+    if (block.IsPlainNumber() && block.ToReal() == -4) return nullptr;
+    auto* b = InstanceOf<obj_block>(block);
+    if (!b) FatalError(QStringLiteral("%1: %2 is not a loaded block").arg(QLatin1String(script), Text(block)));
+    return b;
+}
+
+}  // namespace
+
+VarType block_get_state_id_value(const VarType& block, double stateId, const VarType& name) {
+    obj_block* b = BlockOrNone(block, "block_get_state_id_value");
+    if (!b || b->state_map == -4) return VarType();
+    auto* st = InstanceOf<obj_block_state>(MapGet(VarType(b->state_map), name));
+    if (!st || !(st->id_mul > 0) || !(st->value_amount > 0)) return VarType();
+    const double step = std::trunc(stateId / st->id_mul);
+    const double index = std::fmod(step, st->value_amount);
+    if (!(index >= 0) || index >= double(Length(st->value_name))) return VarType();
+    return st->value_name.Value(int64_t(index));
+}
+
+ArrType block_get_state_id_state_vars(const VarType& block, double stateId) {
+    ArrType vars;
+    obj_block* b = BlockOrNone(block, "block_get_state_id_state_vars");
+    if (!b || b->state_map == -4) return vars;
+    for (const VarType& key : MapKeys(VarType(b->state_map))) {
+        auto* st = InstanceOf<obj_block_state>(MapGet(VarType(b->state_map), key));
+        if (!st) continue;
+        vars.Push(st->name);
+        vars.Push(block_get_state_id_value(block, stateId, st->name));
+    }
+    return vars;
+}
+
+namespace {
+
+obj_builder_thread& Worker(const ScriptScope& scope, const char* script) {
+    auto* t = static_cast<obj_builder_thread*>(scope.self);
+    if (!t || t->index != obj_builder_thread::TypeNumber)
+        FatalError(QStringLiteral("%1 runs on a builder worker").arg(QLatin1String(script)));
+    return *t;
+}
+
+}  // namespace
+
+bool block_state_unconnected(ScriptScope scope, const VarType& names) {
+    obj_builder_thread& t = Worker(scope, "block_state_unconnected");
+    for (int64_t i = 0; i < Length(names); ++i) {
+        const VarType v = block_get_state_id_value(t.block_current, t.block_state_id, names.Value(i));
+        if (v.type != VarType::TString) return false;
+        const QString text = Text(v);
+        if (text != QLatin1String("false") && text != QLatin1String("none")) return false;
+    }
+    return true;
+}
+
+VarType block_stairs_facing_at(ScriptScope scope, double dx, double dy, const VarType& half) {
+    obj_builder_thread& t = Worker(scope, "block_stairs_facing_at");
+    const VarType none = VarType(StringType());
+    const double x = std::trunc(double(t.build_pos_x) + dx), y = std::trunc(double(t.build_pos_y) + dy);
+    if (x < 0 || y < 0 || x >= double(t.build_size_x) || y >= double(t.build_size_y)) return none;
+    const VarType at[] = {VarType(int64_t(x)), VarType(int64_t(y)), VarType(t.build_pos_z)};
+    const VarType b = CallScriptNamedOn("builder_get_block", t.id, {at[0], at[1], at[2]}, "block_stairs_facing_at");
+    auto* block = b.IsPlainNumber() && b.ToReal() != -4 ? InstanceOf<obj_block>(b) : nullptr;
+    if (!block || Text(block->type) != QLatin1String("stairs")) return none;
+    const double s =
+        CallScriptNamedOn("builder_get_state_id", t.id, {at[0], at[1], at[2]}, "block_stairs_facing_at").ToReal();
+    if (!(block_get_state_id_value(b, s, VarType("half")) == half)) return none;
+    return block_get_state_id_value(b, s, VarType("facing"));
+}
+
 ZB_SCRIPT(block_load);
 ZB_SCRIPT(block_get_state_id);
 ZB_SCRIPT(block_texture_slot_maps_update);
 ZB_SCRIPT(state_vars_add);
 ZB_SCRIPT(state_vars_get_value);
+ZB_SCRIPT(state_vars_set_value);
+ZB_SCRIPT(state_vars_match_state_id);
+ZB_SCRIPT(block_get_state_id_value);
+ZB_SCRIPT(block_get_state_id_state_vars);
+ZB_SCRIPT(block_state_unconnected);
+ZB_SCRIPT(block_stairs_facing_at);
+ZB_SCRIPT(block_old_ids);
+ZB_SCRIPT(block_load_old_ids);
 
 }  // namespace CppProject

@@ -6,6 +6,7 @@
 // is read, so every state id has the model -4.
 #pragma once
 
+#include "runtime/core/script_scope.h"
 #include "runtime/core/var_type.h"
 
 #include <cstdint>
@@ -25,16 +26,41 @@ extern bool block_slot_maps_valid;
 // Restarts both registries as [-4].
 void BlockRegistriesReset();
 
+// The most state ids a block may have: the builder keeps one in 16 bits.
+inline constexpr double BlockStateIdLimit = 65536;
+
 // A new obj_block from an index entry, registered under its Minecraft ids
-// in the asset set's block_id_map; -4 when the entry has no text "name".
+// in the asset set's block_id_map; -4 when the entry has no text "name" or
+// its states give no state id or more than BlockStateIdLimit. Ids of another
+// namespace than the block's own are refused with a log line.
 int64_t block_load(const VarType& entry, const VarType& kinds);
 // The state id of a block for state variables [name, value, ...].
 double block_get_state_id(const VarType& block, const VarType& vars);
 void block_texture_slot_maps_update();
+// [old id, new id] pairs of Minecraft ids that were renamed.
+ArrType block_old_ids();
+// Registers the calling block under the old ids of its new ids.
+void block_load_old_ids(ScriptScope scope);
+// The value of a variable in a state id; Undefined for -4, a block without
+// that variable or a negative id. Any other non-block is fatal.
+VarType block_get_state_id_value(const VarType& block, double stateId, const VarType& name);
+// [name, value, ...] of every variable of the block in that state id.
+ArrType block_get_state_id_state_vars(const VarType& block, double stateId);
+// Whether every [name, value] pair holds in the state id (an array value is
+// a set of alternatives).
+bool state_vars_match_state_id(const VarType& vars, int64_t block, int64_t stateId);
+// With a builder worker as self: whether every named variable of the
+// current block's state is "false" or "none".
+bool block_state_unconnected(ScriptScope scope, const VarType& names);
+// With a builder worker as self: the "facing" of the stairs at (dx, dy) from
+// the current position when its "half" equals half, else "".
+VarType block_stairs_facing_at(ScriptScope scope, double dx, double dy, const VarType& half);
 
 // Every pair of `add` replaces the same-named pair of `vars` or is appended.
 void state_vars_add(VarType& vars, const VarType& add);
 // The value of the named variable, -4 when absent.
 VarType state_vars_get_value(const VarType& vars, const VarType& name);
+// Sets the named variable's value, appending the pair when absent; 0.
+double state_vars_set_value(VarType& vars, const VarType& name, const VarType& value);
 
 }  // namespace CppProject
