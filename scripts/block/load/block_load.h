@@ -9,6 +9,7 @@
 #include "runtime/core/script_scope.h"
 #include "runtime/core/var_type.h"
 
+#include <QString>
 #include <cstdint>
 
 namespace CppProject {
@@ -55,6 +56,34 @@ bool block_state_unconnected(ScriptScope scope, const VarType& names);
 // With a builder worker as self: the "facing" of the stairs at (dx, dy) from
 // the current position when its "half" equals half, else "".
 VarType block_stairs_facing_at(ScriptScope scope, double dx, double dy, const VarType& half);
+
+// ---- Block model files ----------------------------------------------------
+
+// Model references ("parent", variant "model", blockstates "file") and
+// texture names: an optional "namespace:", then [a-z0-9_./-] only and never
+// "..", so no reference leaves the asset folders. A texture name may start
+// with "#" (a reference to another texture key).
+bool BlockReferenceValid(const QString& reference);
+bool BlockTextureNameValid(const QString& name);
+
+// An element's "rotation" object in program axes: the pivot, the angles
+// about X, Y, Z in degrees and the scale of "rescale".
+struct BlockElementRotation {
+    VecType origin, rot, scale;
+};
+BlockElementRotation block_element_rotation(const VarType& rotation);
+
+// Reads a model file with its parents (game files only, at most 32 deep; a
+// parent already being read is a cycle and is logged and left out) into an
+// obj_block_load_model_file; -4 when it cannot be read. Game files are kept
+// in the model file cache under their whole path.
+int64_t block_load_model_file(const StringType& file, int64_t res, double depth);
+// The normalised texture name of a model file's texture entry.
+StringType block_load_model_file_texture(ScriptScope scope, const VarType& name, int64_t res);
+void block_load_model_file_event_destroy(ScriptScope scope);
+StringType block_state_file_path(const VarType& name);
+StringType block_model_file_path(const VarType& reference);
+StringType block_texture_file_path(const VarType& name, const VarType& suffix, bool inMods);
 
 // Every pair of `add` replaces the same-named pair of `vars` or is appended.
 void state_vars_add(VarType& vars, const VarType& add);
