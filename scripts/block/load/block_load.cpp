@@ -13,6 +13,7 @@
 #include "runtime/core/script_adapter.h"
 #include "runtime/core/script_scope.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 #include "scripts/minecraft/common/mc_assets_state.h"
@@ -103,7 +104,13 @@ int64_t block_load(const VarType& entry, const VarType&) {
     const VarType states = MapGet(entry, "states");
     if (IsMap(states)) {
         b->state_map = ds_map_create();
-        for (const VarType& key : MapKeys(states)) {
+        // Variables are numbered in the order the JSON reader gives an
+        // object's names (by text), never in the map's hash order, so the
+        // numbering is the same on every load.
+        std::vector<VarType> order = MapKeys(states);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const VarType& l, const VarType& r) { return Text(l) < Text(r); });
+        for (const VarType& key : order) {
             auto* st = new obj_block_state();
             const VarType values = MapGet(states, key);
             st->name = key;
