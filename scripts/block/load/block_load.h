@@ -85,6 +85,26 @@ StringType block_state_file_path(const VarType& name);
 StringType block_model_file_path(const VarType& reference);
 StringType block_texture_file_path(const VarType& name, const VarType& suffix, bool inMods);
 
+// ---- Missing blocks report ------------------------------------------------
+
+// Opens a report; placeholders on for a String or a number above 0.
+void block_missing_start(const VarType& placeholders);
+// Air, piston heads, portals and the like are never reported.
+bool block_missing_ignored(const VarType& name);
+// Records one unknown name (with "minecraft:" added when it has no
+// namespace); false when it is no text, empty or ignored.
+bool block_missing_add(const VarType& name);
+void block_missing_add_lines(const VarType& text);
+// The asset set's "test_block" (-4 without one) and its mode=fail state id.
+int64_t block_missing_block();
+double block_missing_state_id();
+// Records the name; the placeholder block when recorded and placeholders
+// are on, else -4.
+int64_t block_missing_palette(const VarType& name);
+// Logs the unknown names (escaped and capped: they come from the file) and
+// notifies the user; empties the report and gives the number reported.
+int64_t block_missing_done(const VarType& where);
+
 // Every pair of `add` replaces the same-named pair of `vars` or is appended.
 void state_vars_add(VarType& vars, const VarType& add);
 // The value of the named variable, -4 when absent.
