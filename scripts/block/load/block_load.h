@@ -10,6 +10,7 @@
 #include "runtime/core/var_type.h"
 
 #include <QString>
+#include <array>
 #include <cstdint>
 
 namespace CppProject {
@@ -84,6 +85,31 @@ void block_load_model_file_event_destroy(ScriptScope scope);
 StringType block_state_file_path(const VarType& name);
 StringType block_model_file_path(const VarType& reference);
 StringType block_texture_file_path(const VarType& name, const VarType& suffix, bool inMods);
+
+// ---- Render models ---------------------------------------------------------
+
+// Texture references already reported unknown ("#" + name -> true), and the
+// "state file name texture" entries of textures no sheet holds.
+extern int64_t block_load_reported;
+extern int64_t block_texture_missing;
+
+// The slot of a name in a sheet's name list, through its name -> slot map
+// when `map` is one (-1: search the list); negative when absent.
+double block_texture_slot_find(const VarType& list, int64_t map, const VarType& name);
+
+// Where each face of an unrotated element ends up under a variant rotation
+// (direction[d] = final direction of face d) and the uvlock angle of each
+// final direction. rotation is (x, unused, y) in degrees; size the element's.
+struct BlockVariantTurn {
+    std::array<int, 6> direction;
+    std::array<double, 6> uvlock;
+};
+BlockVariantTurn block_variant_turn(const VecType& rotation, const VecType& size);
+
+// A render model of a model file under a variant's rotation, its faces bound
+// to block sheet slots; run by a variant or multipart case of a state file.
+int64_t block_load_render_model(ScriptScope scope, const VarType& model, const VecType& rotation, const VarType& uvlock,
+                                bool opaque, const VarType& weight, int64_t res);
 
 // ---- Missing blocks report ------------------------------------------------
 

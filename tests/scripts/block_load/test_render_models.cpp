@@ -1,0 +1,207 @@
+// Render models built from model files the tests write: the variant
+// rotation's face permutation and uvlock angles, face corners, texture
+// references and sheet slots, and the side summaries.
+#include "tests/scripts/minecraft_assets/synthetic_set.h"
+
+#include "project/objects/object_events.h"
+#include "runtime/builtins/ds_builtins.h"
+#include "runtime/core/list.h"
+#include "scripts/block/load/block_load.h"
+#include "scripts/minecraft/common/mc_assets_state.h"
+#include "scripts/minecraft/common/mc_kit.h"
+
+#include <gtest/gtest.h>
+
+namespace CppProject {
+namespace {
+
+using namespace Testing;
+using McKit::InstanceOf;
+
+QString Text(const VarType& v) { return v.ToStr().ToQString(); }
+
+class RenderModels : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        block_files_dir = StringType::FromQString(tree.root.path() + "/set/");
+        block_model_file_cache = ds_map_create();
+        const char* destroy = "block_load_model_file_event_destroy";
+        ObjectEvents::Bind(QLatin1String(destroy), ScriptNamed(destroy, "RenderModels").callable);
+        set = new obj_minecraft_assets();
+        minecraft_assets = set->id;
+        // Static sheet 2 x 2 slots, animated sheet 2 x 1.
+        set->block_texture_list = VarType(List({"block/stone", "block/leaves", "block/leaves opaque", "block/glass nocull"}));
+        set->block_texture_ani_list = VarType(List({"block/water_still", "block/fire"}));
+        const int64_t colors = ds_map_create();
+        ds_map_add(colors, VarType("block/leaves"), VarType("oak_leaves"));
+        ds_map_add(colors, VarType("block/stone"), VarType(int64_t(0x123456)));
+        ds_map_add(colors, VarType("block/water_still"), VarType("water"));
+        set->block_texture_color_map = VarType(colors);
+        auto* res = new obj_resource();
+        res->block_sheet_depth_list = List({"0", "1", "0", "2"});
+        res->block_sheet_ani_depth_list = List({"2", "1"});
+        minecraft_resource = res->id;
+        block_sheet_size = VarType(Numbers({2, 2}));
+        block_animated_sheet_size = VarType(Numbers({2, 1, 1}));
+        block_slot_maps_valid = false;
+        block_load_reported = -4;
+    }
+    void TearDown() override {
+        ds_map_destroy(block_model_file_cache);
+        block_model_file_cache = -4;
+    }
+    static int64_t List(std::initializer_list<const char*> values) {
+        const int64_t l = ds_list_create();
+        for (const char* v : values) {
+            const QString text = v;
+            bool number = false;
+            const int n = text.toInt(&number);
+            DsFindList(VarType(l))->Append(number ? VarType(int64_t(n)) : VarType(v));
+        }
+        return l;
+    }
+    static ArrType Numbers(std::initializer_list<double> values) {
+        ArrType a;
+        for (double v : values) a.Push(VarType(v));
+        return a;
+    }
+    // A render model of a model file's text under a variant rotation (x, y).
+    obj_block_render_model* Build(const QByteArray& json, double x = 0, double y = 0, bool uvlock = false, bool opaque = false) {
+        const QString path = tree.root.path() + QString("/set/assets/minecraft/models/block/m%1.json").arg(++files);
+        SyntheticTree::Write(path, json);
+        const int64_t file = block_load_model_file(StringType::FromQString(path), -4, 0);
+        EXPECT_GT(file, 0);
+        const int64_t id = block_load_render_model(ScriptScope(), VarType(file), VecType(x, 0, y), VarType(uvlock), opaque,
+                                                   VarType(int64_t(1)), -4);
+        return InstanceOf<obj_block_render_model>(VarType(id));
+    }
+    static obj_block_render_element* Element(obj_block_render_model* m, int64_t i) {
+        return InstanceOf<obj_block_render_element>(m->elements[i]);
+    }
+    static bool Exists(obj_block_render_element* e, const char* direction) {
+        static const char* const names[] = {"east", "west", "south", "north", "up", "down"};
+        static VarType obj_block_render_element::*const members[] = {
+            &obj_block_render_element::face0_cull, &obj_block_render_element::face1_cull,
+            &obj_block_render_element::face2_cull, &obj_block_render_element::face3_cull,
+            &obj_block_render_element::face4_cull, &obj_block_render_element::face5_cull};
+        for (int d = 0; d < 6; ++d)
+            if (QLatin1String(names[d]) == QLatin1String(direction)) return (e->*members[d]).ToBool();
+        return false;
+    }
+    int LogCount(const QString& text) const { return int(tree.LogLines().filter(text).size()); }
+
+    SyntheticTree tree;
+    AssetsState s;
+    obj_minecraft_assets* set = nullptr;
+    int files = 0;
+};
+
+TEST_F(RenderModels, VariantRotationsPermuteFaces) {
+    const VecType cube(16, 16, 16);
+    const struct {
+        double x, y;
+        std::array<int, 6> direction;
+        std::array<double, 6> uvlock;
+    } cases[] = {
+        {0, 90, {2, 3, 1, 0, 4, 5}, {0, 0, 0, 0, 90, -90}},
+        {90, 0, {0, 1, 4, 5, 3, 2}, {90, -90, 0, 180, 0, 180}},
+        {0, 180, {1, 0, 3, 2, 4, 5}, {0, 0, 0, 0, 180, -180}},
+    };
+    for (const auto& c : cases) {
+        const BlockVariantTurn turn = block_variant_turn(VecType(c.x, 0, c.y), cube);
+        EXPECT_EQ(turn.direction, c.direction) << c.x << " " << c.y;
+        EXPECT_EQ(turn.uvlock, c.uvlock) << c.x << " " << c.y;
+    }
+    // An element inverted along X with a positive height turns the other way.
+    EXPECT_EQ(block_variant_turn(VecType(0, 0, 90), VecType(-16, 16, 16)).direction,
+              (std::array<int, 6>{3, 2, 0, 1, 4, 5}));
+
+    // The east face of the file faces south after y 90, and the box turns.
+    obj_block_render_model* m = Build(R"({"textures": {"s": "block/stone"}, "elements": [
+        {"from": [0, 0, 0], "to": [16, 8, 4], "faces": {"east": {"texture": "#s"}, "up": {"texture": "#s"}}}]})", 0, 90);
+    obj_block_render_element* e = Element(m, 0);
+    EXPECT_FALSE(Exists(e, "east"));
+    EXPECT_TRUE(Exists(e, "south"));
+    EXPECT_TRUE(Exists(e, "up"));
+    const double box[] = {e->from_x_value.ToReal(), e->from_y_value.ToReal(), e->from_z_value.ToReal(),
+                          e->to_x_value.ToReal(),   e->to_y_value.ToReal(),   e->to_z_value.ToReal()};
+    const double turned[] = {12, 0, 0, 16, 16, 8};
+    for (int i = 0; i < 6; ++i) EXPECT_NEAR(box[i], turned[i], 1e-9) << i;
+}
+
+TEST_F(RenderModels, CornersAreCappedAndPlacedOnTheSheet) {
+    // Slot 0 of a 2 x 2 sheet: a corner c is c / 32.
+    obj_block_render_model* m = Build(R"({"textures": {"s": "block/stone"}, "elements": [
+        {"from": [0, 0, 0], "to": [16, 16, 16], "faces": {"up": {"texture": "#s"},
+         "north": {"texture": "#s", "uv": [0, 0, 16, 8], "rotation": 90}}}]})");
+    obj_block_render_element* e = Element(m, 0);
+    const double up[] = {e->face4_uv0, e->face4_uv1, e->face4_uv2, e->face4_uv3, e->face4_uv4, e->face4_uv5};
+    const double want[] = {0, 0, 15.99609375, 0, 15.99609375, 15.99609375};
+    for (int i = 0; i < 6; ++i) EXPECT_DOUBLE_EQ(up[i] * 32, want[i]) << i;
+    // Own uv with rotation 90: the corner order moves one place.
+    const double north[] = {e->face3_uv0 * 32, e->face3_uv1 * 32, e->face3_uv2 * 32, e->face3_uv3 * 32};
+    const double moved[] = {0, 8, 0, 0};
+    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(north[i], moved[i]) << i;
+    EXPECT_EQ(e->face4_color_index, 0);
+    EXPECT_EQ(e->face4_texture.ToInt(), 0x123456) << "the colour table's number is the face's fixed tint";
+}
+
+TEST_F(RenderModels, TextureReferencesAndSheetSlots) {
+    obj_block_render_model* m = Build(R"({"textures": {"a": "#b", "b": "block/leaves", "w": "block/water_still",
+        "loop": "#loop2", "loop2": "#loop", "g": "block/glass"}, "elements": [
+        {"from": [0, 0, 0], "to": [16, 16, 16], "faces": {
+            "east": {"texture": "#a"}, "west": {"texture": "#w"}, "south": {"texture": "#nope"},
+            "north": {"texture": "#loop"}, "up": {"texture": "#g"}, "down": {"texture": "block/missing"}}}]})");
+    obj_block_render_element* e = Element(m, 0);
+    EXPECT_TRUE(Exists(e, "east"));
+    EXPECT_EQ(e->face0_color_index, 5) << "oak leaves colour kind";
+    EXPECT_EQ(e->face0_color_key, 1) << "depth of slot 1";
+    EXPECT_DOUBLE_EQ(e->face0_uv0, (16 - 16 + 16) / 32.0) << "slot 1 is one sheet column to the right";
+    EXPECT_TRUE(Exists(e, "west"));
+    EXPECT_EQ(e->face1_color_index, 12) << "animated water";
+    EXPECT_EQ(e->face1_color_key, 2);
+    EXPECT_FALSE(Exists(e, "south"));
+    EXPECT_FALSE(Exists(e, "north")) << "references that loop end as unknown";
+    EXPECT_TRUE(Exists(e, "up")) << "a marked entry is another name of the texture";
+    EXPECT_EQ(e->face4_color_key, 2);
+    EXPECT_FALSE(Exists(e, "down"));
+    EXPECT_EQ(LogCount("Could not find block texture: nope"), 1);
+
+    // The unknown reference is reported once; the opaque twin takes the
+    // " opaque" slot.
+    obj_block_render_model* twin = Build(R"({"textures": {"l": "block/leaves"}, "elements": [
+        {"from": [0, 0, 0], "to": [16, 16, 16], "faces": {"east": {"texture": "#l"}, "west": {"texture": "#nope"}}}]})",
+                                         0, 0, false, true);
+    EXPECT_EQ(LogCount("Could not find block texture: nope"), 1);
+    EXPECT_DOUBLE_EQ(Element(twin, 0)->face0_uv1 * 32, 16) << "slot 2 is on the second sheet row";
+}
+
+TEST_F(RenderModels, SideSummaries) {
+    const struct {
+        const char* elements;
+        bool fullSouth;
+        double from, to;
+    } cases[] = {
+        // JSON points: the height is the second number, south the third.
+        {R"([{"from": [0, 0, 0], "to": [16, 8, 16]}, {"from": [0, 8, 0], "to": [16, 16, 16]}])", true, 0, 16},
+        {R"([{"from": [0, 0, 0], "to": [16, 4, 16]}, {"from": [0, 12, 0], "to": [16, 16, 16]}])", true, 0, 16},
+        {R"([{"from": [0, 0, 0], "to": [8, 16, 16]}])", false, -4, -4},
+        {R"([{"from": [0, 0, 0], "to": [16, 16, 12]}])", false, -4, -4},
+        {R"([{"from": [0, 0, 0], "to": [16, 6, 16]}])", false, 0, 6},
+    };
+    for (const auto& c : cases) {
+        QByteArray json = R"({"textures": {"s": "block/stone"}, "elements": )" + QByteArray(c.elements) + "}";
+        json.replace("}]", R"(, "faces": {"north": {"texture": "#s"}, "south": {"texture": "#s"}}}])");
+        json.replace("}, {", R"(, "faces": {"north": {"texture": "#s"}, "south": {"texture": "#s"}}}, {)");
+        obj_block_render_model* m = Build(json);
+        EXPECT_EQ(m->dir2_full, c.fullSouth) << c.elements;
+        EXPECT_EQ(m->dir2_cover_start.ToReal(), c.from) << c.elements;
+        EXPECT_EQ(m->dir2_cover_end.ToReal(), c.to) << c.elements;
+    }
+    obj_block_render_model* half = Build(R"({"textures": {"g": "block/glass"}, "elements": [
+        {"from": [0, 0, 0], "to": [8, 16, 16], "faces": {"south": {"texture": "#g"}}}]})");
+    EXPECT_EQ(half->dir2_side_slot, 2) << "a face that spans half the side still counts for its depth";
+}
+
+}  // namespace
+}  // namespace CppProject
