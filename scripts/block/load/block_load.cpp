@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 #include "scripts/minecraft/common/mc_assets_state.h"
 #include "scripts/minecraft/common/mc_kit.h"
 
@@ -38,6 +39,12 @@ VarType StateVarsOf(const VarType& text) {
 }
 
 }  // namespace
+
+std::vector<VarType> BlockObjectNames(const VarType& map) {
+    std::vector<VarType> keys = MapKeys(map);
+    std::stable_sort(keys.begin(), keys.end(), [](const VarType& l, const VarType& r) { return Text(l) < Text(r); });
+    return keys;
+}
 
 void BlockRegistriesReset() {
     ArrType none;
@@ -107,10 +114,7 @@ int64_t block_load(const VarType& entry, const VarType&) {
         // Variables are numbered in the order the JSON reader gives an
         // object's names (by text), never in the map's hash order, so the
         // numbering is the same on every load.
-        std::vector<VarType> order = MapKeys(states);
-        std::stable_sort(order.begin(), order.end(),
-                         [](const VarType& l, const VarType& r) { return Text(l) < Text(r); });
-        for (const VarType& key : order) {
+        for (const VarType& key : BlockObjectNames(states)) {
             auto* st = new obj_block_state();
             const VarType values = MapGet(states, key);
             st->name = key;
@@ -157,8 +161,10 @@ int64_t block_load(const VarType& entry, const VarType&) {
         }
     }
 
-    // No blockstates file is read yet: the block has no state file.
+    // The blockstates file needs the state ids built above.
     b->loaded_file = VarType(int64_t(-4));
+    if (!Text(b->filename).isEmpty())
+        b->loaded_file = VarType(block_load_state_file(block_state_file_path(b->filename), b->id, VarType(ArrType())));
 
     const VarType defaultState = MapGet(entry, "default_state");
     b->default_state = defaultState.type == VarType::TString ? StateVarsOf(defaultState) : VarType(ArrType());
@@ -220,11 +226,47 @@ int64_t block_load(const VarType& entry, const VarType&) {
     b->mc_ids = ids;
     block_load_old_ids(ScriptScope(b, NoInstance));
 
-    // Without a state file no state id has a model.
-    ArrType models;
-    for (int64_t i = 0; i < int64_t(b->state_id_amount); ++i) models.Push(VarType(int64_t(-4)));
-    b->state_id_models = VarType(models);
-    b->state_id_emissive = b->state_id_random_offset = b->state_id_random_offset_xz = VarType(int64_t(-4));
+    // Per state id: the variant or multipart cases of the state file in
+    // force, and the emissive and offset values, values of a variable
+    // overriding the block's own.
+    b->state_id_models = b->state_id_emissive = b->state_id_random_offset = b->state_id_random_offset_xz =
+        VarType(int64_t(-4));
+    std::vector<obj_block_state*> variables;
+    if (b->state_map != -4)
+        for (const VarType& key : BlockObjectNames(VarType(b->state_map)))
+            if (auto* st = InstanceOf<obj_block_state>(MapGet(VarType(b->state_map), key))) variables.push_back(st);
+    for (int64_t i = 0; i < int64_t(b->state_id_amount); ++i) {
+        VarType f = b->loaded_file, e = b->emissive, r = b->random_offset, x = b->random_offset_xz;
+        for (obj_block_state* st : variables) {
+            const int64_t j = int64_t(std::fmod(std::trunc(double(i) / st->id_mul), st->value_amount));
+            if (!Text(st->value_file_name[j]).isEmpty()) {
+                // A file that could not be read is remembered as -1 and not read again.
+                if (st->value_file[j].ToReal() == -4) {
+                    ArrType own;
+                    own.Push(st->name);
+                    own.Push(st->value_name.Value(j));
+                    const int64_t read =
+                        block_load_state_file(block_state_file_path(st->value_file_name[j]), b->id, VarType(own));
+                    st->value_file[j] = VarType(read > 0 ? read : int64_t(-1));
+                }
+                f = st->value_file[j];
+            }
+            if (st->value_emissive[j].ToReal() != -4) e = st->value_emissive[j];
+            if (!(st->value_random_offset[j].IsPlainNumber() && st->value_random_offset[j].ToReal() == -4))
+                r = st->value_random_offset[j];
+            if (!(st->value_random_offset_xz[j].IsPlainNumber() && st->value_random_offset_xz[j].ToReal() == -4))
+                x = st->value_random_offset_xz[j];
+        }
+        b->state_id_models[i] = VarType(int64_t(-4));
+        auto* file = f.ToReal() > 0 ? InstanceOf<obj_block_load_state_file>(f) : nullptr;
+        if (!file) continue;
+        VarType v = MapGet(VarType(file->state_id_map), VarType(double(i)));
+        if (v.type == VarType::TUndefined) v = MapGet(VarType(file->state_id_map), VarType(0.0));
+        b->state_id_models[i] = v.type == VarType::TUndefined ? VarType(int64_t(-4)) : v;
+        b->state_id_emissive[i] = e;
+        b->state_id_random_offset[i] = r;
+        b->state_id_random_offset_xz[i] = x;
+    }
     return b->id;
 }
 

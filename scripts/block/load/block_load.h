@@ -12,6 +12,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <vector>
 
 namespace CppProject {
 
@@ -24,6 +25,10 @@ extern VarType block_render_models;
 extern int64_t block_slot_map, block_animated_slot_map;
 extern int64_t block_slot_map_size, block_animated_slot_map_size;
 extern bool block_slot_maps_valid;
+
+// The names of a JSON object's map in the order the JSON reader gives them
+// (by text), so that numbering and "first" choices are the same on every load.
+std::vector<VarType> BlockObjectNames(const VarType& map);
 
 // Restarts both registries as [-4].
 void BlockRegistriesReset();
@@ -110,6 +115,18 @@ BlockVariantTurn block_variant_turn(const VecType& rotation, const VecType& size
 // to block sheet slots; run by a variant or multipart case of a state file.
 int64_t block_load_render_model(ScriptScope scope, const VarType& model, const VecType& rotation, const VarType& uvlock,
                                 bool opaque, const VarType& weight, int64_t res);
+
+// ---- Blockstates files -----------------------------------------------------
+
+// Reads a blockstates file for a block: a new obj_block_load_state_file whose
+// state map gives each state id its variant or its multipart cases; vars are
+// added to every variant key. -4 when the file is missing (remembered in the
+// state file cache), unreadable or has no models. A variant or case whose
+// models cannot be read is dropped alone.
+int64_t block_load_state_file(const StringType& path, int64_t block, const VarType& vars);
+// With a variant or multipart case as self: builds the render model(s) of
+// one model entry; false when it has no readable model.
+bool block_load_variant_model(ScriptScope scope, const VarType& entry, const VarType& type);
 
 // ---- Missing blocks report ------------------------------------------------
 

@@ -1,16 +1,7 @@
 // Render models built from model files the tests write: the variant
 // rotation's face permutation and uvlock angles, face corners, texture
 // references and sheet slots, and the side summaries.
-#include "tests/scripts/minecraft_assets/synthetic_set.h"
-
-#include "project/objects/object_events.h"
-#include "runtime/builtins/ds_builtins.h"
-#include "runtime/core/list.h"
-#include "scripts/block/load/block_load.h"
-#include "scripts/minecraft/common/mc_assets_state.h"
-#include "scripts/minecraft/common/mc_kit.h"
-
-#include <gtest/gtest.h>
+#include "tests/scripts/block_load/block_folder.h"
 
 namespace CppProject {
 namespace {
@@ -20,55 +11,11 @@ using McKit::InstanceOf;
 
 QString Text(const VarType& v) { return v.ToStr().ToQString(); }
 
-class RenderModels : public ::testing::Test {
+class RenderModels : public BlockFolder {
   protected:
-    void SetUp() override {
-        block_files_dir = StringType::FromQString(tree.root.path() + "/set/");
-        block_model_file_cache = ds_map_create();
-        const char* destroy = "block_load_model_file_event_destroy";
-        ObjectEvents::Bind(QLatin1String(destroy), ScriptNamed(destroy, "RenderModels").callable);
-        set = new obj_minecraft_assets();
-        minecraft_assets = set->id;
-        // Static sheet 2 x 2 slots, animated sheet 2 x 1.
-        set->block_texture_list = VarType(List({"block/stone", "block/leaves", "block/leaves opaque", "block/glass nocull"}));
-        set->block_texture_ani_list = VarType(List({"block/water_still", "block/fire"}));
-        const int64_t colors = ds_map_create();
-        ds_map_add(colors, VarType("block/leaves"), VarType("oak_leaves"));
-        ds_map_add(colors, VarType("block/stone"), VarType(int64_t(0x123456)));
-        ds_map_add(colors, VarType("block/water_still"), VarType("water"));
-        set->block_texture_color_map = VarType(colors);
-        auto* res = new obj_resource();
-        res->block_sheet_depth_list = List({"0", "1", "0", "2"});
-        res->block_sheet_ani_depth_list = List({"2", "1"});
-        minecraft_resource = res->id;
-        block_sheet_size = VarType(Numbers({2, 2}));
-        block_animated_sheet_size = VarType(Numbers({2, 1, 1}));
-        block_slot_maps_valid = false;
-        block_load_reported = -4;
-    }
-    void TearDown() override {
-        ds_map_destroy(block_model_file_cache);
-        block_model_file_cache = -4;
-    }
-    static int64_t List(std::initializer_list<const char*> values) {
-        const int64_t l = ds_list_create();
-        for (const char* v : values) {
-            const QString text = v;
-            bool number = false;
-            const int n = text.toInt(&number);
-            DsFindList(VarType(l))->Append(number ? VarType(int64_t(n)) : VarType(v));
-        }
-        return l;
-    }
-    static ArrType Numbers(std::initializer_list<double> values) {
-        ArrType a;
-        for (double v : values) a.Push(VarType(v));
-        return a;
-    }
     // A render model of a model file's text under a variant rotation (x, y).
     obj_block_render_model* Build(const QByteArray& json, double x = 0, double y = 0, bool uvlock = false, bool opaque = false) {
-        const QString path = tree.root.path() + QString("/set/assets/minecraft/models/block/m%1.json").arg(++files);
-        SyntheticTree::Write(path, json);
+        const QString path = Write(QString("models/block/m%1.json").arg(++files), json);
         const int64_t file = block_load_model_file(StringType::FromQString(path), -4, 0);
         EXPECT_GT(file, 0);
         const int64_t id = block_load_render_model(ScriptScope(), VarType(file), VecType(x, 0, y), VarType(uvlock), opaque,
@@ -88,11 +35,7 @@ class RenderModels : public ::testing::Test {
             if (QLatin1String(names[d]) == QLatin1String(direction)) return (e->*members[d]).ToBool();
         return false;
     }
-    int LogCount(const QString& text) const { return int(tree.LogLines().filter(text).size()); }
 
-    SyntheticTree tree;
-    AssetsState s;
-    obj_minecraft_assets* set = nullptr;
     int files = 0;
 };
 
