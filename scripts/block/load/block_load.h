@@ -116,6 +116,10 @@ BlockVariantTurn block_variant_turn(const VecType& rotation, const VecType& size
 int64_t block_load_render_model(ScriptScope scope, const VarType& model, const VecType& rotation, const VarType& uvlock,
                                 bool opaque, const VarType& weight, int64_t res);
 
+// With a builder worker as self: whether the neighbour in a direction
+// (0 east .. 5 down) hides that face of a model's element.
+bool block_render_model_generate_face_cull(ScriptScope scope, int64_t model, int64_t element, int64_t direction);
+
 // ---- Blockstates files -----------------------------------------------------
 
 // Reads a blockstates file for a block: a new obj_block_load_state_file whose

@@ -408,6 +408,57 @@ int64_t block_load_render_model(ScriptScope scope, const VarType& model, const V
     return m->id;
 }
 
+namespace {
+
+// A worker's summary of the neighbour in one direction.
+struct NeighbourMembers {
+    int64_t obj_builder_thread::*depth;
+    bool obj_builder_thread::*full;
+    VarType obj_builder_thread::*from;
+    VarType obj_builder_thread::*to;
+};
+const NeighbourMembers Neighbours[6] = {
+    {&obj_builder_thread::neighbour_depth_xp, &obj_builder_thread::neighbour_full_xp,
+     &obj_builder_thread::neighbour_model_xp, &obj_builder_thread::neighbour_face_xp},
+    {&obj_builder_thread::neighbour_depth_xn, &obj_builder_thread::neighbour_full_xn,
+     &obj_builder_thread::neighbour_model_xn, &obj_builder_thread::neighbour_face_xn},
+    {&obj_builder_thread::neighbour_depth_yp, &obj_builder_thread::neighbour_full_yp,
+     &obj_builder_thread::neighbour_model_yp, &obj_builder_thread::neighbour_face_yp},
+    {&obj_builder_thread::neighbour_depth_yn, &obj_builder_thread::neighbour_full_yn,
+     &obj_builder_thread::neighbour_model_yn, &obj_builder_thread::neighbour_face_yn},
+    {&obj_builder_thread::neighbour_depth_zp, &obj_builder_thread::neighbour_full_zp,
+     &obj_builder_thread::neighbour_model_zp, &obj_builder_thread::neighbour_face_zp},
+    {&obj_builder_thread::neighbour_depth_zn, &obj_builder_thread::neighbour_full_zn,
+     &obj_builder_thread::neighbour_model_zn, &obj_builder_thread::neighbour_face_zn},
+};
+
+}  // namespace
+
+bool block_render_model_generate_face_cull(ScriptScope scope, int64_t model, int64_t element, int64_t direction) {
+    auto* t = static_cast<obj_builder_thread*>(scope.self);
+    if (!t || t->index != obj_builder_thread::TypeNumber)
+        FatalError(QStringLiteral("block_render_model_generate_face_cull runs on a builder worker"));
+    auto* m = InstanceOf<obj_block_render_model>(VarType(model));
+    auto* e = InstanceOf<obj_block_render_element>(VarType(element));
+    if (!m || !e || direction < 0 || direction > 5)
+        FatalError(QStringLiteral("block_render_model_generate_face_cull: no such model, element or direction"));
+    const NeighbourMembers& n = Neighbours[direction];
+    const int64_t depth = t->*n.depth;
+    if (!(e->*Faces[direction].edge) || depth == -4) return false;
+    if (depth > m->*Sides[direction].depth) return false;
+    // Leaves are hidden by opaque neighbours only.
+    auto* block = InstanceOf<obj_block>(t->block_current);
+    if (block && Text(block->type) == QLatin1String("leaves") && depth >= 1) return false;
+    if (t->*n.full) return true;
+    const VarType from = t->*n.from, to = t->*n.to;
+    if (!from.IsPlainNumber() || !to.IsPlainNumber() || to.ToReal() == -4) return false;
+    const bool vertical = direction >= 4;
+    const double faceFrom = (vertical ? e->from_y_value : e->from_z_value).ToReal();
+    const double faceTo = (vertical ? e->to_y_value : e->to_z_value).ToReal();
+    return from.ToReal() <= faceFrom && to.ToReal() >= faceTo;
+}
+
+ZB_SCRIPT(block_render_model_generate_face_cull);
 ZB_SCRIPT(block_texture_slot_find);
 ZB_SCRIPT(block_load_render_model, int64_t(-4));
 

@@ -3,6 +3,8 @@
 // references and sheet slots, and the side summaries.
 #include "tests/scripts/block_load/block_folder.h"
 
+#include "runtime/builtins/json_builtins.h"
+
 namespace CppProject {
 namespace {
 
@@ -144,6 +146,78 @@ TEST_F(RenderModels, SideSummaries) {
     obj_block_render_model* half = Build(R"({"textures": {"g": "block/glass"}, "elements": [
         {"from": [0, 0, 0], "to": [8, 16, 16], "faces": {"south": {"texture": "#g"}}}]})");
     EXPECT_EQ(half->dir2_side_slot, 2) << "a face that spans half the side still counts for its depth";
+}
+
+VarType NoEvent(int64_t, int64_t, const VarArgs&) { return VarType(); }
+
+// The worker's summary of a neighbour model's facing side, as the builder
+// makes it; null: no neighbour.
+void SetNeighbour(obj_builder_thread* t, int d, obj_block_render_model* n) {
+    const int side = d ^ 1;
+    int64_t* depth[] = {&t->neighbour_depth_xp, &t->neighbour_depth_xn, &t->neighbour_depth_yp,
+                        &t->neighbour_depth_yn, &t->neighbour_depth_zp, &t->neighbour_depth_zn};
+    bool* full[] = {&t->neighbour_full_xp, &t->neighbour_full_xn, &t->neighbour_full_yp,
+                    &t->neighbour_full_yn, &t->neighbour_full_zp, &t->neighbour_full_zn};
+    VarType* from[] = {&t->neighbour_model_xp, &t->neighbour_model_xn, &t->neighbour_model_yp,
+                       &t->neighbour_model_yn, &t->neighbour_model_zp, &t->neighbour_model_zn};
+    VarType* to[] = {&t->neighbour_face_xp, &t->neighbour_face_xn, &t->neighbour_face_yp,
+                     &t->neighbour_face_yn, &t->neighbour_face_zp, &t->neighbour_face_zn};
+    *depth[d] = n ? n->face_side_slot[side].ToInt() : -4;
+    *full[d] = n && n->face_full[side].ToBool();
+    *from[d] = n ? n->face_cover_start[side] : VarType(int64_t(-4));
+    *to[d] = n ? n->face_cover_end[side] : VarType(int64_t(-4));
+}
+
+TEST_F(RenderModels, NeighboursHideFaces) {
+    ObjectEvents::Bind(QStringLiteral("builder_thread_event_create"), ScriptCallable{&NoEvent, nullptr});
+    auto* t = new obj_builder_thread();
+    const ScriptScope scope(t, NoInstance);
+    const char* six = R"({"east": {"texture": "#t"}, "west": {"texture": "#t"}, "south": {"texture": "#t"},
+                         "north": {"texture": "#t"}, "up": {"texture": "#t"}, "down": {"texture": "#t"}})";
+    auto cube = [&](const char* texture, const char* from = "[0, 0, 0]", const char* to = "[16, 16, 16]") {
+        return Build(QString(R"({"textures": {"t": "%1"}, "elements": [{"from": %2, "to": %3, "faces": %4}]})")
+                         .arg(texture, from, to, six).toUtf8());
+    };
+    obj_block_render_model* stone = cube("block/stone");
+    obj_block_render_model* leaves = cube("block/leaves");
+    auto written = [&](obj_block_render_model* m) {
+        QString dirs;
+        obj_block_render_element* e = Element(m, 0);
+        for (int d = 0; d < 6; ++d)
+            if (!block_render_model_generate_face_cull(scope, m->id, e->id, d)) dirs += QString::number(d);
+        return dirs;
+    };
+
+    // The middle of three opaque cubes in a row keeps four faces.
+    for (int d = 0; d < 6; ++d) SetNeighbour(t, d, d < 2 ? stone : nullptr);
+    EXPECT_EQ(written(stone), "2345");
+
+    // Leaves keep their faces towards leaves and lose those towards stone.
+    const int64_t kinds = ds_int_map_create();
+    const int64_t entry = json_decode(StringType::FromCStr(R"({"name": "oak_leaves", "type": "leaves"})"));
+    t->block_current = VarType(block_load(VarType(entry), VarType(kinds)));
+    ds_map_destroy(entry);
+    ds_map_destroy(kinds);
+    SetNeighbour(t, 0, leaves);
+    SetNeighbour(t, 1, stone);
+    EXPECT_EQ(written(leaves), "02345");
+    t->block_current = VarType(int64_t(-4));
+    EXPECT_EQ(written(stone), "02345") << "stone keeps its face towards cut-out leaves";
+
+    // Range test along Z: a face inside the neighbour's covered range is hidden.
+    obj_block_render_model* slab = cube("block/stone", "[0, 0, 0]", "[16, 8, 16]");
+    obj_block_render_model* middle = cube("block/stone", "[0, 4, 0]", "[16, 12, 16]");
+    for (int d = 0; d < 6; ++d) SetNeighbour(t, d, nullptr);
+    t->neighbour_depth_xp = 0;
+    t->neighbour_model_xp = VarType(int64_t(0));
+    t->neighbour_face_xp = VarType(int64_t(16));
+    EXPECT_TRUE(block_render_model_generate_face_cull(scope, middle->id, Element(middle, 0)->id, 0));
+    t->neighbour_model_xp = VarType(int64_t(4));
+    EXPECT_FALSE(block_render_model_generate_face_cull(scope, stone->id, Element(stone, 0)->id, 0));
+    SetNeighbour(t, 0, slab);
+    EXPECT_FALSE(block_render_model_generate_face_cull(scope, stone->id, Element(stone, 0)->id, 0))
+        << "half a side covered";
+    Object::Destroy(t);
 }
 
 }  // namespace
