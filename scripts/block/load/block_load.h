@@ -99,8 +99,21 @@ extern int64_t block_load_reported;
 extern int64_t block_texture_missing;
 
 // The slot of a name in a sheet's name list, through its name -> slot map
-// when `map` is one (-1: search the list); negative when absent.
+// when `map` is one (-1: search the list); negative when absent. On the
+// first call ZB_BLOCK_SLOT_LIST "1" turns the maps off, and
+// ZB_BLOCK_SLOT_DUMP names a file (new or regular, never a link) that gets
+// one line per look-up comparing the map's answer with the list search.
 double block_texture_slot_find(const VarType& list, int64_t map, const VarType& name);
+// Reads the two switches again (they are otherwise read once per run).
+void BlockSlotChecksReread();
+
+// The frame of the animated sheet that shows now (realtime > 0: the
+// program clock, else the scene's animation time), below the frame count.
+double block_texture_get_frame(const VarType& realtime);
+// The colour a texture is tinted with: its fixed colour, or the biome colour
+// of its kind from the resource (the Minecraft resource when not ready);
+// white without an entry.
+double block_texture_get_blend(const VarType& name, const VarType& res);
 
 // Where each face of an unrotated element ends up under a variant rotation
 // (direction[d] = final direction of face d) and the uvlock angle of each

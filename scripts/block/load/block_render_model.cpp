@@ -217,14 +217,6 @@ std::array<VecType, 4> BoxCorners(int t, const VecType& f, const VecType& o) {
 
 }  // namespace
 
-double block_texture_slot_find(const VarType& list, int64_t map, const VarType& name) {
-    if (map >= 0 && IsMap(VarType(map))) {
-        const VarType slot = MapGet(VarType(map), name);
-        return slot.IsPlainNumber() ? slot.ToReal() : -1;
-    }
-    return IsList(list) ? double(ds_list_find_index(list.ToInt(), name)) : -1;
-}
-
 BlockVariantTurn block_variant_turn(const VecType& rotation, const VecType& size) {
     BlockVariantTurn turn{{0, 1, 2, 3, 4, 5}, {0, 0, 0, 0, 0, 0}};
     auto& P = turn.direction;
@@ -459,7 +451,6 @@ bool block_render_model_generate_face_cull(ScriptScope scope, int64_t model, int
 }
 
 ZB_SCRIPT(block_render_model_generate_face_cull);
-ZB_SCRIPT(block_texture_slot_find);
 ZB_SCRIPT(block_load_render_model, int64_t(-4));
 
 }  // namespace CppProject
