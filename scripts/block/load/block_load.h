@@ -133,6 +133,14 @@ int64_t block_load_render_model(ScriptScope scope, const VarType& model, const V
 // (0 east .. 5 down) hides that face of a model's element.
 bool block_render_model_generate_face_cull(ScriptScope scope, int64_t model, int64_t element, int64_t direction);
 
+// With the owner of a grid (resource, template or timeline) as self: make
+// its `block_vbuffer` grid of 3 x 13 new buffers (freeing an old one) and
+// make it the builder's current grid; finish every buffer of it; free it
+// and set -4, so a second free does nothing.
+void block_vbuffer_start(ScriptScope scope);
+void block_vbuffer_done(ScriptScope scope);
+void block_vbuffer_destroy(ScriptScope scope);
+
 // ---- Blockstates files -----------------------------------------------------
 
 // Reads a blockstates file for a block: a new obj_block_load_state_file whose
