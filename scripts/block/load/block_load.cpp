@@ -70,7 +70,7 @@ int64_t HookScript(const char* prefix, const QString& type) {
 
 }  // namespace
 
-int64_t block_load(const VarType& entry, const VarType&) {
+int64_t block_load(const VarType& entry, const VarType& kinds) {
     auto* set = InstanceOf<obj_minecraft_assets>(VarType(minecraft_assets));
     auto* b = new obj_block();
     b->list_index = Length(block_list);
@@ -194,6 +194,8 @@ int64_t block_load(const VarType& entry, const VarType&) {
     b->require_models = boolOr("require_models", false);
     b->timeline = VarType(false);
     b->model_double = VarType(false);
+    const VarType timeline = MapGet(entry, "timeline");
+    if (IsMap(timeline)) block_load_timeline(ScriptScope(b, NoInstance), timeline, MapGet(kinds, timeline));
     b->multithreaded = boolOr("multithreaded", true);
 
     // Minecraft ids; a later block with the same id takes it over. An id of

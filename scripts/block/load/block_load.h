@@ -44,6 +44,9 @@ int64_t block_load(const VarType& entry, const VarType& kinds);
 // The state id of a block for state variables [name, value, ...].
 double block_get_state_id(const VarType& block, const VarType& vars);
 void block_texture_slot_maps_update();
+// With the block being loaded as self: reads its "timeline" object (kinds:
+// the JSON kinds of that object's members) into the block's tl_ members.
+void block_load_timeline(ScriptScope scope, const VarType& timeline, const VarType& kinds);
 // [old id, new id] pairs of Minecraft ids that were renamed.
 ArrType block_old_ids();
 // Registers the calling block under the old ids of its new ids.
@@ -64,6 +67,10 @@ bool block_state_unconnected(ScriptScope scope, const VarType& names);
 VarType block_stairs_facing_at(ScriptScope scope, double dx, double dy, const VarType& half);
 
 // ---- Block model files ----------------------------------------------------
+
+// A JSON list [x, y, z] as the point (x, z, y) of the Z-up frame; false
+// (out unchanged) when it is no list of at least three entries.
+bool BlockJsonPoint(const VarType& list, VecType& out);
 
 // Model references ("parent", variant "model", blockstates "file") and
 // texture names: an optional "namespace:", then [a-z0-9_./-] only and never

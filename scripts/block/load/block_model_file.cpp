@@ -46,15 +46,6 @@ bool PathText(const QString& text) {
     return true;
 }
 
-// A JSON point [x, y, z] in the program's Z-up frame, or nothing when it is
-// no list of at least three numbers.
-bool PointOf(const VarType& list, VecType& out) {
-    if (!IsList(list) || ListSize(list) < 3) return false;
-    const double x = ListAt(list, 0).ToReal(), y = ListAt(list, 1).ToReal(), z = ListAt(list, 2).ToReal();
-    out = VecType(x, z, y);
-    return true;
-}
-
 double NumberOr(const VarType& map, const char* key, double fallback) {
     const VarType v = MapGet(map, key);
     return v.IsPlainNumber() ? v.ToReal() : fallback;
@@ -123,7 +114,7 @@ int64_t ReadTextures(obj_block_load_model_file& file, const VarType& doc, const 
 // its corners.
 obj_block_load_element* ReadElement(const VarType& e) {
     VecType from, to;
-    if (!IsMap(e) || !PointOf(MapGet(e, "from"), from) || !PointOf(MapGet(e, "to"), to)) return nullptr;
+    if (!IsMap(e) || !BlockJsonPoint(MapGet(e, "from"), from) || !BlockJsonPoint(MapGet(e, "to"), to)) return nullptr;
     auto* el = new obj_block_load_element();
     el->from_scaled = VarType(from);
     el->to_scaled = VarType(to);
@@ -173,6 +164,13 @@ obj_block_load_element* ReadElement(const VarType& e) {
 
 }  // namespace
 
+bool BlockJsonPoint(const VarType& list, VecType& out) {
+    if (!IsList(list) || ListSize(list) < 3) return false;
+    const double x = ListAt(list, 0).ToReal(), y = ListAt(list, 1).ToReal(), z = ListAt(list, 2).ToReal();
+    out = VecType(x, z, y);
+    return true;
+}
+
 bool BlockReferenceValid(const QString& reference) {
     const int colon = int(reference.indexOf(QLatin1Char(':')));
     if (colon < 0) return PathText(reference);
@@ -187,7 +185,7 @@ bool BlockTextureNameValid(const QString& name) {
 BlockElementRotation block_element_rotation(const VarType& rotation) {
     BlockElementRotation r{VecType(8, 8, 8), VecType(0, 0, 0), VecType(1, 1, 1)};
     VecType origin;
-    if (PointOf(MapGet(rotation, "origin"), origin)) r.origin = origin;
+    if (BlockJsonPoint(MapGet(rotation, "origin"), origin)) r.origin = origin;
     const bool rescale = BooleanTrue(rotation, "rescale");
     const VarType axis = MapGet(rotation, "axis"), angle = MapGet(rotation, "angle");
     auto inverseCos = [](double degrees) { return 1 / std::cos(std::abs(degrees) * Degree); };

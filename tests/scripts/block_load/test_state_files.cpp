@@ -164,5 +164,49 @@ TEST_F(StateFiles, FailuresAndTheTablesOfBlockLoad) {
     EXPECT_EQ(tall->state_id_emissive.Value(3).ToReal(), 15);
 }
 
+TEST_F(StateFiles, TimelineObjectsOfBlocks) {
+    obj_block* chest = Block(R"({"name": "chest", "states": {"facing": ["north", "south", "east"]},
+        "timeline": {"model": "chest", "model_double": true,
+                     "model_state": {"facing=north": "facing=north,type=single", "facing=south": "lid=open"},
+                     "text": {"front": {"position": [1, 2, 3], "scale": 0.5}},
+                     "pattern_type": "banner", "position": [0, 8, 0],
+                     "rotation": {"facing=south": [0, 180, 0], "facing=east": [0, 90, 0]}}})");
+    ASSERT_NE(chest, nullptr);
+    EXPECT_TRUE(chest->timeline.ToBool());
+    EXPECT_TRUE(chest->model_double.ToBool());
+    EXPECT_EQ(Text(chest->tl_model), "chest");
+    EXPECT_TRUE(chest->tl_model_state_per_state);
+    ASSERT_EQ(chest->tl_model_state_amount, 2);
+    auto* north = InstanceOf<obj_block_tl_state>(chest->tl_model_state.Value(0));
+    ASSERT_NE(north, nullptr);
+    EXPECT_EQ(Text(north->value), Text(Vars({"facing", "north", "type", "single"})));
+    EXPECT_EQ(north->state_ids.length, 1);
+    EXPECT_EQ(north->state_ids[0].ToInt(), 0);
+    EXPECT_EQ(InstanceOf<obj_block_tl_state>(chest->tl_model_state.Value(1))->state_ids[0].ToInt(), 1) << "south";
+
+    EXPECT_TRUE(chest->tl_has_text);
+    const VecType front = [&] { VecType v; chest->tl_text_front_position.ToVec(v); return v; }();
+    EXPECT_EQ(front.v[1], 3) << "a JSON point's second and third numbers trade places";
+    EXPECT_EQ(chest->tl_text_front_scale.ToReal(), 0.5);
+    EXPECT_EQ(chest->tl_text_back_scale.ToReal(), 1);
+    EXPECT_EQ(Text(chest->tl_pattern_type), "banner");
+    VecType position;
+    chest->tl_position.ToVec(position);
+    EXPECT_EQ(position.v[2], 8);
+    EXPECT_EQ(chest->tl_position_amount, 0);
+    ASSERT_EQ(chest->tl_rotation_amount, 2);
+    auto* east = InstanceOf<obj_block_tl_state>(chest->tl_rotation_list[0]);
+    VecType turn;
+    east->value.ToVec(turn);
+    EXPECT_EQ(turn.v[2], 90) << "keys in the reader's order: east before south";
+    EXPECT_EQ(east->state_ids[0].ToInt(), 2);
+
+    obj_block* plain = Block(R"({"name": "sign", "timeline": {"model_state": "a=b"}})");
+    EXPECT_TRUE(plain->timeline.ToBool());
+    EXPECT_EQ(Text(plain->tl_model), "");
+    EXPECT_FALSE(plain->tl_model_state_per_state);
+    EXPECT_FALSE(Block(R"({"name": "stone"})")->timeline.ToBool());
+}
+
 }  // namespace
 }  // namespace CppProject
