@@ -62,6 +62,14 @@ QString NamespaceOf(const QString& id) {
     return colon < 0 ? QStringLiteral("minecraft") : id.left(colon);
 }
 
+// A blockstates "file" of an entry; one that could leave the asset folders
+// is refused with a log line.
+bool FileReference(const VarType& file, const VarType& block) {
+    if (BlockReferenceValid(Text(file))) return true;
+    Log({VarType("Invalid state file reference"), block, VarType(Str(Text(file).left(200)))});
+    return false;
+}
+
 // The asset index of the hook script "prefix" + type, -1 when no script bears it.
 int64_t HookScript(const char* prefix, const QString& type) {
     const int64_t index = Asset::IndexByName(QLatin1String(prefix) + type);
@@ -92,7 +100,7 @@ int64_t block_load(const VarType& entry, const VarType& kinds) {
         b->set_script = b->generate_script = -4;
     }
     const VarType file = MapGet(entry, "file");
-    b->filename = file.type == VarType::TString ? file : VarType(StringType());
+    b->filename = file.type == VarType::TString && FileReference(file, name) ? file : VarType(StringType());
     auto numberOr = [&](const char* key, const VarType& fallback) {
         const VarType v = MapGet(entry, key);
         return v.IsPlainNumber() ? v : fallback;
@@ -128,7 +136,7 @@ int64_t block_load(const VarType& entry, const VarType& kinds) {
                 VarType valueFile = VarType(StringType()), e = VarType(int64_t(-4)), r = e, x = e;
                 if (IsMap(v)) {
                     const VarType f = MapGet(v, "file");
-                    if (f.type == VarType::TString) valueFile = f;
+                    if (f.type == VarType::TString && FileReference(f, name)) valueFile = f;
                     const VarType em = MapGet(v, "emissive");
                     if (em.IsPlainNumber()) e = em;
                     const VarType ro = MapGet(v, "random_offset");

@@ -73,9 +73,9 @@ VarType block_stairs_facing_at(ScriptScope scope, double dx, double dy, const Va
 bool BlockJsonPoint(const VarType& list, VecType& out);
 
 // Model references ("parent", variant "model", blockstates "file") and
-// texture names: an optional "namespace:", then [a-z0-9_./-] only and never
-// "..", so no reference leaves the asset folders. A texture name may start
-// with "#" (a reference to another texture key).
+// texture names: an optional "namespace:", then [a-z0-9_./-] only, never a
+// leading "/" and never "..", so no reference leaves the asset folders. A
+// texture name may start with "#" (a reference to another texture key).
 bool BlockReferenceValid(const QString& reference);
 bool BlockTextureNameValid(const QString& name);
 

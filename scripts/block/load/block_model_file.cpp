@@ -37,7 +37,7 @@ QStringList& ChainInProgress() {
 }
 
 bool PathText(const QString& text) {
-    if (text.isEmpty() || text.contains(QLatin1String(".."))) return false;
+    if (text.isEmpty() || text.startsWith(QLatin1Char('/')) || text.contains(QLatin1String(".."))) return false;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (!((u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' || u == '.' || u == '/' || u == '-'))

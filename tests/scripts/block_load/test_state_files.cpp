@@ -162,6 +162,12 @@ TEST_F(StateFiles, FailuresAndTheTablesOfBlockLoad) {
     EXPECT_EQ(tall->state_id_emissive.Value(0).ToReal(), 1);
     EXPECT_EQ(tall->state_id_emissive.Value(1).ToReal(), 15);
     EXPECT_EQ(tall->state_id_emissive.Value(3).ToReal(), 15);
+
+    // A file reference that could leave the asset folders is not followed.
+    obj_block* sly = Block(R"({"name": "sly", "file": "../../../../etc/passwd",
+                                "states": {"a": [{"value": "x", "file": "/abs.json"}]}})");
+    EXPECT_EQ(sly->loaded_file.ToInt(), -4);
+    EXPECT_EQ(LogCount("Invalid state file reference: sly"), 2);
 }
 
 TEST_F(StateFiles, TimelineObjectsOfBlocks) {
