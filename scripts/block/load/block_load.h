@@ -6,6 +6,7 @@
 // is read, so every state id has the model -4.
 #pragma once
 
+#include "generated/project/objects/object_types.h"
 #include "runtime/core/script_scope.h"
 #include "runtime/core/var_type.h"
 
@@ -147,6 +148,19 @@ bool block_render_model_generate_face_cull(ScriptScope scope, int64_t model, int
 void block_vbuffer_start(ScriptScope scope);
 void block_vbuffer_done(ScriptScope scope);
 void block_vbuffer_destroy(ScriptScope scope);
+
+// The builder's quad writer (builder_add_quad of the world natives): the
+// worker, corners p1..p4 as 12 numbers, texture corners t1..t4 as 8, and a
+// matrix or -4. Null until the world builder sets it; the geometry writer
+// then fails loudly.
+using BlockQuadWriterFunction = void (*)(obj_builder_thread& worker, const double corners[12], const double uv[8],
+                                         const VarType& matrix);
+BlockQuadWriterFunction& BlockQuadWriter();
+
+// With a builder worker as self: writes every face of the model that no
+// neighbour hides as one quad (builder_add_quad) into the buffer of its depth
+// class and colour kind of the builder's current grid, at the worker's block.
+void block_render_model_generate(ScriptScope scope, int64_t model);
 
 // ---- Blockstates files -----------------------------------------------------
 

@@ -450,6 +450,62 @@ bool block_render_model_generate_face_cull(ScriptScope scope, int64_t model, int
     return from.ToReal() <= faceFrom && to.ToReal() >= faceTo;
 }
 
+BlockQuadWriterFunction& BlockQuadWriter() {
+    static BlockQuadWriterFunction writer = nullptr;
+    return writer;
+}
+
+void block_render_model_generate(ScriptScope scope, int64_t model) {
+    auto* t = static_cast<obj_builder_thread*>(scope.self);
+    if (!t || t->index != obj_builder_thread::TypeNumber)
+        FatalError(QStringLiteral("block_render_model_generate runs on a builder worker"));
+    auto* m = InstanceOf<obj_block_render_model>(VarType(model));
+    auto* builder = InstanceOf<obj_builder>(VarType(scenery_builder));
+    if (!m || !builder) FatalError(QStringLiteral("block_render_model_generate: no such model or no scenery builder"));
+    const double px = double(t->block_pos_a) + m->offset_x, py = double(t->block_pos_b) + m->offset_y,
+                 pz = double(t->block_pos_c) + m->offset_z;
+    if (t->block_emissive.IsPlainNumber() && t->block_emissive.ToReal() == -4) t->block_emissive = m->emissive;
+    const double e0 = t->block_emissive.ToReal();
+    for (int64_t i = 0; i < m->element_amount; ++i) {
+        auto* e = InstanceOf<obj_block_render_element>(m->elements[i]);
+        if (!e) continue;
+        VecType f(e->from_x_value.ToReal(), e->from_y_value.ToReal(), e->from_z_value.ToReal());
+        VecType o(e->to_x_value.ToReal(), e->to_y_value.ToReal(), e->to_z_value.ToReal());
+        VarType matrix = VarType(int64_t(-4));
+        if (e->has_rotation) {
+            matrix = matrix_multiply(Mat(e->matrix), Mat(matrix_create(VecType(px, py, pz), VecType(0, 0, 0), VecType(1, 1, 1))));
+        } else {
+            for (int k = 0; k < 3; ++k) {
+                const double p = k == 0 ? px : k == 1 ? py : pz;
+                f.v[k] += p;
+                o.v[k] += p;
+            }
+        }
+        t->block_emissive = VarType(std::max(e0, e->light_emission.ToReal() / 15));
+        const double fx = f.v[0], fy = f.v[1], fz = f.v[2], tx = o.v[0], ty = o.v[1], tz = o.v[2];
+        const double corners[6][12] = {
+            {tx, ty, tz, tx, fy, tz, tx, fy, fz, tx, ty, fz}, {fx, fy, tz, fx, ty, tz, fx, ty, fz, fx, fy, fz},
+            {fx, ty, tz, tx, ty, tz, tx, ty, fz, fx, ty, fz}, {tx, fy, tz, fx, fy, tz, fx, fy, fz, tx, fy, fz},
+            {fx, fy, tz, tx, fy, tz, tx, ty, tz, fx, ty, tz}, {fx, ty, fz, tx, ty, fz, tx, fy, fz, fx, fy, fz},
+        };
+        for (int d = 0; d < 6; ++d) {
+            const FaceMembers& face = Faces[d];
+            if (!(e->*face.exists).ToBool() || block_render_model_generate_face_cull(scope, m->id, e->id, d)) continue;
+            t->block_color = t->block_color_override != -4 ? t->block_color_override : (e->*face.tint).ToInt();
+            const VarType own = e->*face.vbuffer;
+            t->vbuffer_current = own.IsPlainNumber() && own.ToReal() != -4
+                                     ? own
+                                     : builder->vbuffer_current[e->*face.depth].Value(e->*face.blend);
+            double uv[8];
+            for (int k = 0; k < 8; ++k) uv[k] = e->*face.uv[k];
+            if (!BlockQuadWriter())
+                FatalError(QStringLiteral("block_render_model_generate: builder_add_quad is not built"));
+            BlockQuadWriter()(*t, corners[d], uv, matrix);
+        }
+    }
+}
+
+ZB_SCRIPT(block_render_model_generate);
 ZB_SCRIPT(block_render_model_generate_face_cull);
 ZB_SCRIPT(block_load_render_model, int64_t(-4));
 

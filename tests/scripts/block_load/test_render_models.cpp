@@ -220,5 +220,66 @@ TEST_F(RenderModels, NeighboursHideFaces) {
     Object::Destroy(t);
 }
 
+// The quads the writer hands to the builder: buffer, colour, emissive and
+// the first corner of each.
+struct Quad {
+    int64_t buffer, color;
+    double emissive, x, y, z;
+    bool matrix;
+};
+std::vector<Quad> quads;
+void AddQuad(obj_builder_thread& t, const double corners[12], const double*, const VarType& matrix) {
+    quads.push_back({t.vbuffer_current.ToInt(), t.block_color, t.block_emissive.ToReal(), corners[0], corners[1],
+                     corners[2], matrix.type == VarType::TMatrix});
+}
+
+TEST_F(RenderModels, VisibleFacesBecomeQuads) {
+    BlockQuadWriter() = &AddQuad;
+    quads.clear();
+    ObjectEvents::Bind(QStringLiteral("builder_thread_event_create"), ScriptCallable{&NoEvent, nullptr});
+    auto* builder = new obj_builder();
+    scenery_builder = builder->id;
+    ArrType grid;
+    for (int64_t i = 0; i < 3; ++i) {
+        ArrType row;
+        for (int64_t j = 0; j < 13; ++j) row.Push(VarType(100 * i + j));
+        grid.Push(VarType(row));
+    }
+    builder->vbuffer_current = grid;
+    auto* t = new obj_builder_thread();
+    const ScriptScope scope(t, NoInstance);
+    obj_block_render_model* stone = Build(R"({"textures": {"t": "block/stone", "g": "block/glass"}, "elements": [
+        {"from": [0, 0, 0], "to": [16, 16, 16], "light_emission": 15, "faces": {
+            "east": {"texture": "#t"}, "west": {"texture": "#t"}, "south": {"texture": "#g"},
+            "north": {"texture": "#t"}, "up": {"texture": "#t"}, "down": {"texture": "#t"}}}]})");
+    for (int d = 0; d < 6; ++d) SetNeighbour(t, d, d < 2 ? stone : nullptr);
+    t->block_pos_a = 32;
+    t->block_current = VarType(int64_t(-4));
+    block_render_model_generate(scope, stone->id);
+    ASSERT_EQ(quads.size(), 4u) << "the middle of three opaque cubes";
+    EXPECT_EQ(quads[0].buffer, 200) << "the glass face: translucent, static sheet";
+    EXPECT_EQ(quads[1].buffer, 0);
+    EXPECT_EQ(quads[1].color, 0x123456) << "the texture's fixed tint";
+    EXPECT_EQ(quads[0].color, -1) << "no tint: white";
+    EXPECT_EQ(quads[1].emissive, 1) << "light emission 15";
+    EXPECT_DOUBLE_EQ(quads[0].x, 32) << "south p1 is (from.x, to.y, to.z) at the block";
+    EXPECT_DOUBLE_EQ(quads[0].y, 16);
+    EXPECT_DOUBLE_EQ(quads[0].z, 16);
+    EXPECT_FALSE(quads[0].matrix);
+
+    quads.clear();
+    for (int d = 0; d < 6; ++d) SetNeighbour(t, d, nullptr);
+    t->block_color_override = 0xABCDEF;
+    block_render_model_generate(scope, stone->id);
+    ASSERT_EQ(quads.size(), 6u);
+    for (const Quad& q : quads) EXPECT_EQ(q.color, 0xABCDEF);
+
+    quads.clear();
+    block_render_model_generate(scope, Build(R"({"elements": []})")->id);
+    EXPECT_TRUE(quads.empty());
+    Object::Destroy(t);
+    BlockQuadWriter() = nullptr;
+}
+
 }  // namespace
 }  // namespace CppProject
