@@ -5,6 +5,9 @@
 
 #include "runtime/builtins/json_builtins.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace CppProject {
 namespace {
 
@@ -278,6 +281,72 @@ TEST_F(RenderModels, VisibleFacesBecomeQuads) {
     block_render_model_generate(scope, Build(R"({"elements": []})")->id);
     EXPECT_TRUE(quads.empty());
     Object::Destroy(t);
+    BlockQuadWriter() = nullptr;
+}
+
+// Quads per worker number, recorded by the threaded build.
+std::vector<std::vector<std::array<double, 21>>> workerQuads(4);
+void RecordQuad(obj_builder_thread& t, const double corners[12], const double uv[8], const VarType&) {
+    std::array<double, 21> q{};
+    for (int k = 0; k < 12; ++k) q[k] = corners[k];
+    for (int k = 0; k < 8; ++k) q[12 + k] = uv[k];
+    q[20] = t.vbuffer_current.ToReal();
+    workerQuads[t.thread_index].push_back(q);
+}
+
+TEST_F(RenderModels, ThreadedBuildWritesWhatOneThreadWrites) {
+    BlockQuadWriter() = &RecordQuad;
+    ObjectEvents::Bind(QStringLiteral("builder_thread_event_create"), ScriptCallable{&NoEvent, nullptr});
+    auto* builder = new obj_builder();
+    scenery_builder = builder->id;
+    ArrType grid;
+    for (int64_t i = 0; i < 3; ++i) {
+        ArrType row;
+        for (int64_t j = 0; j < 13; ++j) row.Push(VarType(100 * i + j));
+        grid.Push(VarType(row));
+    }
+    builder->vbuffer_current = grid;
+    const char* faces = R"({"east": {"texture": "#t"}, "west": {"texture": "#t"}, "south": {"texture": "#t"},
+                            "north": {"texture": "#t"}, "up": {"texture": "#t"}, "down": {"texture": "#t"}})";
+    std::vector<obj_block_render_model*> models;
+    for (const char* tex : {"block/stone", "block/leaves", "block/glass", "block/water_still"})
+        models.push_back(Build(QString(R"({"textures": {"t": "%1"}, "elements": [
+            {"from": [0, 0, 0], "to": [16, 16, 16], "faces": %2},
+            {"from": [4, 0, 4], "to": [12, 20, 12], "rotation": {"axis": "y", "angle": 45}, "faces": %2}]})")
+                                   .arg(tex, faces).toUtf8(), 0, 90));
+    std::vector<obj_builder_thread*> workers;
+    for (int w = 0; w < 4; ++w) {
+        workers.push_back(new obj_builder_thread());
+        workers.back()->thread_index = w;
+    }
+    // A row of 64 blocks; each block's neighbours are its row neighbours.
+    const int blocks = 64;
+    auto build = [&](obj_builder_thread* t, int first, int step) {
+        const ScriptScope scope(t, NoInstance);
+        for (int b = first; b < blocks; b += step) {
+            t->block_pos_a = 16 * b;
+            t->block_current = VarType(int64_t(-4));
+            t->block_emissive = VarType(int64_t(-4));
+            for (int d = 0; d < 6; ++d) SetNeighbour(t, d, nullptr);
+            if (b + 1 < blocks) SetNeighbour(t, 0, models[(b + 1) % 4]);
+            if (b > 0) SetNeighbour(t, 1, models[(b - 1) % 4]);
+            block_render_model_generate(scope, models[b % 4]->id);
+        }
+    };
+    for (auto& q : workerQuads) q.clear();
+    build(workers[0], 0, 1);
+    std::vector<std::array<double, 21>> serial = workerQuads[0];
+    for (auto& q : workerQuads) q.clear();
+    std::vector<std::thread> threads;
+    for (int w = 0; w < 4; ++w) threads.emplace_back(build, workers[w], w, 4);
+    for (std::thread& th : threads) th.join();
+    std::vector<std::array<double, 21>> threaded;
+    for (const auto& q : workerQuads) threaded.insert(threaded.end(), q.begin(), q.end());
+    ASSERT_GT(serial.size(), size_t(blocks * 4));
+    std::sort(serial.begin(), serial.end());
+    std::sort(threaded.begin(), threaded.end());
+    EXPECT_EQ(threaded, serial);
+    for (obj_builder_thread* t : workers) Object::Destroy(t);
     BlockQuadWriter() = nullptr;
 }
 
