@@ -495,7 +495,7 @@ void block_render_model_generate(ScriptScope scope, int64_t model) {
             const VarType own = e->*face.vbuffer;
             t->vbuffer_current = own.IsPlainNumber() && own.ToReal() != -4
                                      ? own
-                                     : builder->vbuffer_current[e->*face.depth].Value(e->*face.blend);
+                                     : builder->vbuffer_current.Get(e->*face.depth).Value(e->*face.blend);
             double uv[8];
             for (int k = 0; k < 8; ++k) uv[k] = e->*face.uv[k];
             if (!BlockQuadWriter())
