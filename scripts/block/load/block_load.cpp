@@ -1,5 +1,5 @@
-// block_load in its first form (members, states, Minecraft ids), state ids,
-// state variables and the sheet slot maps.
+// Block definitions (members, states, Minecraft ids, state files and the
+// per-state-id tables), state ids, state variables and the sheet slot maps.
 #include "scripts/block/load/block_load.h"
 
 #include "runtime/log/log.h"

@@ -1,9 +1,7 @@
-// Blocks of the loaded asset set: their definitions, state variables and
-// state ids, and the name -> slot maps of the block texture sheets.
-//
-// This is the block loader without its files: a block gets its members,
-// states and Minecraft ids, but no blockstates file, model or render model
-// is read, so every state id has the model -4.
+// Block models of the loaded asset set: block definitions with their state
+// variables and state ids, blockstates and block model files, render models
+// and their geometry, texture slots, block vertex buffer grids, block
+// timeline objects and the missing blocks report.
 #pragma once
 
 #include "generated/project/objects/object_types.h"
