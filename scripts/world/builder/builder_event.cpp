@@ -1,5 +1,6 @@
 // The create event of the one world builder record.
 #include "generated/project/objects/object_types.h"
+#include "runtime/builtins/ds_builtins.h"
 #include "runtime/log/log.h"
 #include "runtime/core/script_adapter.h"
 
@@ -16,6 +17,7 @@ void builder_event_create(ScriptScope scope) {
     b->block_skull_index = 0;
     b->block_skull_started = false;
     b->block_color = -4;
+    b->block_missing = ds_list_create();
 }
 
 ZB_SCRIPT(builder_event_create);
