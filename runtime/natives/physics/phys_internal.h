@@ -1,0 +1,93 @@
+// The physics layer's own records behind the PhysCore ids: the shape holder,
+// the world record with its bodies and constraints, and the conversions
+// between script placements and the engine's transforms.
+#pragma once
+
+#include "runtime/natives/physics/phys_core.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace CppProject::PhysCore {
+
+// An engine shape with what it needs to stay valid: child shapes of placed
+// copies and compounds, and the triangle storage of meshes.
+struct ShapeRef {
+    std::unique_ptr<btCollisionShape> shape;
+    std::vector<std::shared_ptr<ShapeRef>> children;
+    std::vector<float> vertices;
+    std::vector<int32_t> indices;
+    std::unique_ptr<btStridingMeshInterface> mesh;
+    ~ShapeRef() {
+        shape.reset();
+        mesh.reset();
+    }
+};
+using ShapePtr = std::shared_ptr<ShapeRef>;
+
+struct PhysBody {
+    ShapePtr shape;  // outlives the body that points at it
+    std::unique_ptr<btRigidBody> body;
+    int motionType = 2;
+    double mass = 0;
+    double linearDamping = 0.05, angularDamping = 0.05, gravityFactor = 1;
+    int64_t group = -1;  // -1: no group
+};
+
+struct PhysConstraint {
+    std::unique_ptr<btTypedConstraint> constraint;
+    int64_t body1 = 0, body2 = 0;
+    bool hinge = false;
+    double lower = 0, upper = 0;
+};
+
+struct PhysWorld {
+    PhysWorld();
+    ~PhysWorld();
+
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    std::unique_ptr<btDiscreteDynamicsWorld> world;
+    std::unique_ptr<btOverlapFilterCallback> filter;
+    btVector3 gravity{0, 0, -9.81f};
+
+    // Body id - 1 indexes the slots; a removed body leaves its slot empty.
+    std::vector<std::unique_ptr<PhysBody>> bodies;
+    std::map<int64_t, PhysConstraint> constraints;
+    int64_t nextConstraint = 1;
+
+    PhysBody* Body(int64_t id) const {
+        if (id <= 0 || id > int64_t(bodies.size())) return nullptr;
+        return bodies[size_t(id - 1)].get();
+    }
+};
+
+PhysWorld* FindWorld(int64_t id);
+ShapePtr FindShape(int64_t id);
+void StartUp();
+
+inline bool Finite(double v) { return std::isfinite(v); }
+inline bool Finite(PhysVec v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const PhysMatrix& m);
+
+inline btVector3 ToEngine(PhysVec v) {
+    return btVector3(btScalar(v.x * kToEngine), btScalar(v.y * kToEngine), btScalar(v.z * kToEngine));
+}
+inline btVector3 Unscaled(PhysVec v) { return btVector3(btScalar(v.x), btScalar(v.y), btScalar(v.z)); }
+inline PhysVec ToScript(const btVector3& v) {
+    return {double(v.x()) * kToScript, double(v.y()) * kToScript, double(v.z()) * kToScript};
+}
+// The unit vector perpendicular to v, by the layer's fixed rule.
+btVector3 Perpendicular(const btVector3& v);
+// Rotation and position of a script matrix: its X row normalised, its Y row
+// made orthogonal to it; Z row, scale and shear are ignored.
+btTransform PlacementFromMatrix(const PhysMatrix& m);
+PhysMatrix MatrixFromPlacement(const btTransform& t);
+
+}  // namespace CppProject::PhysCore
