@@ -11,10 +11,12 @@ namespace CppProject::PhysCore {
 
 namespace {
 
-PhysBody* FindBody(int64_t world, int64_t body, PhysWorld** worldOut = nullptr) {
+// The rigid body with that id, or (with anyKind) the rigid or soft body.
+PhysBody* FindBody(int64_t world, int64_t body, PhysWorld** worldOut = nullptr, bool anyKind = false) {
     PhysWorld* w = FindWorld(world);
     if (worldOut) *worldOut = w;
-    return w ? w->Body(body) : nullptr;
+    if (!w) return nullptr;
+    return anyKind ? w->Body(body) : w->Rigid(body);
 }
 
 void ApplyMass(PhysBody& b) {
@@ -88,7 +90,7 @@ int64_t BodyCreate(int64_t world, int64_t shape, const PhysMatrix& matrix, int64
 
 void BodyRemove(int64_t world, int64_t body) {
     PhysWorld* w = nullptr;
-    PhysBody* b = FindBody(world, body, &w);
+    PhysBody* b = FindBody(world, body, &w, true);
     if (!b) return;
     // The engine cannot outlive a joint's body: its joints go first.
     for (auto it = w->constraints.begin(); it != w->constraints.end();) {
@@ -99,7 +101,9 @@ void BodyRemove(int64_t world, int64_t body) {
             ++it;
         }
     }
-    w->world->removeRigidBody(b->body.get());
+    if (b->body) w->world->removeRigidBody(b->body.get());
+    w->pins.erase(body);
+    w->wind.erase(body);
     w->bodies[size_t(body - 1)].reset();
 }
 
@@ -112,19 +116,20 @@ void BodySetMaterial(int64_t world, int64_t body, double friction, double restit
 
 void BodySetDamping(int64_t world, int64_t body, double linear, double angular, double gravityFactor) {
     PhysWorld* w = nullptr;
-    PhysBody* b = FindBody(world, body, &w);
+    PhysBody* b = FindBody(world, body, &w, true);
     if (!b || b->motionType == 0) return;
     if (std::isfinite(linear)) b->linearDamping = std::max(linear, 0.0);
     if (std::isfinite(angular)) b->angularDamping = std::max(angular, 0.0);
     if (std::isfinite(gravityFactor)) b->gravityFactor = gravityFactor;
-    if (b->motionType == 2) b->body->setGravity(w->gravity * btScalar(b->gravityFactor));
+    if (b->body && b->motionType == 2) b->body->setGravity(w->gravity * btScalar(b->gravityFactor));
 }
 
 void BodySetGroup(int64_t world, int64_t body, int64_t group) {
     PhysWorld* w = nullptr;
-    PhysBody* b = FindBody(world, body, &w);
+    PhysBody* b = FindBody(world, body, &w, true);
     if (!b) return;
     b->group = group > 0 && group <= INT_MAX ? group : -1;
+    if (!b->body) return;
     b->body->setUserIndex2(int(b->group));
     // Pairs already found under the old group are dropped and found again.
     if (btBroadphaseProxy* proxy = b->body->getBroadphaseHandle())
@@ -150,7 +155,7 @@ void BodySetShape(int64_t world, int64_t body, int64_t shape) {
     lo -= grow;
     hi += grow;
     for (auto& other : w->bodies) {
-        if (!other || other.get() == b) continue;
+        if (!other || !other->body || other.get() == b) continue;
         btVector3 olo, ohi;
         other->body->getAabb(olo, ohi);
         if (TestAabbAgainstAabb2(lo, hi, olo, ohi) && other->motionType != 0) other->body->activate(true);
@@ -218,11 +223,19 @@ void BodyAddImpulse(int64_t world, int64_t body, PhysVec impulse, PhysVec point)
 
 BodyInfo BodyDescribe(int64_t world, int64_t body) {
     BodyInfo info;
-    PhysBody* b = FindBody(world, body);
+    PhysBody* b = FindBody(world, body, nullptr, true);
     if (!b) return info;
     info.exists = true;
     info.motionType = b->motionType;
     info.mass = b->mass;
+    info.linearDamping = b->linearDamping;
+    info.angularDamping = b->angularDamping;
+    info.gravityFactor = b->gravityFactor;
+    info.group = b->group;
+    if (!b->body) {
+        info.friction = b->soft->friction;
+        return info;
+    }
     info.friction = b->body->getFriction();
     info.restitution = b->body->getRestitution();
     info.linearDamping = b->linearDamping;

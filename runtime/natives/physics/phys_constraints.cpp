@@ -14,7 +14,7 @@ constexpr double kPi = 3.14159265358979323846;
 // negative id or an id that names no body.
 btRigidBody* BodyForConstraint(PhysWorld& w, int64_t id) {
     if (id == 0) return &btTypedConstraint::getFixedBody();
-    PhysBody* b = w.Body(id);
+    PhysBody* b = w.Rigid(id);
     return b ? b->body.get() : nullptr;
 }
 

@@ -80,6 +80,28 @@ struct BodyInfo {
 };
 BodyInfo BodyDescribe(int64_t world, int64_t body);
 
+// Soft bodies (cloth, ropes) on the layer's particle solver. Indices outside
+// the particle count are dropped; non-finite positions refuse the body.
+int64_t SoftBodyCreate(int64_t world, const double* positions, const double* inverseMasses, int64_t count,
+                       const int32_t* triangles, int64_t triangleCount, const int32_t* edges, int64_t edgeCount,
+                       const int32_t* bendEdges, int64_t bendEdgeCount, double compliance, double bendCompliance,
+                       double vertexRadius);
+void SoftBodySetParams(int64_t world, int64_t body, double linearDamping, double gravityFactor, double friction,
+                       int64_t iterations);
+void SoftBodySetWind(int64_t world, int64_t body, PhysVec wind, double drag, double turbulence, double timeBase,
+                     double shelterDistance);
+// Fills out[0 .. 3 count) with particle positions (zeros past the last particle).
+void SoftBodyGetPositions(int64_t world, int64_t body, double* out, int64_t count);
+void SoftBodySetPins(int64_t world, int64_t body, const int32_t* indices, const double* targets, int64_t count);
+// What the layer built for a soft body, for tests and diagnostics.
+struct SoftBodyInfo {
+    bool exists = false;
+    int64_t particles = 0, edges = 0, tethers = 0, iterations = 0;
+    bool windy = false;
+};
+SoftBodyInfo SoftBodyDescribe(int64_t world, int64_t body);
+inline constexpr int kMaxSolverIterations = 256;
+
 // Constraints; body 0 is the world itself. Ids count from 1 per world.
 int64_t ConstraintFixed(int64_t world, int64_t body1, int64_t body2);
 int64_t ConstraintPoint(int64_t world, int64_t body1, int64_t body2, PhysVec point);

@@ -29,9 +29,49 @@ struct ShapeRef {
 };
 using ShapePtr = std::shared_ptr<ShapeRef>;
 
+// A distance constraint between two particles (XPBD, compliance in the
+// engine's units).
+struct SoftEdge {
+    int32_t a = 0, b = 0;
+    float rest = 0;
+    float compliance = 0;
+};
+
+// A long-range attachment: a free particle stays within `limit` of a fixed one.
+struct SoftTether {
+    int32_t particle = 0, anchor = 0;
+    float limit = 0;
+};
+
+// Cloth or rope: the layer's own particle solver, engine units, world space.
+struct PhysSoftBody {
+    std::vector<btVector3> position, previous, velocity;
+    std::vector<float> inverseMass;
+    std::vector<int32_t> faces;  // 3 per triangle
+    std::vector<SoftEdge> edges;
+    std::vector<SoftTether> tethers;
+    float radius = 0;
+    int iterations = 5;
+    float friction = 0.2f;
+    size_t Count() const { return position.size(); }
+};
+
+struct PhysPinSet {
+    std::vector<int32_t> indices;
+    std::vector<btVector3> previous, targets;
+    bool initialised = false;
+};
+
+struct PhysWindState {
+    btVector3 wind{0, 0, 0};
+    double drag = 0, turbulence = 0, timeBase = 0;
+    std::vector<float> shelter;
+};
+
 struct PhysBody {
     ShapePtr shape;  // outlives the body that points at it
-    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btRigidBody> body;  // null for a soft body
+    std::unique_ptr<PhysSoftBody> soft;
     int motionType = 2;
     double mass = 0;
     double linearDamping = 0.05, angularDamping = 0.05, gravityFactor = 1;
@@ -60,17 +100,33 @@ struct PhysWorld {
     // Body id - 1 indexes the slots; a removed body leaves its slot empty.
     std::vector<std::unique_ptr<PhysBody>> bodies;
     std::map<int64_t, PhysConstraint> constraints;
+    std::map<int64_t, PhysPinSet> pins;
+    std::map<int64_t, PhysWindState> wind;
     int64_t nextConstraint = 1;
 
     PhysBody* Body(int64_t id) const {
         if (id <= 0 || id > int64_t(bodies.size())) return nullptr;
         return bodies[size_t(id - 1)].get();
     }
+    PhysBody* Rigid(int64_t id) const {
+        PhysBody* b = Body(id);
+        return b && b->body ? b : nullptr;
+    }
+    PhysSoftBody* Soft(int64_t id) const {
+        PhysBody* b = Body(id);
+        return b ? b->soft.get() : nullptr;
+    }
 };
 
 PhysWorld* FindWorld(int64_t id);
 ShapePtr FindShape(int64_t id);
 void StartUp();
+
+// Step passes of the soft bodies, run by the world step around each update.
+void SoftBodyPinPass(PhysWorld& w, double fraction, double dt);
+void SoftBodyWindPass(PhysWorld& w, double h, int substep);
+void SoftBodyUpdate(PhysWorld& w, btScalar h);
+void SoftBodyStepDone(PhysWorld& w);
 
 inline bool Finite(double v) { return std::isfinite(v); }
 inline bool Finite(PhysVec v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

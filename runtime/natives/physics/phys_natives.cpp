@@ -1,9 +1,12 @@
 // The phys_ script natives: they unpack script vectors, matrices and arrays
 // into plain numbers, call one PhysCore operation and wrap its result.
 #include "runtime/core/script_adapter.h"
+#include "runtime/log/log.h"
 #include "runtime/natives/physics/phys_core.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 namespace CppProject {
@@ -32,6 +35,20 @@ std::vector<double> Reals(const ArrType& a) {
     return out;
 }
 
+// Integer lists (triangles, edges, pins): each element truncated toward zero;
+// one outside the 32-bit range becomes -1, which no particle has.
+std::vector<int32_t> Indices(const ArrType& a) {
+    std::vector<int32_t> out(size_t(a.length));
+    for (int64_t i = 0; i < a.length; ++i) {
+        double v = a.Get(i).ToReal();
+        out[size_t(i)] = std::isfinite(v) && v > -2147483648.0 && v < 2147483648.0 ? int32_t(v) : -1;
+    }
+    return out;
+}
+
+// Largest particle count phys_softbody_get_positions hands back.
+constexpr int64_t kMaxPositions = 1 << 20;
+
 }  // namespace
 
 bool phys_available() { return PhysCore::Available(); }
@@ -39,7 +56,12 @@ int64_t phys_world_create() { return PhysCore::WorldCreate(); }
 void phys_world_destroy(int64_t world) { PhysCore::WorldDestroy(world); }
 void phys_world_set_gravity(int64_t world, const VecType& gravity) { PhysCore::WorldSetGravity(world, Vec(gravity)); }
 void phys_world_optimize(int64_t world) { PhysCore::WorldOptimize(world); }
-void phys_world_step(int64_t world, double dt, int64_t substeps) { PhysCore::WorldStep(world, dt, substeps); }
+void phys_world_step(int64_t world, double dt, int64_t substeps) {
+    if (substeps > PhysCore::kMaxSubsteps)
+        LogWarningAt(QStringLiteral("Physics substeps %1 limited to %2").arg(substeps).arg(PhysCore::kMaxSubsteps),
+                     "CppProject::phys_world_step", __LINE__);
+    PhysCore::WorldStep(world, dt, substeps);
+}
 
 ArrType phys_world_raycast(int64_t world, const VecType& from, const VecType& to) {
     PhysVec hit, normal{0, 0, 1};
@@ -110,6 +132,45 @@ void phys_body_add_impulse(int64_t world, int64_t body, const VecType& impulse, 
     PhysCore::BodyAddImpulse(world, body, Vec(impulse), Vec(point));
 }
 
+int64_t phys_softbody_create(int64_t world, const ArrType& positions, const ArrType& inverseMasses,
+                             const ArrType& triangles, const ArrType& edges, const ArrType& bendEdges, double compliance,
+                             double bendCompliance, double vertexRadius) {
+    std::vector<double> p = Reals(positions), m = Reals(inverseMasses);
+    std::vector<int32_t> t = Indices(triangles), e = Indices(edges), b = Indices(bendEdges);
+    int64_t count = std::min<int64_t>(int64_t(m.size()), int64_t(p.size() / 3));
+    return PhysCore::SoftBodyCreate(world, p.data(), m.data(), count, t.data(), int64_t(t.size() / 3), e.data(),
+                                    int64_t(e.size() / 2), b.data(), int64_t(b.size() / 2), compliance, bendCompliance,
+                                    vertexRadius);
+}
+void phys_softbody_set_params(int64_t world, int64_t body, double damping, double gravityFactor, double friction,
+                              int64_t iterations) {
+    PhysCore::SoftBodySetParams(world, body, damping, gravityFactor, friction, iterations);
+}
+void phys_softbody_set_wind(int64_t world, int64_t body, const VecType& wind, double drag, double turbulence,
+                            double timeBase, double shelterDistance) {
+    PhysCore::SoftBodySetWind(world, body, Vec(wind), drag, turbulence, timeBase, shelterDistance);
+}
+ArrType phys_softbody_get_positions(int64_t world, int64_t body, int64_t count) {
+    ArrType out;
+    if (count <= 0) return out;
+    if (count > kMaxPositions) {
+        LogWarningAt(QStringLiteral("Soft body position count %1 limited to %2").arg(count).arg(kMaxPositions),
+                     "CppProject::phys_softbody_get_positions", __LINE__);
+        count = kMaxPositions;
+    }
+    std::vector<double> p(size_t(count) * 3);
+    PhysCore::SoftBodyGetPositions(world, body, p.data(), count);
+    out.Reserve(int64_t(p.size()));
+    for (double v : p) out.Push(VarType(v));
+    return out;
+}
+void phys_softbody_set_pins(int64_t world, int64_t body, const ArrType& indices, const ArrType& targets) {
+    std::vector<int32_t> i = Indices(indices);
+    std::vector<double> t = Reals(targets);
+    int64_t count = std::min<int64_t>(int64_t(i.size()), int64_t(t.size() / 3));
+    PhysCore::SoftBodySetPins(world, body, i.data(), t.data(), count);
+}
+
 int64_t phys_constraint_fixed(int64_t world, int64_t body1, int64_t body2) {
     return PhysCore::ConstraintFixed(world, body1, body2);
 }
@@ -166,6 +227,11 @@ ZB_SCRIPT(phys_body_set_velocity_from_matrix);
 ZB_SCRIPT(phys_body_get_linear_velocity);
 ZB_SCRIPT(phys_body_get_angular_velocity);
 ZB_SCRIPT(phys_body_add_impulse);
+ZB_SCRIPT(phys_softbody_create);
+ZB_SCRIPT(phys_softbody_set_params);
+ZB_SCRIPT(phys_softbody_set_wind);
+ZB_SCRIPT(phys_softbody_get_positions);
+ZB_SCRIPT(phys_softbody_set_pins);
 ZB_SCRIPT(phys_constraint_fixed);
 ZB_SCRIPT(phys_constraint_point);
 ZB_SCRIPT(phys_constraint_hinge);

@@ -44,7 +44,7 @@ void ClampVelocity(btRigidBody& b) {
 // carried along by their velocities.
 void BeforeUpdate(PhysWorld& w, btScalar h) {
     for (auto& slot : w.bodies) {
-        if (!slot) continue;
+        if (!slot || !slot->body) continue;
         btRigidBody& b = *slot->body;
         if (slot->motionType == 1) {
             btTransform next;
@@ -74,7 +74,7 @@ PhysWorld::~PhysWorld() {
     for (auto& [id, c] : constraints) world->removeConstraint(c.constraint.get());
     constraints.clear();
     for (auto& slot : bodies)
-        if (slot) world->removeRigidBody(slot->body.get());
+        if (slot && slot->body) world->removeRigidBody(slot->body.get());
     bodies.clear();
     world.reset();
 }
@@ -109,7 +109,7 @@ void WorldSetGravity(int64_t world, PhysVec gravity) {
     w->gravity = ToEngine(gravity);
     w->world->setGravity(w->gravity);
     for (auto& slot : w->bodies)
-        if (slot && slot->motionType >= 2) slot->body->setGravity(w->gravity * btScalar(slot->gravityFactor));
+        if (slot && slot->body && slot->motionType >= 2) slot->body->setGravity(w->gravity * btScalar(slot->gravityFactor));
 }
 
 PhysVec WorldGetGravity(int64_t world) {
@@ -128,10 +128,14 @@ void WorldStep(int64_t world, double dt, int64_t substeps) {
     int n = int(std::clamp<int64_t>(substeps, 1, kMaxSubsteps));
     btScalar h = btScalar(dt) / btScalar(n);
     for (int k = 0; k < n; ++k) {
+        SoftBodyPinPass(*w, double(k) / n, dt);
+        SoftBodyWindPass(*w, h, k + 1);
         BeforeUpdate(*w, h);
         // No sub-stepping inside the engine: exactly one update of h.
         w->world->stepSimulation(h, 0, h);
+        SoftBodyUpdate(*w, h);
     }
+    SoftBodyStepDone(*w);
 }
 
 namespace {
