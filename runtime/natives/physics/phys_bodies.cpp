@@ -104,6 +104,7 @@ void BodyRemove(int64_t world, int64_t body) {
     if (b->body) w->world->removeRigidBody(b->body.get());
     w->pins.erase(body);
     w->wind.erase(body);
+    w->colliders.erase(body);
     w->bodies[size_t(body - 1)].reset();
 }
 

@@ -93,6 +93,10 @@ void SoftBodySetWind(int64_t world, int64_t body, PhysVec wind, double drag, dou
 // Fills out[0 .. 3 count) with particle positions (zeros past the last particle).
 void SoftBodyGetPositions(int64_t world, int64_t body, double* out, int64_t count);
 void SoftBodySetPins(int64_t world, int64_t body, const int32_t* indices, const double* targets, int64_t count);
+// Moving rounded boxes the particles are kept out of: 17 numbers each (centre,
+// axes X, Y, Z, half extents, rounding radius, bounding radius). A count of
+// 0 drops them.
+void SoftBodySetColliders(int64_t world, int64_t body, const double* colliders, int64_t count, double particleRadius);
 // What the layer built for a soft body, for tests and diagnostics.
 struct SoftBodyInfo {
     bool exists = false;

@@ -68,6 +68,26 @@ struct PhysWindState {
     std::vector<float> shelter;
 };
 
+// A rounded oriented box a soft body's particles are kept out of: centre,
+// three axes, half extents, rounding radius and bounding radius (engine units).
+struct PhysBoxCollider {
+    float v[17] = {};
+    btVector3 Centre() const { return btVector3(v[0], v[1], v[2]); }
+    btVector3 Axis(int k) const { return btVector3(v[3 + k * 3], v[4 + k * 3], v[5 + k * 3]); }
+    float Half(int k) const { return v[12 + k]; }
+    float Rounding() const { return v[15]; }
+    float Bounding() const { return v[16]; }
+};
+
+struct PhysColliderSet {
+    std::vector<PhysBoxCollider> previous, targets, current;
+    std::vector<btVector3> safe;
+    std::vector<uint8_t> excuses;  // particle-major: excuses[i * count + j]
+    int count = 0;
+    float radius = 0;
+    bool initialised = false;
+};
+
 struct PhysBody {
     ShapePtr shape;  // outlives the body that points at it
     std::unique_ptr<btRigidBody> body;  // null for a soft body
@@ -102,6 +122,7 @@ struct PhysWorld {
     std::map<int64_t, PhysConstraint> constraints;
     std::map<int64_t, PhysPinSet> pins;
     std::map<int64_t, PhysWindState> wind;
+    std::map<int64_t, PhysColliderSet> colliders;
     int64_t nextConstraint = 1;
 
     PhysBody* Body(int64_t id) const {
@@ -127,6 +148,14 @@ void SoftBodyPinPass(PhysWorld& w, double fraction, double dt);
 void SoftBodyWindPass(PhysWorld& w, double h, int substep);
 void SoftBodyUpdate(PhysWorld& w, btScalar h);
 void SoftBodyStepDone(PhysWorld& w);
+void ColliderPass(PhysWorld& w, int64_t body, PhysColliderSet& set, double fraction, bool first);
+bool ColliderPush(PhysColliderSet& set, size_t particle, btVector3& position, btVector3& velocity);
+bool ColliderDeepInside(const PhysColliderSet& set, size_t particle, const btVector3& position);
+struct BoxDistance {
+    btScalar distance = 0;
+    btVector3 normal{0, 0, 1}, surface{0, 0, 0};
+};
+BoxDistance BoxColliderDistance(const PhysBoxCollider& c, const btVector3& q);
 
 inline bool Finite(double v) { return std::isfinite(v); }
 inline bool Finite(PhysVec v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }

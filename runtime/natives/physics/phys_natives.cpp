@@ -170,6 +170,11 @@ void phys_softbody_set_pins(int64_t world, int64_t body, const ArrType& indices,
     int64_t count = std::min<int64_t>(int64_t(i.size()), int64_t(t.size() / 3));
     PhysCore::SoftBodySetPins(world, body, i.data(), t.data(), count);
 }
+void phys_softbody_set_colliders(int64_t world, int64_t body, const ArrType& colliders, double particleRadius) {
+    std::vector<double> c = Reals(colliders);
+    int64_t count = int64_t(c.size() / 17);
+    PhysCore::SoftBodySetColliders(world, body, count > 0 ? c.data() : nullptr, count, particleRadius);
+}
 
 int64_t phys_constraint_fixed(int64_t world, int64_t body1, int64_t body2) {
     return PhysCore::ConstraintFixed(world, body1, body2);
@@ -232,6 +237,7 @@ ZB_SCRIPT(phys_softbody_set_params);
 ZB_SCRIPT(phys_softbody_set_wind);
 ZB_SCRIPT(phys_softbody_get_positions);
 ZB_SCRIPT(phys_softbody_set_pins);
+ZB_SCRIPT(phys_softbody_set_colliders);
 ZB_SCRIPT(phys_constraint_fixed);
 ZB_SCRIPT(phys_constraint_point);
 ZB_SCRIPT(phys_constraint_hinge);

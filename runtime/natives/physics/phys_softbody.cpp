@@ -447,6 +447,7 @@ void SoftBodyUpdate(PhysWorld& w, btScalar h) {
 
 void SoftBodyStepDone(PhysWorld& w) {
     for (auto& [id, set] : w.pins) set.previous = set.targets;
+    for (auto& [id, set] : w.colliders) set.previous = set.targets;
 }
 
 SoftBodyInfo SoftBodyDescribe(int64_t world, int64_t body) {

@@ -130,10 +130,12 @@ void WorldStep(int64_t world, double dt, int64_t substeps) {
     for (int k = 0; k < n; ++k) {
         SoftBodyPinPass(*w, double(k) / n, dt);
         SoftBodyWindPass(*w, h, k + 1);
+        for (auto& [id, set] : w->colliders) ColliderPass(*w, id, set, double(k) / n, true);
         BeforeUpdate(*w, h);
         // No sub-stepping inside the engine: exactly one update of h.
         w->world->stepSimulation(h, 0, h);
         SoftBodyUpdate(*w, h);
+        for (auto& [id, set] : w->colliders) ColliderPass(*w, id, set, double(k + 1) / n, false);
     }
     SoftBodyStepDone(*w);
 }
