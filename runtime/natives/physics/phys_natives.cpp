@@ -3,6 +3,7 @@
 #include "runtime/core/script_adapter.h"
 #include "runtime/log/log.h"
 #include "runtime/natives/physics/phys_core.h"
+#include "runtime/natives/physics/script_arrays.h"
 
 #include <algorithm>
 #include <chrono>
@@ -15,11 +16,6 @@ namespace {
 
 PhysVec Vec(const VecType& v) { return {v.v[0], v.v[1], v.v[2]}; }
 
-PhysMatrix Mat(const MatrixType& m) {
-    PhysMatrix out;
-    for (size_t i = 0; i < 16; ++i) out[i] = m.m.m[i];
-    return out;
-}
 
 MatrixType ToValue(const PhysMatrix& m) {
     MatrixType out;
@@ -28,12 +24,6 @@ MatrixType ToValue(const PhysMatrix& m) {
 }
 
 VecType ToValue(PhysVec v) { return VecType(v.x, v.y, v.z); }
-
-std::vector<double> Reals(const ArrType& a) {
-    std::vector<double> out(size_t(a.length));
-    for (int64_t i = 0; i < a.length; ++i) out[size_t(i)] = a.Get(i).ToReal();
-    return out;
-}
 
 // Integer lists (triangles, edges, pins): each element truncated toward zero;
 // one outside the 32-bit range becomes -1, which no particle has.
@@ -84,17 +74,17 @@ int64_t phys_shape_capsule(double halfHeight, double radius, int64_t axis, const
     return PhysCore::ShapeCapsule(halfHeight, radius, axis, Vec(offset));
 }
 int64_t phys_shape_convex_hull(const ArrType& points, const VecType& offset) {
-    std::vector<double> p = Reals(points);
+    std::vector<double> p = RealsOf(points);
     return PhysCore::ShapeConvexHull(p.data(), int64_t(p.size() / 3), Vec(offset));
 }
-int64_t phys_shape_transform(int64_t shape, const MatrixType& matrix) { return PhysCore::ShapeTransform(shape, Mat(matrix)); }
+int64_t phys_shape_transform(int64_t shape, const MatrixType& matrix) { return PhysCore::ShapeTransform(shape, ElementsOf(matrix)); }
 int64_t phys_shape_compound_begin() { return PhysCore::ShapeCompoundBegin(); }
 void phys_shape_compound_add(int64_t compound, int64_t shape) { PhysCore::ShapeCompoundAdd(compound, shape); }
 int64_t phys_shape_compound_end(int64_t compound) { return PhysCore::ShapeCompoundEnd(compound); }
 void phys_shape_free(int64_t shape) { PhysCore::ShapeFree(shape); }
 
 int64_t phys_body_create(int64_t world, int64_t shape, const MatrixType& matrix, int64_t motionType, double mass) {
-    return PhysCore::BodyCreate(world, shape, Mat(matrix), motionType, mass);
+    return PhysCore::BodyCreate(world, shape, ElementsOf(matrix), motionType, mass);
 }
 void phys_body_remove(int64_t world, int64_t body) { PhysCore::BodyRemove(world, body); }
 void phys_body_set_material(int64_t world, int64_t body, double friction, double restitution) {
@@ -107,16 +97,16 @@ void phys_body_set_group(int64_t world, int64_t body, int64_t group) { PhysCore:
 void phys_body_set_shape(int64_t world, int64_t body, int64_t shape) { PhysCore::BodySetShape(world, body, shape); }
 MatrixType phys_body_get_matrix(int64_t world, int64_t body) { return ToValue(PhysCore::BodyGetMatrix(world, body)); }
 void phys_body_set_matrix(int64_t world, int64_t body, const MatrixType& matrix) {
-    PhysCore::BodySetMatrix(world, body, Mat(matrix));
+    PhysCore::BodySetMatrix(world, body, ElementsOf(matrix));
 }
 void phys_body_move_kinematic(int64_t world, int64_t body, const MatrixType& target, double time) {
-    PhysCore::BodyMoveKinematic(world, body, Mat(target), time);
+    PhysCore::BodyMoveKinematic(world, body, ElementsOf(target), time);
 }
 void phys_body_set_velocity(int64_t world, int64_t body, const VecType& linear, const VecType& angular) {
     PhysCore::BodySetVelocity(world, body, Vec(linear), Vec(angular));
 }
 void phys_body_set_velocity_from_matrix(int64_t world, int64_t body, const MatrixType& earlier, double time) {
-    PhysCore::BodySetVelocityFromMatrix(world, body, Mat(earlier), time);
+    PhysCore::BodySetVelocityFromMatrix(world, body, ElementsOf(earlier), time);
 }
 VecType phys_body_get_linear_velocity(int64_t world, int64_t body) {
     PhysVec linear, angular;
@@ -135,7 +125,7 @@ void phys_body_add_impulse(int64_t world, int64_t body, const VecType& impulse, 
 int64_t phys_softbody_create(int64_t world, const ArrType& positions, const ArrType& inverseMasses,
                              const ArrType& triangles, const ArrType& edges, const ArrType& bendEdges, double compliance,
                              double bendCompliance, double vertexRadius) {
-    std::vector<double> p = Reals(positions), m = Reals(inverseMasses);
+    std::vector<double> p = RealsOf(positions), m = RealsOf(inverseMasses);
     std::vector<int32_t> t = Indices(triangles), e = Indices(edges), b = Indices(bendEdges);
     int64_t count = std::min<int64_t>(int64_t(m.size()), int64_t(p.size() / 3));
     return PhysCore::SoftBodyCreate(world, p.data(), m.data(), count, t.data(), int64_t(t.size() / 3), e.data(),
@@ -160,18 +150,16 @@ ArrType phys_softbody_get_positions(int64_t world, int64_t body, int64_t count) 
     }
     std::vector<double> p(size_t(count) * 3);
     PhysCore::SoftBodyGetPositions(world, body, p.data(), count);
-    out.Reserve(int64_t(p.size()));
-    for (double v : p) out.Push(VarType(v));
-    return out;
+    return ArrOfReals(p);
 }
 void phys_softbody_set_pins(int64_t world, int64_t body, const ArrType& indices, const ArrType& targets) {
     std::vector<int32_t> i = Indices(indices);
-    std::vector<double> t = Reals(targets);
+    std::vector<double> t = RealsOf(targets);
     int64_t count = std::min<int64_t>(int64_t(i.size()), int64_t(t.size() / 3));
     PhysCore::SoftBodySetPins(world, body, i.data(), t.data(), count);
 }
 void phys_softbody_set_colliders(int64_t world, int64_t body, const ArrType& colliders, double particleRadius) {
-    std::vector<double> c = Reals(colliders);
+    std::vector<double> c = RealsOf(colliders);
     int64_t count = int64_t(c.size() / 17);
     PhysCore::SoftBodySetColliders(world, body, count > 0 ? c.data() : nullptr, count, particleRadius);
 }

@@ -5,6 +5,7 @@
 #include "generated/project/objects/object_types.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/natives/physics/contact_solver.h"
+#include "runtime/natives/physics/script_arrays.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,20 +18,8 @@ using Contact::At;
 using Contact::Reals;
 using Contact::Vec3;
 
-Reals ReadArr(const ArrType& a) {
-    Reals out(size_t(a.length));
-    for (int64_t i = 0; i < a.length; ++i) out[size_t(i)] = a.Get(i).ToReal();
-    return out;
-}
 // A member that should hold an array reads as empty when it holds anything else.
-Reals ReadVar(const VarType& v) { return v.type == VarType::TArray ? ReadArr(*v.Arr()) : Reals{}; }
-
-ArrType ToArr(const Reals& v) {
-    ArrType out;
-    out.Reserve(int64_t(v.size()));
-    for (double x : v) out.Push(VarType(x));
-    return out;
-}
+Reals ReadVar(const VarType& v) { return v.type == VarType::TArray ? RealsOf(*v.Arr()) : Reals{}; }
 
 Vec3 Sub(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
 Vec3 Add(const Vec3& a, const Vec3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
@@ -61,27 +50,27 @@ struct Spring {
     explicit Spring(const ScriptScope& scope) {
         if (!scope.self || scope.self->index != obj_timeline::TypeNumber) return;
         const obj_timeline& t = *static_cast<const obj_timeline*>(scope.self);
-        spheres = ReadArr(t.contact_spheres);
-        offsets = ReadArr(t.contact_sphere_offsets);
+        spheres = RealsOf(t.contact_spheres);
+        offsets = RealsOf(t.contact_sphere_offsets);
         allow = ReadVar(t.contact_allow);
-        panelAllow = ReadArr(t.contact_panel_allow);
+        panelAllow = RealsOf(t.contact_panel_allow);
         panelRamp = ReadVar(t.contact_panel_ramp);
         panelRest = ReadVar(t.contact_panel_rest);
         panelOn = ReadVar(t.contact_panel_on);
-        panelOff = ReadArr(t.contact_panel_off);
-        rows = ReadArr(t.contact_rows);
-        kinds = ReadArr(t.contact_row_kinds);
-        flags = ReadArr(t.contact_row_flags);
+        panelOff = RealsOf(t.contact_panel_off);
+        rows = RealsOf(t.contact_rows);
+        kinds = RealsOf(t.contact_row_kinds);
+        flags = RealsOf(t.contact_row_flags);
         sides = ReadVar(t.contact_sides);
         radius = t.contact_radius.IsNumeric() ? t.contact_radius.ToReal() : 0;
         obstaclesOn = t.contact_obstacles_on;
-        boxes = ReadArr(t.contact_boxes);
-        obstacleSides = ReadArr(t.contact_obstacle_sides);
+        boxes = RealsOf(t.contact_boxes);
+        obstacleSides = RealsOf(t.contact_obstacle_sides);
         obstaclePoints = ReadVar(t.contact_obstacle_points);
-        obstacleRadius = ReadArr(t.contact_obstacle_radius);
-        obstacleSize = ReadArr(t.contact_obstacle_size);
-        obstacleGrow = ReadArr(t.contact_obstacle_grow);
-        obstacleOn = ReadArr(t.contact_obstacle_on);
+        obstacleRadius = RealsOf(t.contact_obstacle_radius);
+        obstacleSize = RealsOf(t.contact_obstacle_size);
+        obstacleGrow = RealsOf(t.contact_obstacle_grow);
+        obstacleOn = RealsOf(t.contact_obstacle_on);
     }
     int64_t Spheres() const { return int64_t(spheres.size() / 5); }
     int64_t Rows() const { return int64_t(rows.size() / 17); }
@@ -125,7 +114,7 @@ ArrType phys_contact_turn(ScriptScope scope, double tx, double ty, double tz, do
                           double oy, double oz, double rx, double ry, double rz, const ArrType& plainExtraArr,
                           double factor, bool panels) {
     Spring s(scope);
-    Reals plainExtra = ReadArr(plainExtraArr);
+    Reals plainExtra = RealsOf(plainExtraArr);
     Vec3 tip{tx, ty, tz}, p{px, py, pz}, o{ox, oy, oz}, r{rx, ry, rz};
     int64_t n = s.Spheres(), sideStride = s.SideStride();
     int64_t obstacles = int64_t(s.obstacleRadius.size()), boxCount = int64_t(s.boxes.size() / 18);
@@ -229,7 +218,7 @@ ArrType phys_contact_turn(ScriptScope scope, double tx, double ty, double tz, do
         tip = Add(p, Rotate(Sub(tip, p), axis, std::cos(angle), std::sin(angle)));
         turned = true;
     }
-    return ToArr({tip[0], tip[1], tip[2], turned ? 1.0 : 0.0});
+    return ArrOfReals({tip[0], tip[1], tip[2], turned ? 1.0 : 0.0});
 }
 
 ArrType phys_contact_ramp(ScriptScope scope, int64_t placement, double tx, double ty, double tz, const MatrixType& ma,
@@ -263,7 +252,7 @@ ArrType phys_contact_ramp(ScriptScope scope, int64_t placement, double tx, doubl
         on[size_t(k)] = H > -2 * width && At(s.panelOff, k) == 0 ? 1.0 : 0.0;
     }
     ArrType out;
-    for (const Reals* part : {&plain, &ramp, &rest, &on, &sides}) out.Push(VarType(ToArr(*part)));
+    for (const Reals* part : {&plain, &ramp, &rest, &on, &sides}) out.Push(VarType(ArrOfReals(*part)));
     return out;
 }
 
@@ -271,7 +260,7 @@ ArrType phys_contact_bend_worst(ScriptScope scope, double tx, double ty, double 
                                 const MatrixType& mb, double ox, double oy, double oz, double sx, double sy, double sz,
                                 const ArrType& plainExtraArr, double factor) {
     Spring s(scope);
-    Reals plainExtra = ReadArr(plainExtraArr);
+    Reals plainExtra = RealsOf(plainExtraArr);
     double worst = 0, index = -1, reach = 1;
     Vec3 omega{0, 0, 0};
     Placement place{true, {tx, ty, tz}, {ox, oy, oz}, {sx, sy, sz}, ma, mb};
@@ -294,7 +283,7 @@ ArrType phys_contact_bend_worst(ScriptScope scope, double tx, double ty, double 
         omega = w;
         reach = achieved;
     }
-    return ToArr({index, worst, omega[0], omega[1], omega[2], reach});
+    return ArrOfReals({index, worst, omega[0], omega[1], omega[2], reach});
 }
 
 ArrType phys_contact_allow(ScriptScope scope, int64_t placement, double tx, double ty, double tz, const MatrixType& ma,
@@ -309,7 +298,7 @@ ArrType phys_contact_allow(ScriptScope scope, int64_t placement, double tx, doub
         double F = Contact::RowsDeepest(s.rows, 17, s.kinds, none, none, 0, 0, c, s.radius, 3, 0, 0).score;
         allow[size_t(i)] = std::min(allow[size_t(i)], std::max(F, 0.0));
     }
-    return ToArr(allow);
+    return ArrOfReals(allow);
 }
 
 ZB_SCRIPT(phys_contact_turn);
