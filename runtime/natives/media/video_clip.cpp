@@ -457,6 +457,14 @@ int64_t VideoClip::DisplayHeight() const {
     return state->rotation == 90 || state->rotation == 270 ? stretched : state->height;
 }
 
+int64_t VideoClip::PictureWidth() const {
+    return state->rotation == 90 || state->rotation == 270 ? state->height : state->width;
+}
+
+int64_t VideoClip::PictureHeight() const {
+    return state->rotation == 90 || state->rotation == 270 ? state->width : state->height;
+}
+
 int64_t VideoClip::CacheCapacity() const { return state->capacity; }
 
 int64_t VideoClip::CachedFrames() const {

@@ -48,6 +48,9 @@ class VideoClip {
     int64_t DisplayWidth() const;
     int64_t DisplayHeight() const;
     int Rotation() const;
+    // The size of the pictures handed out: the decoded size, turned.
+    int64_t PictureWidth() const;
+    int64_t PictureHeight() const;
     int64_t CacheCapacity() const;
     int64_t CachedFrames() const;
 
