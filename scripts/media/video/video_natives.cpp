@@ -4,8 +4,12 @@
 #include "runtime/core/asset.h"
 #include "runtime/core/script_adapter.h"
 #include "runtime/graphics/sprite.h"
+#include "runtime/natives/media/video_audio.h"
 #include "runtime/natives/media/video_clip.h"
+#include "scripts/app/log/app_log.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <climits>
 #include <map>
@@ -115,6 +119,15 @@ int64_t video_sprite_pixel(int64_t spriteId, int64_t x, int64_t y) {
 
 double video_frames_decoded() { return double(VideoClip::FramesDecoded()); }
 
+double video_audio_extract(const StringType& source, const StringType& destination) {
+    const QString sourcePath = QFileInfo(source.ToQString()).absoluteFilePath();
+    const double seconds = VideoAudioExtract(sourcePath, QFileInfo(destination.ToQString()).absoluteFilePath());
+    VarType line[3] = {VarType("Video sound"), VarType(StringType::FromQString(QDir::toNativeSeparators(sourcePath))),
+                       VarType(seconds)};
+    log(VarArgs(line, line + 3));
+    return seconds;
+}
+
 ZB_SCRIPT(video_available);
 ZB_SCRIPT(video_open);
 ZB_SCRIPT(video_close);
@@ -128,5 +141,6 @@ ZB_SCRIPT(video_sprite_create);
 ZB_SCRIPT(video_sprite_update);
 ZB_SCRIPT(video_sprite_pixel);
 ZB_SCRIPT(video_frames_decoded);
+ZB_SCRIPT(video_audio_extract);
 
 }  // namespace CppProject

@@ -1,5 +1,6 @@
 // The video clip script functions: clip ids, queries of closed ids, and a
 // sprite whose picture follows the asked time.
+#include "tests/natives/media/audio_fixture.h"
 #include "tests/natives/media/video_fixture.h"
 
 #include "runtime/core/string_type.h"
@@ -23,6 +24,7 @@ int64_t video_sprite_create(int64_t);
 bool video_sprite_update(int64_t, double, int64_t);
 int64_t video_sprite_pixel(int64_t, int64_t, int64_t);
 double video_frames_decoded();
+double video_audio_extract(const StringType&, const StringType&);
 
 namespace {
 
@@ -101,6 +103,18 @@ TEST_F(VideoScripts, TheSpriteFollowsTheClipsTime) {
     EXPECT_EQ(SpriteFrame(sprite), 19);
     EXPECT_FALSE(video_sprite_update(id, 0.0, sprite));
     delete static_cast<Sprite*>(Asset::FindOfKind(sprite, AssetKind::Sprite));
+}
+
+TEST_F(VideoScripts, SoundExtractionAnswersSecondsAndLogsThem) {
+    const QString sound = dir.filePath("sound.mkv");
+    ASSERT_TRUE(TestMedia::WritePcmTrack(sound, 1, {{0, 22050, 500}}));
+    LogCapture log;
+    EXPECT_DOUBLE_EQ(video_audio_extract(Str(sound), Str(dir.filePath("sound.wav"))), 0.5);
+    EXPECT_TRUE(QFile::exists(dir.filePath("sound.wav")));
+    EXPECT_DOUBLE_EQ(video_audio_extract(Str(file), Str(dir.filePath("none.wav"))), 0) << "a video without sound";
+    EXPECT_FALSE(QFile::exists(dir.filePath("none.wav")));
+    EXPECT_TRUE(log.Lines().value(0).startsWith("Video sound: " + sound + ", 0.5")) << log.Lines().value(0).toStdString();
+    EXPECT_TRUE(log.Lines().value(1).startsWith("Video sound: " + file + ", 0")) << log.Lines().value(1).toStdString();
 }
 
 }  // namespace
