@@ -131,5 +131,14 @@ TEST_F(VideoClipTest, FilesWithoutVideoDoNotOpen) {
     }
 }
 
+TEST_F(VideoClipTest, PicturesWiderThan8192AreRefused) {
+    // Each cached picture would take 8200 x 16 x 4 bytes; the bound is on the side.
+    ASSERT_TRUE(WriteTestVideo(Path("wide.mp4"), TestVideo{8200, 16, 2, 10, {1, 1}, 0, false, true}));
+    LogCapture log;
+    EXPECT_FALSE(VideoClip::Open(Path("wide.mp4")));
+    ASSERT_FALSE(log.Lines().isEmpty());
+    EXPECT_TRUE(log.Lines()[0].contains("the picture 8200 x 16 is larger than 8192 x 8192")) << log.Lines()[0].toStdString();
+}
+
 }  // namespace
 }  // namespace CppProject

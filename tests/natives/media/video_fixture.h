@@ -95,15 +95,16 @@ struct TestVideo {
     AVRational pixelAspect{1, 1};
     int rotation = 0;     // clockwise degrees stored as display-matrix metadata
     bool marker = false;  // a red top-left quadrant instead of the frame colour
+    bool h264 = false;    // libx264 in place of MPEG-4 part 2 (which stops at 8191 pixels)
 };
 
-// An MPEG-4 part 2 file of uniformly coloured frames (FrameColour), every
+// An MPEG-4 part 2 (or H.264) file of uniformly coloured frames (FrameColour), every
 // frame a key frame so that seeks land exactly.
 inline bool WriteTestVideo(const QString& path, const TestVideo& v) {
     AVFormatContext* out = nullptr;
     const QByteArray file = path.toUtf8();
     if (avformat_alloc_output_context2(&out, nullptr, "mp4", file.constData()) < 0) return false;
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    const AVCodec* codec = v.h264 ? avcodec_find_encoder_by_name("libx264") : avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     AVCodecContext* enc = avcodec_alloc_context3(codec);
     enc->width = v.width;
     enc->height = v.height;
