@@ -33,14 +33,6 @@ std::atomic<int64_t> framesDecoded{0};
 
 using Clock = std::chrono::steady_clock;
 
-struct CachedFrame {
-    int64_t coverStart = 0;
-    int64_t sampleTime = 0;
-    int64_t duration = 0;
-    std::shared_ptr<const VideoPicture> picture;
-    int64_t useSerial = 0;
-};
-
 struct FrameFree {
     void operator()(AVFrame* frame) const { av_frame_free(&frame); }
 };
@@ -56,7 +48,6 @@ struct VideoClip::State {
     int rotation = 0;
     double pixelAspect = 1.0;
     QString path;
-    int64_t capacity = 8;
 
     std::thread worker;
     std::mutex lock;
@@ -69,8 +60,7 @@ struct VideoClip::State {
     int64_t requestSerial = 0, servedSerial = 0;
     bool playing = false;
     int64_t lastAsked = None;
-    std::vector<CachedFrame> cache;
-    int64_t useCounter = 0;
+    VideoFrameCache cache;
     int64_t firstSampleTime = -1, lastSampleTime = -1;
     Clock::time_point lastUse = Clock::now();
     bool ended = false;
@@ -95,39 +85,6 @@ struct VideoClip::State {
         if (lastSampleTime >= 0) t = std::min(t, lastSampleTime);
         if (firstSampleTime > 0) t = std::max(t, firstSampleTime);
         return t;
-    }
-    int FindFrame(int64_t t) const {
-        for (size_t i = 0; i < cache.size(); ++i)
-            if (cache[i].coverStart <= t && t < cache[i].sampleTime + cache[i].duration) return int(i);
-        return -1;
-    }
-    int NearestFrame(int64_t t) const {
-        int best = -1;
-        int64_t bestDistance = INT64_MAX;
-        for (size_t i = 0; i < cache.size(); ++i) {
-            const CachedFrame& f = cache[i];
-            const int64_t end = f.sampleTime + f.duration;
-            const int64_t distance = t < f.coverStart ? f.coverStart - t : t < end ? 0 : t - end + 1;
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = int(i);
-            }
-        }
-        return best;
-    }
-    void CacheInsert(CachedFrame frame) {
-        frame.useSerial = ++useCounter;
-        for (CachedFrame& cached : cache)
-            if (cached.sampleTime == frame.sampleTime) {
-                cached = std::move(frame);
-                return;
-            }
-        if (int64_t(cache.size()) >= capacity) {
-            auto oldest = std::min_element(cache.begin(), cache.end(),
-                                           [](const CachedFrame& a, const CachedFrame& b) { return a.useSerial < b.useSerial; });
-            cache.erase(oldest);
-        }
-        cache.push_back(std::move(frame));
     }
     bool PrefetchWanted() const {
         if (!playing || ended || readTime < 0 || lastAsked == None) return false;
@@ -191,7 +148,7 @@ bool VideoClip::State::OpenFile() {
         }
     }
     if (input->duration > 0) duration = av_rescale(input->duration, TicksPerSecond, AV_TIME_BASE);
-    capacity = VideoClip::CapacityFor(width, height);
+    cache.capacity = VideoClip::CapacityFor(width, height);
     DecodeUntil(0);
     return true;
 }
@@ -267,7 +224,7 @@ void VideoClip::State::StoreFrame(const AVFrame* frame, int64_t time, int64_t sa
     std::shared_ptr<const VideoPicture> picture = ToPicture(frame);
     if (!picture) return;
     std::lock_guard<std::mutex> guard(lock);
-    CacheInsert(CachedFrame{std::min(coverStart, time), time, sampleDuration, std::move(picture), 0});
+    cache.Insert(VideoCachedFrame{std::min(coverStart, time), time, sampleDuration, std::move(picture), 0});
 }
 
 void VideoClip::State::MarkEnd() {
@@ -341,9 +298,9 @@ void VideoClip::State::Main() {
                 prefetch = true;
                 break;
             }
-            if (wake.wait_for(guard, std::chrono::seconds(1)) == std::cv_status::timeout && !cache.empty() &&
+            if (wake.wait_for(guard, std::chrono::seconds(1)) == std::cv_status::timeout && !cache.frames.empty() &&
                 Clock::now() - lastUse > std::chrono::seconds(5))
-                cache.clear();
+                cache.frames.clear();
         }
         if (stop) break;
         const int64_t serial = requestSerial;
@@ -361,7 +318,7 @@ void VideoClip::State::Main() {
             guard.lock();
         } else {
             const int64_t t = ClampTime(requestedTime);
-            if (FindFrame(t) >= 0) {
+            if (cache.Find(t) >= 0) {
                 servedSerial = serial;
             } else {
                 guard.unlock();
@@ -412,7 +369,7 @@ VideoFrameResult VideoClip::GetFrame(int64_t t, bool wait) {
     int64_t c = s.ClampTime(t);
     if (s.lastAsked != None && c != s.lastAsked) s.playing = c > s.lastAsked && c - s.lastAsked <= 2 * TicksPerSecond;
     s.lastAsked = c;
-    int i = s.FindFrame(c);
+    int i = s.cache.Find(c);
     if (i < 0 || s.playing) {
         s.requestedTime = t;
         ++s.requestSerial;
@@ -421,10 +378,10 @@ VideoFrameResult VideoClip::GetFrame(int64_t t, bool wait) {
     if (i < 0 && wait) {
         const int64_t serial = s.requestSerial;
         s.reply.wait_for(guard, std::chrono::seconds(20), [&] {
-            return s.stop || s.servedSerial >= serial || s.FindFrame(s.ClampTime(t)) >= 0;
+            return s.stop || s.servedSerial >= serial || s.cache.Find(s.ClampTime(t)) >= 0;
         });
         c = s.ClampTime(t);
-        i = s.FindFrame(c);
+        i = s.cache.Find(c);
     }
     const Clock::time_point end = Clock::now();
     const int64_t totalMs = std::chrono::duration_cast<std::chrono::milliseconds>(end - start).count();
@@ -436,10 +393,10 @@ VideoFrameResult VideoClip::GetFrame(int64_t t, bool wait) {
                      .arg(wait ? 1 : 0)
                      .arg(double(t) / TicksPerSecond));
     }
-    if (i < 0) i = s.NearestFrame(c);
+    if (i < 0) i = s.cache.Nearest(c);
     if (i < 0) return {};
-    CachedFrame& frame = s.cache[size_t(i)];
-    frame.useSerial = ++s.useCounter;
+    s.cache.Use(i);
+    const VideoCachedFrame& frame = s.cache.frames[size_t(i)];
     return VideoFrameResult{true, frame.picture, frame.sampleTime};
 }
 
@@ -465,11 +422,48 @@ int64_t VideoClip::PictureHeight() const {
     return state->rotation == 90 || state->rotation == 270 ? state->width : state->height;
 }
 
-int64_t VideoClip::CacheCapacity() const { return state->capacity; }
+int64_t VideoClip::CacheCapacity() const { return state->cache.capacity; }
 
 int64_t VideoClip::CachedFrames() const {
     std::lock_guard<std::mutex> guard(state->lock);
-    return int64_t(state->cache.size());
+    return int64_t(state->cache.frames.size());
+}
+
+int VideoFrameCache::Find(int64_t t) const {
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].coverStart <= t && t < frames[i].sampleTime + frames[i].duration) return int(i);
+    return -1;
+}
+
+int VideoFrameCache::Nearest(int64_t t) const {
+    int best = -1;
+    int64_t bestDistance = INT64_MAX;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const VideoCachedFrame& f = frames[i];
+        const int64_t end = f.sampleTime + f.duration;
+        const int64_t distance = t < f.coverStart ? f.coverStart - t : t < end ? 0 : t - end + 1;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = int(i);
+        }
+    }
+    return best;
+}
+
+void VideoFrameCache::Insert(VideoCachedFrame frame) {
+    frame.useSerial = ++useCounter;
+    for (VideoCachedFrame& cached : frames)
+        if (cached.sampleTime == frame.sampleTime) {
+            cached = std::move(frame);
+            return;
+        }
+    if (int64_t(frames.size()) >= capacity) {
+        auto oldest = std::min_element(frames.begin(), frames.end(), [](const VideoCachedFrame& a, const VideoCachedFrame& b) {
+            return a.useSerial < b.useSerial;
+        });
+        frames.erase(oldest);
+    }
+    frames.push_back(std::move(frame));
 }
 
 int64_t VideoClip::CapacityFor(int64_t width, int64_t height) {

@@ -26,6 +26,36 @@ struct VideoFrameResult {
     int64_t sampleTime = 0;
 };
 
+// One cached frame: it answers every asked time t with
+// coverStart <= t < sampleTime + duration.
+struct VideoCachedFrame {
+    int64_t coverStart = 0;
+    int64_t sampleTime = 0;
+    int64_t duration = 0;
+    std::shared_ptr<const VideoPicture> picture;
+    int64_t useSerial = 0;  // larger: stored or handed out more recently
+};
+
+// A clip's decoded frames, guarded by the clip's lock.
+class VideoFrameCache {
+  public:
+    int64_t capacity = 8;
+    std::vector<VideoCachedFrame> frames;
+
+    // The first frame answering t, or -1.
+    int Find(int64_t t) const;
+    // The frame nearest to t (the first on ties), or -1 when empty.
+    int Nearest(int64_t t) const;
+    // Stores a frame: it replaces one of the same sample time, else, when
+    // full, the least recently stored or handed out frame goes.
+    void Insert(VideoCachedFrame frame);
+    // Marks frame i as handed out now.
+    void Use(int i) { frames[size_t(i)].useSerial = ++useCounter; }
+
+  private:
+    int64_t useCounter = 0;
+};
+
 class VideoClip {
   public:
     static constexpr int64_t MaxSide = 8192;

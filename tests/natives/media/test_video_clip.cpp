@@ -40,6 +40,51 @@ TEST(VideoClipCache, CapacityIs160MiBOfPicturesWithin14To64) {
     for (const auto& c : cases) EXPECT_EQ(VideoClip::CapacityFor(c.w, c.h), c.frames) << c.w << " x " << c.h;
 }
 
+VideoCachedFrame Frame(int64_t sampleTime, int64_t duration = 10, int64_t coverStart = -1) {
+    return VideoCachedFrame{coverStart < 0 ? sampleTime : coverStart, sampleTime, duration, nullptr, 0};
+}
+
+std::vector<int64_t> Times(const VideoFrameCache& cache) {
+    std::vector<int64_t> times;
+    for (const VideoCachedFrame& f : cache.frames) times.push_back(f.sampleTime);
+    return times;
+}
+
+TEST(VideoClipCache, AFullCacheDropsTheLeastRecentlyUsedNotTheEarliest) {
+    VideoFrameCache cache;
+    cache.capacity = 3;
+    for (int64_t t : {0, 10, 20}) cache.Insert(Frame(t));
+    cache.Use(cache.Find(0));  // handed out: now the most recent
+    cache.Insert(Frame(30));
+    EXPECT_EQ(Times(cache), (std::vector<int64_t>{0, 20, 30}));
+    // The same sample time replaces its frame in place and evicts nothing.
+    VideoCachedFrame again = Frame(20, 50);
+    cache.Insert(again);
+    EXPECT_EQ(Times(cache), (std::vector<int64_t>{0, 20, 30}));
+    EXPECT_EQ(cache.frames[1].duration, 50);
+    cache.Insert(Frame(40));
+    EXPECT_EQ(Times(cache), (std::vector<int64_t>{20, 30, 40}));
+}
+
+TEST(VideoClipCache, FramesAnswerTheirCoverAndTheNearestStandsIn) {
+    VideoFrameCache cache;
+    cache.capacity = 8;
+    cache.Insert(Frame(100, 10, 95));  // also answers the gap before it
+    cache.Insert(Frame(200, 10));
+    const struct {
+        int64_t t;
+        int found, nearest;
+    } asks[] = {
+        {94, -1, 0}, {95, 0, 0}, {109, 0, 0}, {110, -1, 0},  // 110 is 1 past the first, 90 before the second
+        {160, -1, 1}, {154, -1, 0}, {155, -1, 1}, {209, 1, 1}, {500, -1, 1},
+    };
+    for (const auto& a : asks) {
+        EXPECT_EQ(cache.Find(a.t), a.found) << a.t;
+        EXPECT_EQ(cache.Nearest(a.t), a.nearest) << a.t;
+    }
+    EXPECT_EQ(VideoFrameCache().Nearest(5), -1);
+}
+
 TEST_F(VideoClipTest, DisplaySizeFollowsPixelAspectAndRotation) {
     struct Case {
         TestVideo video;
