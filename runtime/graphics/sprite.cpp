@@ -3,6 +3,7 @@
 #include "runtime/graphics/sprite.h"
 
 #include "runtime/graphics/font.h"
+#include "runtime/graphics/graphics_handler.h"
 #include "runtime/graphics/image_decode.h"
 #include "runtime/graphics/surface.h"
 
@@ -122,6 +123,22 @@ Sprite* Sprite::Copy(const Sprite* source) {
         sprite->frames.append(new SpriteFrame(image, false));
     }
     return sprite;
+}
+
+Sprite* Sprite::FromImage(const QImage& image) {
+    auto* sprite = new Sprite(0, QString());
+    sprite->pageFlag = false;
+    sprite->size = image.size();
+    sprite->frames.append(new SpriteFrame(image, false));
+    return sprite;
+}
+
+void Sprite::UpdateFrameImage(const QImage& image) {
+    if (frames.isEmpty() || frames[0]->entry) return;
+    FlushBatches();
+    DropTexture(frames[0]->texture);
+    frames[0]->image = image;
+    size = image.size();
 }
 
 int64_t Sprite::FrameTexture(int64_t frame) {

@@ -70,6 +70,14 @@ class Sprite : public Asset {
     static Sprite* FromSurfaceRect(Surface* surface, const QRect& rect, const QPoint& origin);
     // Every frame copied into a frame of its own (not in a page), no name.
     static Sprite* Copy(const Sprite* source);
+    // One frame of its own holding the image (RGBA8888), made at run time
+    // like a surface's sprite.
+    static Sprite* FromImage(const QImage& image);
+
+    // Replaces the picture of frame 0 (which must not sit in a page): queued
+    // draws finish with the old picture, the own texture is remade from the
+    // new one when next drawn, and the sprite takes the image's size.
+    void UpdateFrameImage(const QImage& image);
 
     // The texture id of a frame: a negative number means frame 0; -1 beyond
     // the last frame or for a sprite without frames.
