@@ -46,6 +46,19 @@ def cube_model():
             "elements": [{"from": [0, 0, 0], "to": [16, 16, 16], "faces": faces}]}
 
 
+# The studio's own human character: its model file is kept with the model
+# readers; its arms come in two widths, chosen by the "arms" state.
+HUMAN_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "model", "load", "content",
+                          "human.zbmodel")
+HUMAN = {
+    "name": "human",
+    "file": "human.zbmodel",
+    "states": {"arms": [{"value": "wide", "hide": ["right_arm_slim", "left_arm_slim"]},
+                        {"value": "slim", "hide": ["right_arm", "left_arm"]}]},
+    "default_state": "arms=wide",
+}
+
+
 def index():
     return {
         "format": 9,
@@ -71,7 +84,7 @@ def index():
         "armor": {"pattern": [], "material": []},
         "map_colors": ["#000000"],
         "swatches": [{"name": "dye", "colors": [{"name": n, "value": v} for n, v in DYES]}],
-        "characters": [],
+        "characters": [HUMAN],
         "special_blocks": [],
         "blocks": [{"name": "studio_grid", "file": "studio_grid", "id": "studio:grid"}],
     }
@@ -83,6 +96,7 @@ def archive_files():
         "assets/minecraft/blockstates/studio_grid.json": json.dumps({"variants": {"": {"model": "block/studio_cube"}}}),
         "assets/minecraft/models/block/studio_cube.json": json.dumps(cube_model()),
         "assets/minecraft/models/character/studio_mannequin.zbmodel": json.dumps(mannequin),
+        "assets/minecraft/models/character/human.zbmodel": open(HUMAN_FILE, encoding="utf-8").read(),
         "assets/minecraft/textures/block/studio_grid.png": png(16, 16, grid),
     }
 

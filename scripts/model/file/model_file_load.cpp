@@ -3,6 +3,7 @@
 // map, and the destroy events of model files and parts.
 #include "scripts/model/file/model_file.h"
 
+#include "project/objects/object_events.h"
 #include "runtime/builtins/core/collection_builtins.h"
 #include "runtime/builtins/core/graphics_builtins.h"
 #include "runtime/builtins/ds_builtins.h"
@@ -15,14 +16,26 @@
 #include "scripts/model/file/model_file_kit.h"
 #include "scripts/render/textures/textures.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+
+extern "C" const CppProject::ScriptCallable zb_script_callable_model_file_event_destroy;
+extern "C" const CppProject::ScriptCallable zb_script_callable_model_part_event_destroy;
+extern "C" const CppProject::ScriptCallable zb_script_callable_model_shape_event_destroy;
 
 namespace CppProject {
 
 using namespace ModelKit;
 
 namespace {
+
+const bool eventsBound = [] {
+    ObjectEvents::Bind(QStringLiteral("model_file_event_destroy"), zb_script_callable_model_file_event_destroy);
+    ObjectEvents::Bind(QStringLiteral("model_part_event_destroy"), zb_script_callable_model_part_event_destroy);
+    ObjectEvents::Bind(QStringLiteral("model_shape_event_destroy"), zb_script_callable_model_shape_event_destroy);
+    return true;
+}();
 
 void Append(int64_t list, const VarType& value) {
     if (List* l = IsList(VarType(list)) ? DsFindList(VarType(list)) : nullptr) l->Append(value);
@@ -66,6 +79,14 @@ QString Beside(const QString& folder, const VarType& name) {
     return !path.isEmpty() && QFileInfo(path).isFile() ? path : QString();
 }
 
+bool RootIsObject(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    const QString head = QString::fromUtf8(f.read(4096)).trimmed();
+    const QString text = head.startsWith(QChar(0xFEFF)) ? head.mid(1).trimmed() : head;
+    return text.startsWith(QLatin1Char('{'));
+}
+
 struct ParsedDocument {
     int64_t id;
     ~ParsedDocument() {
@@ -99,7 +120,9 @@ int64_t model_file_load(const VarType& filename, const VarType& resource) {
     }
     ParsedDocument doc{json_load(path, VarType(int64_t(-4)))};
     const VarType root(doc.id);
-    if (!IsMap(root)) {
+    // The reader gives an empty map for a document whose root is an array;
+    // a model file's root must be an object.
+    if (!IsMap(root) || !RootIsObject(path.ToQString())) {
         Log({VarType("Could not parse model file"), filename});
         return -4;
     }
@@ -269,8 +292,13 @@ int64_t model_file_matrix_map_create(const VarType& file, const VarType& matrix,
     return map;
 }
 
+template <class T>
+T* Dying(const ScriptScope& scope) {
+    return scope.self && scope.self->index == T::TypeNumber ? static_cast<T*>(scope.self) : nullptr;
+}
+
 void model_file_event_destroy(ScriptScope scope) {
-    auto* f = Instance<obj_model_file>(VarType(scope.SelfId()));
+    auto* f = Dying<obj_model_file>(scope);
     if (!f) return;
     DestroyEach(f->part_list);
     f->part_list = -4;
@@ -281,7 +309,7 @@ void model_file_event_destroy(ScriptScope scope) {
 }
 
 void model_part_event_destroy(ScriptScope scope) {
-    auto* p = Instance<obj_model_part>(VarType(scope.SelfId()));
+    auto* p = Dying<obj_model_part>(scope);
     if (!p) return;
     DestroyEach(p->shape_list);
     p->shape_list = -4;

@@ -325,7 +325,8 @@ int64_t model_file_load_shape(ScriptScope scope, const VarType& entry, const Var
 }
 
 void model_shape_event_destroy(ScriptScope scope) {
-    auto* s = Instance<obj_model_shape>(VarType(scope.SelfId()));
+    auto* s = scope.self && scope.self->index == obj_model_shape::TypeNumber ? static_cast<obj_model_shape*>(scope.self)
+                                                                             : nullptr;
     if (!s) return;
     if (!(s->vbuffer.IsPlainNumber() && s->vbuffer.ToReal() == -4) && s->vbuffer.IsPlainNumber())
         vbuffer_destroy(s->vbuffer.ToInt());
