@@ -39,6 +39,10 @@ bool model_part_starts_chain(const VarType& part, double depth);
 bool model_part_has_taper(const VarType& part);
 void model_part_joint_setup(ScriptScope scope);
 
+VarType model_part_get_texture_name(const VarType& part, const VarType& map);
+VarType model_part_get_texture_material_name(const VarType& part, const VarType& map);
+VarType model_part_get_tex_normal_name(const VarType& part, const VarType& map);
+
 // The bend matrix of a part or shape (`self` the calling instance, or -4).
 MatrixType ModelBendMatrix(int64_t partId, int64_t self, VecType bend, VecType pivot, const VecType& scale);
 

@@ -186,5 +186,27 @@ TEST_F(Files, PelkworkCornerFilesAreMarkedAndReadAsMoves) {
     ds_map_destroy(second);
 }
 
+TEST_F(Files, TextureNamesComeFromOverridesOwnNamesAndOwners) {
+    const int64_t id = Load(Model(R"([{"name": "body", "position": [0, 0, 0], "texture": "body.png",
+                                        "texture_size": [8, 8], "parts": [{"name": "arm", "position": [0, 0, 0]}]},
+                                       {"name": "leg", "position": [0, 0, 0]}])"));
+    ASSERT_GT(id, 0);
+    const int64_t map = ds_map_create();
+    auto name = [&](const VarType& part) { return model_part_get_texture_name(part, VarType(map)).ToStr().ToQString(); };
+    const VarType body(Part("body")->id), arm(Part("arm")->id), leg(Part("leg")->id);
+    EXPECT_EQ(name(body), "body.png");
+    EXPECT_EQ(name(arm), "body.png") << "inherited from its owner";
+    EXPECT_EQ(name(leg), "skin.png") << "the model file's";
+    ds_map_add(map, VarType(""), VarType("whole.png"));
+    EXPECT_EQ(name(leg), "whole.png") << "the whole-model override comes before the file's texture";
+    ds_map_add(map, VarType("arm"), VarType(""));
+    EXPECT_EQ(name(arm), "") << "an empty override wins";
+    ds_map_clear(map);
+    // A model file that names no texture owns itself: the walk ends there.
+    ModelKit::Instance<obj_model_file>(VarType(id))->texture_name = VarType("");
+    EXPECT_EQ(name(leg), "");
+    ds_map_destroy(map);
+}
+
 }  // namespace
 }  // namespace CppProject::Testing
