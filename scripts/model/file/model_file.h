@@ -7,6 +7,7 @@
 #include "runtime/core/var_args.h"
 #include "runtime/core/var_type.h"
 
+#include <QString>
 #include <cstdint>
 
 namespace CppProject {
@@ -42,6 +43,14 @@ void model_part_joint_setup(ScriptScope scope);
 VarType model_part_get_texture_name(const VarType& part, const VarType& map);
 VarType model_part_get_texture_material_name(const VarType& part, const VarType& map);
 VarType model_part_get_tex_normal_name(const VarType& part, const VarType& map);
+
+double model_part_fill_shape_vbuffer_map(const VarType& part, const VarType& map, const VarType& alphaMap,
+                                         const VecType& bend);
+double model_part_fill_shape_vbuffer_map_low(const VarType& part, const VarType& map, const VarType& alphaMap,
+                                             const VecType& bend, const VarType& cache);
+// The low-detail bend cache key: the bend in quarter degrees and the shape's
+// index, "30_0_-7.5_2", written without the locale.
+QString ModelBendCacheKey(const VecType& bend, int64_t index);
 
 // The bend matrix of a part or shape (`self` the calling instance, or -4).
 MatrixType ModelBendMatrix(int64_t partId, int64_t self, VecType bend, VecType pivot, const VecType& scale);

@@ -196,5 +196,53 @@ TEST_F(Geometry, TheHumanCharacterLoadsWithItsStatesAndBendsItsElbow) {
     EXPECT_EQ(arm->joint_ring_axis, 2);
 }
 
+TEST_F(Geometry, ShapeBufferMapsKeepOwnBuffersUnlessThePoseChangesThem) {
+    BendDouble bendDouble;
+    ASSERT_GT(Load(R"({"name": "m", "texture": "skin.png", "texture_size": [64, 64], "parts": [
+        {"name": "limb", "position": [0, 0, 0],
+         "bend": {"offset": 6, "part": "lower", "axis": "x", "direction_min": -90, "direction_max": 90},
+         "shapes": [{"type": "block", "from": [0, 0, 0], "to": [4, 12, 4], "uv": [0, 0]},
+                    {"type": "block", "from": [0, 0, 0], "to": [4, 12, 4], "uv": [0, 0], "bend": false}]}]})"),
+              0);
+    obj_model_part* p = Part("limb");
+    ASSERT_NE(p, nullptr);
+    auto* follows = ModelKit::Instance<obj_model_shape>(ModelKit::At(VarType(p->shape_list), 0));
+    auto* stays = ModelKit::Instance<obj_model_shape>(ModelKit::At(VarType(p->shape_list), 1));
+    const int64_t map = ds_map_create(), cache = ds_map_create();
+    auto entry = [&](obj_model_shape* s) { return ds_map_find_value(map, VarType(s->id)); };
+    const VarType noAlpha(int64_t(-4));
+
+    // Limits (-90, 0, 0) to (90, 0, 0): (0, 30, 0) is clamped to (0, 0, 0), unbent.
+    p->bend_direction_min = VecType(-90, 0, 0);
+    p->bend_direction_max = VecType(90, 0, 0);
+    model_part_fill_shape_vbuffer_map(VarType(p->id), VarType(map), noAlpha, VecType(0, 30, 0));
+    EXPECT_EQ(entry(follows), follows->vbuffer);
+    EXPECT_EQ(entry(stays), stays->vbuffer);
+
+    model_part_fill_shape_vbuffer_map(VarType(p->id), VarType(map), noAlpha, VecType(120, 30, 0));
+    EXPECT_FALSE(entry(follows) == follows->vbuffer);
+    EXPECT_EQ(Vertices(entry(follows)).size(), (8u * 6 + 4) * 3) << "built in the clamped bend (90, 0, 0)";
+    EXPECT_EQ(entry(stays), stays->vbuffer) << "a shape that does not follow the bend keeps its buffer";
+    vbuffer_destroy(entry(follows).ToInt());
+
+    // Low detail: bends within a quarter degree share one cached buffer.
+    model_part_fill_shape_vbuffer_map_low(VarType(p->id), VarType(map), noAlpha, VecType(30.1, 0, 0), VarType(cache));
+    const VarType first = entry(follows);
+    EXPECT_EQ(ds_map_size(cache), 1) << "the shape keeping its own buffer adds nothing";
+    EXPECT_EQ(ds_map_find_value(cache, VarType("30_0_0_0")), first);
+    model_part_fill_shape_vbuffer_map_low(VarType(p->id), VarType(map), noAlpha, VecType(30.12, 0.1, 0),
+                                          VarType(cache));
+    EXPECT_EQ(entry(follows), first);
+    vbuffer_destroy(first.ToInt());
+    ds_map_destroy(map);
+    ds_map_destroy(cache);
+}
+
+TEST_F(Geometry, BendCacheKeysAreQuarterDegreesWrittenWithAPoint) {
+    EXPECT_EQ(ModelBendCacheKey(VecType(30.1, 0, -7.4), 2), "30_0_-7.5_2");
+    EXPECT_EQ(ModelBendCacheKey(VecType(30.12, 0.1, -7.45), 2), "30_0_-7.5_2");
+    EXPECT_EQ(ModelBendCacheKey(VecType(0.125, -0.05, 12.3), 0), "0.25_0_12.25_0");
+}
+
 }  // namespace
 }  // namespace CppProject::Testing
