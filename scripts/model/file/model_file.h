@@ -48,6 +48,8 @@ double model_part_fill_shape_vbuffer_map(const VarType& part, const VarType& map
                                          const VecType& bend);
 double model_part_fill_shape_vbuffer_map_low(const VarType& part, const VarType& map, const VarType& alphaMap,
                                              const VecType& bend, const VarType& cache);
+double model_part_fill_shape_alpha_map(const VarType& part, const VarType& alphaMap, const VarType& resource,
+                                       const VarType& nameMap, const VarType& shapeTextures);
 // The low-detail bend cache key: the bend in quarter degrees and the shape's
 // index, "30_0_-7.5_2", written without the locale.
 QString ModelBendCacheKey(const VecType& bend, int64_t index);

@@ -10,6 +10,9 @@
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
 #include "scripts/model/file/model_file_kit.h"
+#include "runtime/builtins/core/surface_builtins.h"
+#include "runtime/builtins/draw_builtins.h"
+#include "scripts/render/textures/textures.h"
 #include "scripts/render/vbuffer/vbuffer.h"
 
 #include <QString>
@@ -138,7 +141,51 @@ double model_part_fill_shape_vbuffer_map_low(const VarType& part, const VarType&
     return 0;
 }
 
+double model_part_fill_shape_alpha_map(const VarType& part, const VarType& alphaMap, const VarType& resource,
+                                       const VarType& nameMap, const VarType& shapeTextures) {
+    constexpr const char* Caller = "CppProject::model_part_fill_shape_alpha_map";
+    // The largest side of the surface a 3D plane's texture region is drawn to.
+    constexpr int64_t MaxSurface = 4096;
+    auto* p = Instance<obj_model_part>(part);
+    if (!p || !IsList(VarType(p->shape_list))) return 0;
+    const VarType partTexture = model_part_get_texture_name(part, nameMap);
+    for (int64_t j = 0; j < Size(VarType(p->shape_list)); ++j) {
+        auto* s = Instance<obj_model_shape>(At(VarType(p->shape_list), j));
+        if (!s || !TypeIs(*s, "plane") || !Above0(s->plane_3d)) continue;
+        VarType name = partTexture;
+        if (!(s->texture_name.type == VarType::TString && s->texture_name.ToStr().ToQString().isEmpty()))
+            name = s->texture_name;
+        if (IsMap(shapeTextures) && ds_map_exists(shapeTextures.ToInt(), s->description))
+            name = ds_map_find_value(shapeTextures.ToInt(), s->description);
+        if (!Instance<obj_resource>(resource)) continue;
+        const VarType tex = CallScriptNamedOn("res_get_model_texture", resource.ToInt(), {name}, Caller);
+        if (tex.IsPlainNumber() && tex.ToReal() == -4) continue;
+        const double w = CallScriptNamed("texture_width", {tex}, Caller).ToReal();
+        const double h = CallScriptNamed("texture_height", {tex}, Caller).ToReal();
+        const VecType from = Vec(s->from), to = Vec(s->to), uv = Vec(s->uv), size = Vec(s->texture_size);
+        // A texture size below one pixel would divide by zero.
+        const double sw = std::max(1.0, size.v[0]), sh = std::max(1.0, size.v[1]);
+        auto ceil5 = [](double x) { return std::ceil(std::trunc(x * 100000) / 100000); };
+        const double ox = ceil5(w * uv.v[0] / sw), oy = ceil5(h * uv.v[1] / sh);
+        const int64_t W = std::clamp<int64_t>(int64_t(ceil5(w * (to.v[0] - from.v[0]) / sw)), 1, MaxSurface);
+        const int64_t H = std::clamp<int64_t>(int64_t(ceil5(h * (to.v[2] - from.v[2]) / sh)), 1, MaxSurface);
+        const int64_t surface = surface_create(W, H);
+        CallScriptNamed("draw_texture_start", {}, Caller);
+        surface_set_target(surface);
+        draw_clear_alpha(0, 0);
+        CallScriptNamed("draw_texture_part", {tex, VarType(0.0), VarType(0.0), VarType(ox), VarType(oy), VarType(W),
+                                              VarType(H)},
+                        Caller);
+        surface_reset_target();
+        CallScriptNamed("draw_texture_done", {}, Caller);
+        Put(alphaMap, VarType(s->id), VarType(surface_get_alpha_array(surface)));
+        surface_free(surface);
+    }
+    return 0;
+}
+
 ZB_SCRIPT(model_part_fill_shape_vbuffer_map);
+ZB_SCRIPT(model_part_fill_shape_alpha_map);
 ZB_SCRIPT(model_part_fill_shape_vbuffer_map_low);
 
 }  // namespace CppProject

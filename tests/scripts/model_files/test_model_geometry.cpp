@@ -5,6 +5,9 @@
 
 #include "runtime/core/matrix_scripts.h"
 #include "runtime/core/script.h"
+#include "project/objects/object_catalogue.h"
+#include "project/objects/object_events.h"
+#include "scripts/render/textures/textures.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/builtins/json_builtins.h"
 #include "scripts/render/vbuffer/vbuffer.h"
@@ -13,6 +16,7 @@
 #include "scripts/model/file/model_file_kit.h"
 
 #include <QFile>
+#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -236,6 +240,64 @@ TEST_F(Geometry, ShapeBufferMapsKeepOwnBuffersUnlessThePoseChangesThem) {
     vbuffer_destroy(first.ToInt());
     ds_map_destroy(map);
     ds_map_destroy(cache);
+}
+
+int64_t planeTexture = -4;
+VarType Nothing(int64_t, int64_t, const VarArgs&) { return VarType(); }
+VarType PlaneTexture(int64_t, int64_t, const VarArgs&) { return VarType(planeTexture); }
+
+TEST_F(Geometry, AlphaMapsOfThreeDimensionalPlanesComeFromTheirTextureRegion) {
+    // The resource's texture: 64 by 64 pixels.
+    QImage image(64, 64, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    const QString png = dir.path() + "/plane.png";
+    ASSERT_TRUE(image.save(png));
+    planeTexture = texture_create_square(StringType::FromQString(png));
+    Script* row = const_cast<Script*>(&ScriptNamed("res_get_model_texture", "test"));
+    const ScriptCallable saved = row->callable;
+    row->callable = ScriptCallable{&PlaneTexture, "res_get_model_texture"};
+
+    // A part holding one 3D plane, 8 wide and 16 high, at uv (4, 8) of a 32 by 32 texture size.
+    auto* part = new obj_model_part();
+    part->name = VarType("sheet");
+    part->texture_name = VarType("plane.png");
+    part->texture_inherit = part->id;
+    auto* plane = new obj_model_shape();
+    plane->type = VarType("plane");
+    plane->plane_3d = VarType(true);
+    plane->texture_name = VarType("");
+    plane->from = VarType(VecType(0, 0, 0));
+    plane->to = VarType(VecType(8, 0, 16));
+    plane->uv = VarType(VecType(4, 8));
+    plane->texture_size = VarType(VecType(32, 32));
+    part->shape_list = ds_list_create();
+    ds_list_insert(part->shape_list, 0, VarType(plane->id));
+    const int64_t alpha = ds_map_create(), names = ds_map_create();
+    model_part_fill_shape_alpha_map(VarType(part->id), VarType(alpha), VarType(int64_t(-4)), VarType(names),
+                                    VarType(int64_t(-4)));
+    EXPECT_EQ(ds_map_size(alpha), 0) << "no resource, no texture";
+
+    const TypeInfo* info = FindTypeInfo(obj_resource::TypeNumber);
+    for (const char* e : {info->createEvent, info->destroyEvent})
+        if (e) ObjectEvents::Bind(QString::fromUtf8(e), ScriptCallable{&Nothing, nullptr});
+    auto* resource = new obj_resource();
+    // Binding the texture for the draw belongs to the render frame, which is
+    // not part of this test: the region's size is checked, not its pixels.
+    Script* bind = const_cast<Script*>(&ScriptNamed("render_set_texture", "test"));
+    const ScriptCallable bindSaved = bind->callable;
+    bind->callable = ScriptCallable{&Nothing, "render_set_texture"};
+    model_part_fill_shape_alpha_map(VarType(part->id), VarType(alpha), VarType(resource->id), VarType(names),
+                                    VarType(int64_t(-4)));
+    // The region starts at (8, 16) of the 64-pixel texture and is 16 by 32.
+    const VarType columns = ds_map_find_value(alpha, VarType(plane->id));
+    ASSERT_EQ(columns.type, VarType::TArray);
+    ASSERT_EQ(columns.Arr()->length, 16);
+    ASSERT_EQ(columns.Arr()->data[0].Arr()->length, 32);
+    bind->callable = bindSaved;
+    Object::Destroy(resource);
+    row->callable = saved;
+    ds_map_destroy(alpha);
+    ds_map_destroy(names);
 }
 
 TEST_F(Geometry, BendCacheKeysAreQuarterDegreesWrittenWithAPoint) {
