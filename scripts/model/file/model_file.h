@@ -32,6 +32,7 @@ int64_t model_file_load_shape(ScriptScope scope, const VarType& entry, const Var
 
 int64_t model_vert_order_mark(const VarType& model);
 VarType model_vert_pelkwork_moves(const VarType& shape);
+int64_t model_vert_order_tav(const VarType& model);
 
 VarType model_part_get_bend_matrix(ScriptScope scope, VarArgs args);
 VecType model_part_bone_tail_local(const VarType& part);

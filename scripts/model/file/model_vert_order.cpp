@@ -281,7 +281,42 @@ bool Moves(const VarType& map, int code, const V3& s, Corners& moves) {
     return true;
 }
 
+// Rewrites one shape's vertex keys into the program's own convention; 1 when
+// it did.
+int64_t ConvertShape(const Record& rec, bool corner, bool beforeScale) {
+    const int code = ShapeOrder(Classify(rec.map), corner, beforeScale);
+    const V3 s = ShapeScale(rec);
+    const bool unit = s[0] == 1 && s[1] == 1 && s[2] == 1;
+    if (!(code == 4 || (code == 3 && !unit))) return 0;
+    Corners moves;
+    if (!Moves(rec.map, code, s, moves)) return 0;
+    const int64_t map = rec.map.ToInt();
+    for (const char* key : VertKeys) {
+        if (!ds_map_exists(map, VarType(key))) continue;
+        const VarType old = ds_map_find_value(map, VarType(key));
+        ds_map_delete(map, VarType(key));
+        if (IsList(old)) ds_list_destroy(old.ToInt());
+    }
+    for (int n = 0; n < 8; ++n) {
+        const int64_t list = ds_list_create();
+        for (int a = 0; a < 3; ++a) ds_list_insert(list, a, VarType(moves[n][a]));
+        ds_map_add_list(map, VarType(VertKeys[n]), list);
+    }
+    ds_map_delete(map, VarType("vertex_order"));
+    ds_map_add(map, VarType("vertex_order"), VarType("tav"));
+    return 1;
+}
+
 }  // namespace
+
+int64_t model_vert_order_tav(const VarType& model) {
+    const std::vector<Record> records = ShapeList(model);
+    const bool corner = IsCornerFile(records);
+    const bool beforeScale = corner ? false : IsBeforeScaleFile(records);
+    int64_t count = 0;
+    for (const Record& rec : records) count += ConvertShape(rec, corner, beforeScale);
+    return count;
+}
 
 int64_t model_vert_order_mark(const VarType& model) {
     const std::vector<Record> records = ShapeList(model);
@@ -314,5 +349,6 @@ VarType model_vert_pelkwork_moves(const VarType& shape) {
 
 ZB_SCRIPT(model_vert_order_mark);
 ZB_SCRIPT(model_vert_pelkwork_moves);
+ZB_SCRIPT(model_vert_order_tav);
 
 }  // namespace CppProject

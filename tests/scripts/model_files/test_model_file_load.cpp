@@ -186,6 +186,33 @@ TEST_F(Files, PelkworkCornerFilesAreMarkedAndReadAsMoves) {
     ds_map_destroy(second);
 }
 
+TEST_F(Files, ConversionToTheOwnConventionScalesMovesMadeBeforeTheScale) {
+    auto model = [](const char* scale) {
+        return Model(R"([{"name": "a", "position": [0, 0, 0], "scale": )" + QByteArray(scale) + R"(, "shapes": [
+            {"type": "block", "from": [0, 0, 0], "to": [4, 4, 4], "uv": [0, 0],
+             "vertex_order": "pelkwork_moves_before_scale",
+             "vert1": [1, 0, 0], "vert2": [0, 0, 0], "vert3": [0, 0, 0], "vert4": [0, 0, 0],
+             "vert5": [0, 0, 0], "vert6": [0, 0, 0], "vert7": [0, 0, 0], "vert8": [0, 0, 0]},
+            {"type": "block", "from": [0, 0, 0], "to": [4, 4, 4], "uv": [0, 0], "vertex_normals": true,
+             "vert1": [1, 0, 0]}]}])");
+    };
+    auto shape = [](int64_t root, int i) {
+        return ModelKit::At(ModelKit::Get(ModelKit::At(ModelKit::Get(VarType(root), "parts"), 0), "shapes"), i);
+    };
+    const int64_t unit = json_decode(StringType::FromQString(QString::fromUtf8(model("[1, 1, 1]"))));
+    EXPECT_EQ(model_vert_order_tav(VarType(unit)), 0) << "unit scale: nothing to convert";
+    ds_map_destroy(unit);
+
+    const int64_t doubled = json_decode(StringType::FromQString(QString::fromUtf8(model("[2, 1, 1]"))));
+    EXPECT_EQ(model_vert_order_tav(VarType(doubled)), 1) << "the shape with its own normals is left alone";
+    const VarType converted = shape(doubled, 0);
+    EXPECT_EQ(ModelKit::Get(converted, "vertex_order").ToStr().ToQString(), "tav");
+    EXPECT_DOUBLE_EQ(ModelKit::At(ModelKit::Get(converted, "vert1"), 0).ToReal(), 2);
+    EXPECT_EQ(model_vert_order_tav(VarType(doubled)), 0) << "its own output converts nothing";
+    EXPECT_FALSE(ModelKit::Has(shape(doubled, 1), "vertex_order"));
+    ds_map_destroy(doubled);
+}
+
 TEST_F(Files, TextureNamesComeFromOverridesOwnNamesAndOwners) {
     const int64_t id = Load(Model(R"([{"name": "body", "position": [0, 0, 0], "texture": "body.png",
                                         "texture_size": [8, 8], "parts": [{"name": "arm", "position": [0, 0, 0]}]},
