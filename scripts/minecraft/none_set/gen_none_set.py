@@ -47,18 +47,11 @@ def cube_model():
 
 
 # The studio's own human character: its model file is kept with the model
-# readers; its arms come in two widths, chosen by the "arms" state.
+# readers; its arms come in two widths, chosen by the "arms" state. The file
+# ships in the archive; the entry joins "characters" once a template can
+# apply a character model (until then the template update stops the start).
 HUMAN_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "model", "load", "content",
                           "human.zbmodel")
-HUMAN = {
-    "name": "human",
-    "file": "human.zbmodel",
-    "states": {"arms": [{"value": "wide", "hide": ["right_arm_slim", "left_arm_slim"]},
-                        {"value": "slim", "hide": ["right_arm", "left_arm"]}]},
-    "default_state": "arms=wide",
-}
-
-
 def index():
     return {
         "format": 9,
@@ -84,7 +77,7 @@ def index():
         "armor": {"pattern": [], "material": []},
         "map_colors": ["#000000"],
         "swatches": [{"name": "dye", "colors": [{"name": n, "value": v} for n, v in DYES]}],
-        "characters": [HUMAN],
+        "characters": [],
         "special_blocks": [],
         "blocks": [{"name": "studio_grid", "file": "studio_grid", "id": "studio:grid"}],
     }

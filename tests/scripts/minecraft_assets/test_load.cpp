@@ -246,12 +246,6 @@ TEST_F(AssetsLoad, TheNoneSetOfTheProgramsOwnFilesLoads) {
     EXPECT_TRUE(MinecraftAssetsUnzipComplete(tree.Unzip("none"))) << "so the next start reuses it";
     EXPECT_NE(dye_swatch, -4);
     EXPECT_EQ(ListSize(VarType(Set().block_list)), 1);
-    // The studio's human character comes with the set, its model file read.
-    ASSERT_EQ(ListSize(VarType(Set().char_list)), 1);
-    auto* human = InstanceOf<obj_model>(McKit::ListAt(VarType(Set().char_list), 0));
-    ASSERT_NE(human, nullptr);
-    EXPECT_EQ(human->name.ToStr().ToQString(), "human");
-    EXPECT_GT(human->loaded_file, 0);
 }
 
 }  // namespace

@@ -160,12 +160,15 @@ TEST_F(Geometry, TheHumanCharacterLoadsWithItsStatesAndBendsItsElbow) {
     QFile source(QStringLiteral(ZB_TEST_HUMAN_MODEL));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     Write("human.zbmodel", source.readAll());
-    const int64_t entry = json_decode(StringType::FromQString(QStringLiteral(
-        R"({"name": "human", "file": "human.zbmodel", "default_state": "arms=wide",
-            "states": {"arms": [{"value": "wide", "hide": ["right_arm_slim"]}, {"value": "slim"}]}})")));
+    // The character list entry that names it, the first of the studio's list.
+    QFile list(QStringLiteral(ZB_TEST_CHARACTER_LIST));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly));
+    const int64_t entries =
+        json_decode(StringType::FromQString(QStringLiteral(R"({"list": )") + QString::fromUtf8(list.readAll()) + "}"));
+    const VarType entry = ModelKit::At(ModelKit::Get(VarType(entries), "list"), 0);
     const VarType model =
-        CallScriptNamed("model_load", {VarType(entry), VarType(StringType::FromQString(dir.path() + "/"))}, "test");
-    ds_map_destroy(entry);
+        CallScriptNamed("model_load", {entry, VarType(StringType::FromQString(dir.path() + "/"))}, "test");
+    ds_map_destroy(entries);
     auto* m = ModelKit::Instance<obj_model>(model);
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(log->Lines().size(), 0) << log->Lines().join("\n").toStdString();
@@ -176,7 +179,7 @@ TEST_F(Geometry, TheHumanCharacterLoadsWithItsStatesAndBendsItsElbow) {
     auto* state = ModelKit::Instance<obj_model_state>(arms);
     ASSERT_NE(state, nullptr);
     EXPECT_DOUBLE_EQ(state->value_amount, 2);
-    EXPECT_EQ(ModelKit::Size(state->value_hide.data[0]), 1);
+    EXPECT_EQ(ModelKit::Size(state->value_hide.data[0]), 2);
     EXPECT_EQ(m->default_state.Arr()->length, 2);
 
     // Every block of the character is a plain box at rest.
