@@ -67,6 +67,11 @@ TEST_F(VertexWriter, StateGoesIntoColourAndDataWords) {
         {"wind 3 is no mode", [] { vattr_wind = VarType(int64_t(3)); }, 3, 0xFFFFFFFF, 0},
         {"emissive 0.5", [] { vattr_emissive = VarType(0.5); }, 3, 0xFFFFFFFF, 127u << 8},
         {"subsurface", [] { vattr_subsurface = VarType(int64_t(1)); }, 3, 0xFFFFFFFF, 4},
+        {"emissive above 1 stays in its byte", [] { vattr_emissive = VarType(3.0); }, 3, 0xFFFFFFFF, 255u << 8},
+        {"negative emissive is 0", [] { vattr_emissive = VarType(-1.0); }, 3, 0xFFFFFFFF, 0},
+        {"colour wider than 24 bits is masked", [] { vattr_color = VarType(int64_t(0x7F123456)); }, 3, 0xFF123456,
+         0},
+        {"alpha above 1 is 255", [] { vattr_alpha = VarType(2.0); }, 3, 0xFFFFFFFF, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -46,6 +46,12 @@ def cube_model():
             "elements": [{"from": [0, 0, 0], "to": [16, 16, 16], "faces": faces}]}
 
 
+# The studio's own human character: its model file is kept with the model
+# readers; its arms come in two widths, chosen by the "arms" state. The file
+# ships in the archive; the entry joins "characters" once a template can
+# apply a character model (until then the template update stops the start).
+HUMAN_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "model", "load", "content",
+                          "human.zbmodel")
 def index():
     return {
         "format": 9,
@@ -83,6 +89,7 @@ def archive_files():
         "assets/minecraft/blockstates/studio_grid.json": json.dumps({"variants": {"": {"model": "block/studio_cube"}}}),
         "assets/minecraft/models/block/studio_cube.json": json.dumps(cube_model()),
         "assets/minecraft/models/character/studio_mannequin.zbmodel": json.dumps(mannequin),
+        "assets/minecraft/models/character/human.zbmodel": open(HUMAN_FILE, encoding="utf-8").read(),
         "assets/minecraft/textures/block/studio_grid.png": png(16, 16, grid),
     }
 

@@ -8,6 +8,8 @@
 #include "runtime/core/script_adapter.h"
 #include "scripts/render/vbuffer/vbuffer.h"
 
+#include <algorithm>
+
 namespace CppProject {
 
 VarType vbuffer_current(int64_t(-4));
@@ -45,7 +47,9 @@ void WriteVertex(double x, double y, double z, const VecType& normal, double u, 
     const int64_t buffer = vbuffer_current.ToInt();
     vertex_position_3d(buffer, x, y, z);
     vertex_normal(buffer, n.v[0], n.v[1], n.v[2]);
-    vertex_colour(buffer, vattr_color.ToInt(), vattr_alpha.ToReal());
+    // The colour keeps its 24 bits and the alpha its byte: neither spills
+    // into the other.
+    vertex_colour(buffer, vattr_color.ToInt() & 0xFFFFFF, std::clamp(vattr_alpha.ToReal(), 0.0, 1.0));
     vertex_texcoord(buffer, u, v);
     // Capture runs even when the buffer is missing: it records geometry.
     if (!IsNone(vattr_capture)) CaptureVertex(x, y, z, n, u, v);
@@ -60,7 +64,9 @@ void WriteVertex(double x, double y, double z, const VecType& normal, double u, 
             vertical = mode == 2 || mode == 1;
         }
     }
-    vertex_data(buffer, horizontal ? 1 : 0, vertical ? 1 : 0, vattr_emissive.ToReal(), vattr_subsurface.ToReal());
+    // The emissive amount fills bits 8-15 only: outside 0..1 it is clamped.
+    vertex_data(buffer, horizontal ? 1 : 0, vertical ? 1 : 0, std::clamp(vattr_emissive.ToReal(), 0.0, 1.0),
+                vattr_subsurface.ToReal());
     // The tangent word stays 0: tangents are made when the buffer completes.
     vertex_float3_stub(buffer, 0, 0, 0);
 }

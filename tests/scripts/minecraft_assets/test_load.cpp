@@ -12,6 +12,8 @@
 #include "scripts/minecraft/common/mc_assets_state.h"
 #include "scripts/minecraft/common/mc_kit.h"
 
+#include "tests/graphics/gl_test_context.h"
+
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -24,7 +26,9 @@ using McKit::InstanceOf;
 using McKit::ListSize;
 using McKit::MapGet;
 
-class AssetsLoad : public ::testing::Test {
+// Character models build their shapes' vertex buffers as they load, in the
+// GL context the program always has.
+class AssetsLoad : public GlTest {
   protected:
     bool Startup() { return minecraft_assets_startup(ScriptScope(s.state, NoInstance)); }
     bool Logged(const QString& text) const {
@@ -96,7 +100,9 @@ TEST_F(AssetsLoad, TablesOfTheIndex) {
     EXPECT_EQ(s.state->background_biome.ToStr().ToQString(), "plains");
     EXPECT_EQ(ListSize(VarType(biome_list)), 3);
     EXPECT_EQ(ListSize(VarType(particle_template_list)), 2);
-    EXPECT_TRUE(Logged("Could not load model")) << "the model reader is not built: the entry is left out";
+    // The entry's model file lacks its texture: the model is kept without a file.
+    EXPECT_TRUE(Logged("Missing parameter \"texture\""));
+    EXPECT_TRUE(ds_map_exists(Set().model_name_map, VarType("human")));
     EXPECT_TRUE(ds_map_exists(s.state->model_textures_missing, VarType("entity/zorbite/cape_red")));
     EXPECT_FALSE(ds_map_exists(s.state->model_textures_missing, VarType("entity/steve")));
 }

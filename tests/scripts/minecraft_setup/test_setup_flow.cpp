@@ -19,6 +19,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include "tests/graphics/gl_test_context.h"
+
 #include <gtest/gtest.h>
 
 namespace CppProject {
@@ -44,8 +46,13 @@ VarType BuildStatus(int64_t, int64_t, const VarArgs&) { return VarType(build.sta
 QString dialogAnswer;
 VarType DialogPath(int64_t, int64_t, const VarArgs&) { return VarType(StringType::FromQString(dialogAnswer)); }
 
-class SetupFlow : public ::testing::Test {
+// The sets load character models, whose shapes build vertex buffers in the
+// GL context the program always has.
+class SetupFlow : public GlTest {
   protected:
+    // The widget application first, so that the GL context shares it with
+    // the file dialogs.
+    static void SetUpTestSuite() { Testing::EnsureWidgetApplication(); }
     SetupFlow() {
         qputenv("ZB_MC_LAUNCHER_DIR", (tree.root.path() + "/launcher").toUtf8());
         build = BuildDouble();
