@@ -194,11 +194,6 @@ int64_t block_missing_done(const VarType& where);
 
 // Every pair of `add` replaces the same-named pair of `vars` or is appended.
 void state_vars_add(VarType& vars, const VarType& add);
-// The value text a state id gives one variable (Undefined when the block is
-// -4, has no states or no such variable), and the whole state as pairs
-// [name, value, ...] in the block's variable order.
-VarType block_get_state_id_value(const VarType& block, double stateId, const VarType& variable);
-VarType block_get_state_id_state_vars(const VarType& block, double stateId);
 // The value of the named variable, -4 when absent.
 VarType state_vars_get_value(const VarType& vars, const VarType& name);
 // Sets the named variable's value, appending the pair when absent; 0.

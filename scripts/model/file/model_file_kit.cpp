@@ -14,7 +14,7 @@
 
 namespace CppProject {
 
-StringType load_folder;
+
 VarType head_preview_vbuffer(int64_t(-4));
 
 namespace ModelKit {

@@ -15,7 +15,7 @@ namespace CppProject {
 
 // The folder of the project's resource files, against which the texture
 // names of a model resource are resolved.
-extern StringType load_folder;
+extern VarType load_folder;  // defined with the resource history
 // The first "head" block shape loaded after the asset start-up gives the
 // head preview its buffer; -4 until then.
 extern VarType head_preview_vbuffer;

@@ -68,7 +68,7 @@ void LoadTexture(const VarType& name, const VarType& resource, int64_t obj_resou
     int64_t& map = res->*member;
     if (!IsMap(VarType(map))) map = ds_map_create();
     else if (ds_map_exists(map, name)) return;
-    const QString path = load_folder.ToQString() + QLatin1Char('/') + text;
+    const QString path = load_folder.ToStr().ToQString() + QLatin1Char('/') + text;
     ds_map_add(map, name, VarType(texture_create_square(StringType::FromQString(path))));
 }
 

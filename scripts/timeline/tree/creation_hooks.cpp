@@ -5,6 +5,7 @@
 #include "scripts/timeline/tree/tree.h"
 
 #include "project/objects/member_by_name.h"
+#include "runtime/builtins/buffer_builtins.h"
 #include "runtime/builtins/ds_builtins.h"
 #include "runtime/core/script.h"
 #include "runtime/core/script_adapter.h"
@@ -19,6 +20,15 @@ void volume_voxel_tl_init(ScriptScope scope) {
     t.voxel_size_x = VarType(int64_t(0));
     t.voxel_size_y = VarType(int64_t(0));
     t.voxel_size_z = VarType(int64_t(0));
+}
+
+// Frees the timeline's voxel data (none until the volume editor fills it) and
+// resets its smoothing.
+void volume_voxel_free(ScriptScope scope) {
+    obj_timeline& t = TimelineTree::Self(scope, "volume_voxel_free");
+    if (t.voxel_buffer >= 0) buffer_delete(t.voxel_buffer);
+    t.voxel_buffer = -4;
+    t.voxel_smooth = true;
 }
 
 // A timeline without points has no path; building one from points is the
@@ -46,5 +56,6 @@ ZB_SCRIPT(volume_voxel_tl_init);
 ZB_SCRIPT(tl_update_path);
 ZB_SCRIPT(phys_settings_create);
 ZB_SCRIPT(tl_update_modifier);
+ZB_SCRIPT(volume_voxel_free);
 
 }  // namespace CppProject

@@ -261,7 +261,7 @@ TEST_F(Content, BlocksTheirStatesAndIds) {
     EXPECT_EQ(block_get_state_id_value(VarType(b), id, VarType("lit")).ToStr().ToQString(), "true");
     EXPECT_EQ(block_get_state_id_value(VarType(b), id, VarType("facing")).ToStr().ToQString(), "east");
     EXPECT_EQ(block_get_state_id_value(VarType(b), id + 0.9, VarType("facing")).ToStr().ToQString(), "east");
-    const VarType pairs = block_get_state_id_state_vars(VarType(b), id);
+    const VarType pairs = VarType(block_get_state_id_state_vars(VarType(b), id));
     ASSERT_EQ(pairs.Arr()->length, 4);
     EXPECT_EQ(block_get_state_id(VarType(b), pairs), id);
     EXPECT_EQ(state_vars_get_value(pairs, VarType("lit")).ToStr().ToQString(), "true");
@@ -269,7 +269,7 @@ TEST_F(Content, BlocksTheirStatesAndIds) {
     for (const VarType& none : {block_get_state_id_value(VarType(b), 5, VarType("colour")),
                                 block_get_state_id_value(VarType(int64_t(-4)), 5, VarType("lit"))})
         EXPECT_EQ(none.type, VarType::TUndefined);
-    EXPECT_EQ(block_get_state_id_state_vars(VarType(int64_t(-4)), 0).Arr()->length, 0);
+    EXPECT_EQ(block_get_state_id_state_vars(VarType(int64_t(-4)), 0).length, 0);
 }
 
 }  // namespace
