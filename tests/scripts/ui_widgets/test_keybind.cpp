@@ -103,8 +103,15 @@ namespace {
 // user's folder the clear button is hidden from the harness and its press
 // dropped.
 TEST_F(KeybindField, ASelfTestClearsOnlyInAThrowawayFolder) {
-    const QString userFolder = QDir::currentPath() + QStringLiteral("/keybind_guard_data");
-    ASSERT_FALSE(userFolder.startsWith(QDir::tempPath())) << "run the tests outside the temporary folder";
+    // A folder outside the temporary folder stands for the user's (the build
+    // itself may lie in the temporary folder, as a clean clone often does).
+    QString userFolder;
+    for (const QString& base : {QDir::currentPath(), QDir::homePath(), QStringLiteral("/var/tmp")})
+        if (!base.startsWith(QDir::tempPath())) {
+            userFolder = base + QStringLiteral("/keybind_guard_data");
+            break;
+        }
+    ASSERT_FALSE(userFolder.isEmpty()) << "no folder outside the temporary folder";
     struct Case {
         QString folder;
         bool cleared;
